@@ -55,7 +55,7 @@ struct Setup {
 void BM_OpenHangarAllSquads(benchmark::State& state)
 {
     static Setup setup;
-    static Hangar hangar;  // one hangar across the runs, as the title screen keeps one
+    static Hangar hangar{g_ActiveLua};  // one hangar across the runs, as the title screen keeps one
     for (auto _ : state) {
         hangar.Open();
         benchmark::DoNotOptimize(hangar.squads.data());

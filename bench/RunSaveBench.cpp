@@ -46,7 +46,7 @@ struct Run {
         std::vector<std::shared_ptr<Pilot>> pilots;
         for (int i = 0; i < 3; ++i)
             pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
-        map = std::make_unique<GameMap>();
+        map = std::make_unique<GameMap>(g_ActiveLua);
         map->StartNewGame(Squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, pilots));
         map->ChooseIsland(0);
         for (int r = 0; r < GameMap::kRegionCount; ++r) {

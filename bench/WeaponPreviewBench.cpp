@@ -49,7 +49,7 @@ void BM_WeaponPreviewOverTheBoard(benchmark::State& state)
     LayBoard(board);
     // The scripts see the board, as they do in a battle.
     g_ActiveLua.CallFunction<void>("SetBoard", &board);
-    Skill weapon(&board, TEAM_PLAYER, id);
+    Skill weapon(g_ActiveLua, &board, TEAM_PLAYER, id);
     weapon.SetOwnerId(0);
     const Point origin(3, 4);
 

@@ -107,6 +107,28 @@ while IFS= read -r match; do
 done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/script/GlobalLuaCall\.h"' game platform engine Utilities imgui \
            --include='*.h' --include='*.hpp' --include='*.inl' --include='*.cpp' | grep -E '^game/|\.(h|hpp|inl)$' || true)
 
+# The battle and the screens run in the script environment they are handed, so that a test can hand
+# them one of its own: the program's one environment is named only where the game owns it and hands
+# it over (the script binding and the game object).
+active_lua_named_here() {
+  case "$1" in
+    game/scriptapi/* | game/campaign/Game.h | game/campaign/Game.cpp | game/campaign/GameSetup.h | \
+      game/campaign/GameSetup.cpp) return 0 ;;
+    # Not yet handed the environment: the pilots' records and their drawn names (a pilot is made in
+    # many places that have no environment at hand yet); the radio window's default portrait place
+    # (the board's PawnHolder answers it without a screen's environment); the profile's records,
+    # read and written outside any screen.
+    game/units/Pilot.cpp | game/units/PilotNames.cpp | game/hud/RadioWindow.cpp | game/profile/Profile.cpp | \
+      game/profile/StatTracker.cpp | game/profile/QuestTracker.cpp | game/profile/OnScreenRename.cpp) return 0 ;;
+  esac
+  return 1
+}
+while IFS= read -r file; do
+  active_lua_named_here "$file" && continue
+  echo "layer check: $file names g_ActiveLua (hand it the script environment it runs in instead)"
+  bad=1
+done < <(grep -rlw g_ActiveLua game --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inl' 2>/dev/null || true)
+
 if [ "$bad" -ne 0 ]; then
   echo "layer check: FAILED (platform -> engine -> game, and the game folders' order; see tools/check_layers.sh)"
   exit 1

@@ -353,7 +353,7 @@ void BoardPlayer::ResetMissionTrackers()
 void BoardPlayer::SetPodReward(const Effect& effect)
 {
     podReward = effect;
-    podReward.ResolveDrops(0);
+    podReward.ResolveDrops(*lua, 0);
 }
 
 void BoardPlayer::AddSecretPod()
@@ -363,7 +363,7 @@ void BoardPlayer::AddSecretPod()
     if (Profile* profile = GetProfile(""))
         podReward.pilot = profile->GetCrossoverPilots();
     podReward.cores = 1;
-    podReward.ResolveDrops(0);
+    podReward.ResolveDrops(*lua, 0);
     secret = true;
 }
 

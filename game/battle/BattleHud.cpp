@@ -82,13 +82,13 @@ void BoardPlayer::AddNote(const std::string& text) { objectives.note = text; }
 
 void BoardPlayer::AddTip(const std::string& text, const Point& point)
 {
-    tips.emplace_back(false, Point(-1, -1), text, point);
+    tips.emplace_back(*lua, false, Point(-1, -1), text, point);
     tips.back().board = board.get();
 }
 
 void BoardPlayer::AddPermaTip(const std::string& text, const Point& point)
 {
-    tips.emplace_back(true, Point(-1, -1), text, point);
+    tips.emplace_back(*lua, true, Point(-1, -1), text, point);
     tips.back().board = board.get();
     if (text == "Tutorial_CombatAiming" && IsTouch())
         tips.back().arrowKind = 3;
@@ -97,7 +97,7 @@ void BoardPlayer::AddPermaTip(const std::string& text, const Point& point)
 void BoardPlayer::AddInterfaceTip(const std::string& text, const Point& point, int arrowKind, bool stays)
 {
     Point offset = text == "Tutorial_CombatEnd" && IsGamepad() ? Point(-120, 0) : Point(0, 0);
-    tips.emplace_back(stays, Point(-1, -1), text, point);
+    tips.emplace_back(*lua, stays, Point(-1, -1), text, point);
     tips.back().arrowKind = arrowKind;
     tips.back().offset = offset;
     pawnBox.hideTooltips = true;

@@ -99,7 +99,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
         victory = VICTORY_RUNNING;
     if (iState == PHASE_ENEMY)
         ai.aiActive = true;
-    podReward.ResolveDrops(0);
+    podReward.ResolveDrops(*lua, 0);
 
     // What the board held before belongs to no saved state: its enemies leave it (the registry
     // frees them later) and its queued effects are dropped, so that none of them acts on the

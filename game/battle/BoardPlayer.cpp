@@ -28,7 +28,9 @@ constexpr int kPawnIdMech = 1000;
 constexpr int kPawnIdCeo = 2000;
 }  // namespace
 
-BoardPlayer::BoardPlayer(ActiveLua& env) : ai(env), feedback(env), lua(&env)
+BoardPlayer::BoardPlayer(ActiveLua& env)
+    : ai(env), gridBox(env), objectives(env), victoryScreen(env), envWarning(env), pawnBox(env), pawnList(env),
+      spaceInfoBox(env), tutorialAnim(env), feedback(env), lua(&env)
 {
     board = std::make_unique<Board>(env);
     board->SetFeedback(&feedback);

@@ -403,6 +403,8 @@ void Board::SpawnPawn(Pawn* pawn, Point p)
 int Board::SpawnPawn(const std::string& type, const Point& p)
 {
     Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_NONE);
+    if (!pawn)
+        return -1;
     SpawnPawn(pawn, p);
     return pawn->GetId();
 }
@@ -427,6 +429,8 @@ void Board::SpawnPawn(Pawn* pawn, const std::string& zone)
 int Board::SpawnPawn(const std::string& type, const std::string& zone)
 {
     Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_NONE);
+    if (!pawn)
+        return -1;
     SpawnPawn(pawn, zone);
     return pawn->GetId();
 }

@@ -11,7 +11,7 @@ namespace {
 Corporation& CurrentRecord() { return GetRunContext().corporation; }
 }  // namespace
 
-void Corporation::Load(Island& island, const std::string& id)
+void Corporation::Load(LuaEnv& lua, Island& island, const std::string& id)
 {
     island.corporationId = id;
     Corporation& c = island.corporation;
@@ -22,7 +22,7 @@ void Corporation::Load(Island& island, const std::string& id)
     c.ceo_image = "ceo/" + table.GetString("CEO_Image", "ceo_portrait");
     c.ceo_personality = table.GetString("CEO_Personality", "Personality_CEO");
     c.office = table.GetString("Office", "");
-    c.welcome = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", c.ceo_personality, std::string("Welcome_Message"));
+    c.welcome = CallLuaFunction<std::string>(lua, "GetPilotDialog", c.ceo_personality, std::string("Welcome_Message"));
     c.ceo_name = table.GetString("CEO_Name", "Edda Marrow");
     c.description = id + "_Description";
     c.pilot = table.GetString("Pilot", "npcs/grass1.png");

@@ -8,6 +8,7 @@
 
 #include "engine/core/GL_Color.h"
 
+class LuaEnv;
 struct Island;
 
 struct Corporation {
@@ -32,7 +33,7 @@ struct Corporation {
 
     // Fills the island's corporation id and record from the script table named `id`; a missing
     // table gives a record of defaults.
-    static void Load(Island& island, const std::string& id);
+    static void Load(LuaEnv& lua, Island& island, const std::string& id);
 
     // A copy of the current corporation record.
     static Corporation Current();

@@ -102,12 +102,12 @@ std::string Effect::GetStoreKey() const
     return "";
 }
 
-bool Effect::NamesKnownContent(const char* where) const
+bool Effect::NamesKnownContent(LuaEnv& env, const char* where) const
 {
     for (const std::string* id : {&weapon, &pilot}) {
         if (id->empty() || *id == "random")
             continue;
-        luabind::object type = g_ActiveLua.GetGlobal(*id);
+        luabind::object type = env.GetGlobal(*id);
         if (!type.is_valid() || luabind::type(type) != LUA_TTABLE) {
             Log("Error: the %s's saved entry %s is not in the game; it is left out\n", where,
                 LuaWriter::QuoteString(*id).c_str());
@@ -117,12 +117,12 @@ bool Effect::NamesKnownContent(const char* where) const
     return true;
 }
 
-void Effect::ResolveDrops(int storeFlag)
+void Effect::ResolveDrops(ActiveLua& env, int storeFlag)
 {
     if (weapon == "random")
-        weapon = CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop", storeFlag == 0);
+        weapon = CallLuaFunction<std::string>(env, "getWeaponDrop", storeFlag == 0);
     if (pilot == "random")
-        pilot = CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop");
+        pilot = CallLuaFunction<std::string>(env, "getPilotDrop");
     if (!pilot.empty() && !pilotObject) {
         pilotObject = MakePilot(pilot);
         if (!skill1.empty()) {
@@ -142,7 +142,7 @@ void Effect::ResolveDrops(int storeFlag)
         }
     }
     if (!weapon.empty())
-        weaponObject = MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER);
+        weaponObject = MakeSkill(env, nullptr, weapon, TEAM_PLAYER);
 }
 
 std::string Effect::Serialize() const

@@ -10,6 +10,8 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Rect2D.h"
 
+class ActiveLua;
+class LuaEnv;
 class Pilot;
 class Skill;
 
@@ -64,11 +66,11 @@ struct Effect {
     std::string GetStoreKey() const;
     // Power that the full grid could not take, not even as overpower.
     bool IsPowerWasted() const;
-    // Resolves "random" drops through the scripts; the store passes 1, every other caller 0.
-    void ResolveDrops(int storeFlag);
+    // Resolves "random" drops through the scripts of that environment; the store passes 1, every other caller 0.
+    void ResolveDrops(ActiveLua& env, int storeFlag);
     // False, with a logged error naming `where`, when the entry names a weapon or pilot the content
     // does not define (a save from a mod, or edited): such an entry is left out of what is loaded.
-    bool NamesKnownContent(const char* where) const;
+    bool NamesKnownContent(LuaEnv& env, const char* where) const;
     // The save form: "CreateEffect({...})" with what a reload needs, each member only where it
     // differs from its default (the manual summary, passive structure and choice rewards are not
     // written).
@@ -76,9 +78,9 @@ struct Effect {
 
     // The icons of the gifts with their top-left corner at (x, y): scale 1 the store list's compact
     // form, 2 the large form of the reward boxes.
-    void DrawIcons(int scale, int x, int y) const;
+    void DrawIcons(LuaEnv& env, int scale, int x, int y) const;
     // The reward box (128 x 88, taller with a pilot) with its icons; answers its rectangle.
-    Rect2D DrawBox(int x, int y, const GL_Color& colour) const;
+    Rect2D DrawBox(LuaEnv& env, int x, int y, const GL_Color& colour) const;
     // Draws the tooltip near (x, y) and answers its rectangle; w and h size a weapon's tooltip.
     Rect2D GetTooltip(int x, int y, int w, int h) const;
     // The rectangle GetTooltip would use, at (0, 0).

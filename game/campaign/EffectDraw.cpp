@@ -60,17 +60,17 @@ TextTip MeasureTextTip(const Effect& e)
 
 }  // namespace
 
-void Effect::DrawIcons(int scale, int x, int y) const
+void Effect::DrawIcons(LuaEnv& env, int scale, int x, int y) const
 {
     PushMatrix();
     TranslateInt(x, y);
     if (pilotObject)
         pilotObject->DrawPortrait(1, 1, static_cast<float>(scale));
     if (!weapon.empty()) {
-        std::string icon = CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetIcon");
+        std::string icon = CallLuaMethod<std::string>(env, weapon, "GetIcon");
         if (ImageData* image = icon.empty() ? nullptr : ResourceControl::GetImage(icon)) {
             image->RenderScaled(4, 4, static_cast<float>(scale), kWhite, false);
-            if (!CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetPassive").empty()) {
+            if (!CallLuaMethod<std::string>(env, weapon, "GetPassive").empty()) {
                 const int w = image->GetWidth() * scale;
                 if (scale == 1) {
                     DrawRectOutline(4, 4, w, 12, 1, kFrame, GL_Color(35, 42, 59, 1.0f));
@@ -132,7 +132,7 @@ void Effect::DrawIcons(int scale, int x, int y) const
     PopMatrix();
 }
 
-Rect2D Effect::DrawBox(int x, int y, const GL_Color& colour) const
+Rect2D Effect::DrawBox(LuaEnv& env, int x, int y, const GL_Color& colour) const
 {
     Rect2D box = pilotObject ? Rect2D(x + 1, y - 15, 126, 125) : Rect2D(x, y, 128, 88);
     const bool wasted = IsPowerWasted();
@@ -144,7 +144,7 @@ Rect2D Effect::DrawBox(int x, int y, const GL_Color& colour) const
     DrawTooltipBox(box);
     if (stock == 0)
         return box;
-    DrawIcons(2, box.x, box.y);
+    DrawIcons(env, 2, box.x, box.y);
     if (!wasted)
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, colour);
     DrawRectOutline(box.x - 2, box.y - 2, box.w + 4, box.h + 4, 1, colour);

@@ -59,7 +59,7 @@ std::string TakeRequestedConfirm()
     return text;
 }
 
-Game::Game() = default;
+Game::Game() : mainMenu(g_ActiveLua) {}
 
 namespace {
 // The unlock notice and the pilot news are program-wide windows that a run fills: a run that ends
@@ -68,7 +68,7 @@ void CloseRunWindows()
 {
     GetUnlockWindow().open = false;
     GetUnlockWindow().islandIndex = -1;
-    PilotNews& news = GetPilotNews();
+    PilotNews& news = GetPilotNews(g_ActiveLua);
     news.open = false;
     news.pilot.reset();
     news.promotedQueue.clear();
@@ -83,8 +83,8 @@ Game::~Game() { CloseRunWindows(); }
 void Game::Initialize()
 {
     BoardSpace::LoadTileset("tiles_grass");
-    optionsMenu = std::make_unique<OptionsMenu>();
-    gameMenu = std::make_unique<GameMenu>();
+    optionsMenu = std::make_unique<OptionsMenu>(g_ActiveLua);
+    gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     mainMenu.Reset(0);
     if (GetSetting("io_failed", 0) == 1) {
         confirmBox.Inform("Warning_FileWriteIssue");
@@ -221,7 +221,7 @@ void Game::Update()
     } else if (mode == MODE_CAMPAIGN && map) {
         SetGridDown(map->grid.GetValue() == 0);
         map->Update();
-        GetPilotNews().Update();
+        GetPilotNews(g_ActiveLua).Update();
         // The battle's menu button asks for the escape menu.
         if (map && map->menuRequest) {
             map->menuRequest = false;
@@ -331,7 +331,7 @@ void Game::StartNewGame(const Squad& squad)
 {
     DeleteSaves();
     ClearCampaign(squad);
-    map = std::make_unique<GameMap>();
+    map = std::make_unique<GameMap>(g_ActiveLua);
     map->StartNewGame(squad);
     Log("Campaign: new run with %s\n", squad.GetName().c_str());
     mode = MODE_CAMPAIGN;
@@ -461,7 +461,7 @@ bool Game::LoadGame(const std::string& file)
     }
     // The file is good: a fresh campaign is built from it and replaces the live one.
     std::unique_ptr<GameMap> old = std::move(map);
-    map = std::make_unique<GameMap>();
+    map = std::make_unique<GameMap>(g_ActiveLua);
     // Continue that fell back to the turn-start save resumes the battle as it stood then; it is
     // not the player's turn reset, which stays to be used.
     map->LoadGameData(!(main && ran == undo));

@@ -49,19 +49,19 @@ GameMap* s_currentGameMap = nullptr;
 
 GameMap* GetCurrentGameMap() { return s_currentGameMap; }
 
-GameMap::GameMap()
+GameMap::GameMap(ActiveLua& env) : lua(&env), squad(env), tutorialAnim(env)
 {
     language = currentLanguage;
     regions.reserve(kRegionCount);
     s_currentGameMap = this;
-    g_ActiveLua.CallWithGameMap("SetGame", this);
+    lua->CallWithGameMap("SetGame", this);
     SetTipHost(this);
 }
 
 GameMap::~GameMap()
 {
     // The scripts must not keep a board of this campaign's battles once they are gone.
-    if (Board* scriptBoard = g_ActiveLua.ScriptCallGlobalBoard("GetBoard")) {
+    if (Board* scriptBoard = lua->ScriptCallGlobalBoard("GetBoard")) {
         bool ours = false;
         auto check = [&](BoardPlayer* b) { ours = ours || (b && b->board.get() == scriptBoard); };
         check(activeBattle.get());
@@ -73,7 +73,7 @@ GameMap::~GameMap()
         if (finalRegion)
             check(finalRegion->GetBattle());
         if (ours)
-            CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
+            CallLuaFunction<void>(*lua, "SetBoard", static_cast<Board*>(nullptr));
     }
     // Battles and regions go first: their boards and grids point at the campaign's.
     activeBattle.reset();
@@ -86,7 +86,7 @@ GameMap::~GameMap()
     // in its place has already set its own.
     if (s_currentGameMap == this) {
         s_currentGameMap = nullptr;
-        g_ActiveLua.CallWithGameMap("SetGame", nullptr);
+        lua->CallWithGameMap("SetGame", nullptr);
     }
     if (GetCurrentApplier() == this)
         SetCurrentApplier(nullptr);
@@ -96,8 +96,8 @@ GameMap::~GameMap()
 
 void GameMap::StartNewGame(const Squad& newSquad)
 {
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
-    CallLuaFunction<void>(g_ActiveLua, "SetPawn", static_cast<Pawn*>(nullptr));
+    CallLuaFunction<void>(*lua, "SetBoard", static_cast<Board*>(nullptr));
+    CallLuaFunction<void>(*lua, "SetPawn", static_cast<Pawn*>(nullptr));
     ClearUsedMaps();
     ClearNamedEvents();
     gameStartVoiceDone = false;
@@ -106,9 +106,9 @@ void GameMap::StartNewGame(const Squad& newSquad)
     ClearVoicePopupQueue();
     radio.Reset();
     SetCurrentApplier(this);
-    CallLuaFunction<void>(g_ActiveLua, "startNewGame");
+    CallLuaFunction<void>(*lua, "startNewGame");
     squad.SetSquad(newSquad);
-    const int maximum = CallLuaFunction<int>(g_ActiveLua, "getCityPower", 0);
+    const int maximum = CallLuaFunction<int>(*lua, "getCityPower", 0);
     grid.SetMax(maximum);
     grid.AddValue(std::min(grid.GetValue(), 5) - grid.GetValue());
     const bool mute = SoundInitialised && !SoundMuted;
@@ -223,7 +223,7 @@ void GameMap::Update()
         // The office of an entered island greets the squad once the camera has flown in.
         if (islandEntered && !squad.windowsHeld && !cameraTimer.IsRunning()) {
             islandEntered = false;
-            grid.SetMax(CallLuaFunction<int>(g_ActiveLua, "getCityPower", sector));
+            grid.SetMax(CallLuaFunction<int>(*lua, "getCityPower", sector));
             grid.AddValue(std::max(0, std::min(grid.GetValue(), grid.GetMax())) - grid.GetValue());
             squad.OnIslandSecured(CountSecuredIslands());
             squad.bank.AddReputation(-1000);
@@ -283,7 +283,7 @@ void GameMap::SpeakGameStart()
         const char* line = pilot->IsSpecialPilot() ? "Gamestart_Alien"
                            : pilot->last_end == 1  ? "Gamestart_PostVictory"
                                                    : "Gamestart";
-        TriggerVoiceEvent(g_ActiveLua, line, mech->GetId(), -1, -1);
+        TriggerVoiceEvent(*lua, line, mech->GetId(), -1, -1);
         return;
     }
 }
@@ -319,13 +319,13 @@ void GameMap::OfferPictureTutorials()
     if (!GetOpenWindows().empty() || islandEntered || squad.offerCombatTutorial || spreadTimer.IsRunning() ||
         towerTimer.IsRunning() || cameraTimer.IsRunning() || activeBattle)
         return;
-    const Point tabs = LuaGetImageLoc(g_ActiveLua, "upgrade_tab1") + Point(110, 22);
+    const Point tabs = LuaGetImageLoc(*lua, "upgrade_tab1") + Point(110, 22);
     const struct {
         const char* id;
         bool due;
         Point anchor;
     } frontTips[] = {
-        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc(g_ActiveLua, "cores") + Point(20, 29)},
+        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc(*lua, "cores") + Point(20, 29)},
         {"Tutorial_Weapon", squad.research.HasStoredKind(InventoryItem::KIND_WEAPON), tabs},
         {"Tutorial_Pilot", squad.research.HasStoredKind(InventoryItem::KIND_PILOT), tabs},
     };
@@ -379,7 +379,7 @@ void GameMap::StartTutorialMission()
         // The mech test: one mech on the test board, as a tutorial battle that counts for nothing.
         if (squad.IsWindowOpen())
             squad.research.Close();
-        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
+        battle = std::make_unique<BoardPlayer>(*lua);
         battle->StartMission(2, 1, "Mission_Test", "");
         battle->board->StartSpawning();
         Squad single;
@@ -390,8 +390,8 @@ void GameMap::StartTutorialMission()
         SetTutorialMute(true);
         Log("Campaign: mech test started\n");
     } else if (tutorialRequest) {
-        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
-        CallLuaFunction<void>(g_ActiveLua, "CreateTutorial");
+        battle = std::make_unique<BoardPlayer>(*lua);
+        CallLuaFunction<void>(*lua, "CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
         battle->bTutorialMission = true;
         battle->SetBuildingHealth(0);
@@ -453,7 +453,7 @@ void GameMap::EndBattle(VictoryScreen* screen)
     deferredBattles.clear();
     AddNamedEvent(-GetNamedEventCount("total_damage"), "total_damage");
     squad.bank.ShowCoresAlert();
-    CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
+    CallLuaFunction<void>(*lua, "SetBoard", static_cast<Board*>(nullptr));
     SetTipHost(this);
     FreeUnusedPawns();
 }
@@ -549,7 +549,7 @@ void GameMap::ApplyEffect(Effect effect)
     squad.AddPilotXp(effect.xp);
     squad.AddCores(effect.cores);
     if (effect.pilot == "random")
-        effect.pilot = CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop");
+        effect.pilot = CallLuaFunction<std::string>(*lua, "getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
         effect.pilotObject = MakePilot(effect.pilot);
         AchievementRules achievements;
@@ -607,11 +607,11 @@ Point GameMap::GetRewardTarget(int kind)
 {
     Point p(-1, -1);
     if (kind == 0)
-        p = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
+        p = LuaGetImageLoc(*lua, "bank_rep_meter");
     else if (kind == 1)
-        p = LuaGetImageLoc(g_ActiveLua, "morale_bar") + Point(75, 0);
+        p = LuaGetImageLoc(*lua, "morale_bar") + Point(75, 0);
     else if (kind == 2)
-        p = LuaGetImageLoc(g_ActiveLua, "cores");
+        p = LuaGetImageLoc(*lua, "cores");
     else
         return p;
     // The rewards fly to where the top bar stands now, slid in or out.
@@ -625,7 +625,7 @@ int GameMap::GetReputation() { return squad.bank.reputation; }
 void GameMap::AddTutorialTip(const std::string& textId, const Point& anchor)
 {
     // The core tip points at what to spend and stays until the upgrade screen opens.
-    tips.emplace_back(textId == "Tutorial_Cores", anchor, textId, Point(-1, -1));
+    tips.emplace_back(*lua, textId == "Tutorial_Cores", anchor, textId, Point(-1, -1));
 }
 
 bool GameMap::HasOpenTip() const { return !tips.empty(); }

@@ -27,9 +27,11 @@
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
 
+class ActiveLua;
 class BoardPlayer;
 class FocusWindow;
 class IncidentRegion;
+class LuaEnv;
 class LuaTable;
 class Squad;
 class VictoryScreen;
@@ -49,7 +51,8 @@ public:
     // The region table's mark of an island saved on its entry, its office still to greet the squad.
     static constexpr const char* kIslandEnteredKey = "bIslandEntered";
 
-    GameMap();
+    // The run plays in the script environment it is handed (not owned; it outlives the run).
+    explicit GameMap(ActiveLua& lua);
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
     GameMap& operator=(const GameMap&) = delete;
@@ -167,6 +170,9 @@ public:
     void ClearTips();
 
     // --- state (read by the save, the screens and the tests)
+    // The script environment the run plays in; declared first of the state, as the squad and the
+    // screens below are handed it.
+    ActiveLua* lua;
     Island islands[kIslandCount];
     bool worldView = false;
     int sector = 0;
@@ -199,7 +205,7 @@ public:
     // What the run's grid's changes set off (sounds, tips, counters); installed on it.
     GridFeedback gridFeedback{grid};
     // The grid in the top bar.
-    PowerBarView gridView{&grid, true};
+    PowerBarView gridView{*lua, &grid, true};
     std::unique_ptr<BoardPlayer> activeBattle;
     VictoryScreen* victoryInUse = nullptr;
     std::vector<std::unique_ptr<BoardPlayer>> deferredBattles;
@@ -382,4 +388,4 @@ GameMap* GetCurrentGameMap();
 
 // The scripts' own part of the run save: the text their "SaveGame" returns, kept only when it is
 // data that assigns their one table (GameMap::kScriptSaveTable); otherwise logged and left out.
-std::string CallSaveGameHook();
+std::string CallSaveGameHook(LuaEnv& lua);

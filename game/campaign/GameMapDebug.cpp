@@ -42,7 +42,7 @@ void GameMap::RunDebugCommands()
 {
     const GL_Color white(255, 255, 255, 1.0f);
     if (IsWord("lengthtest")) {
-        for (const std::string& id : CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getWeaponList")) {
+        for (const std::string& id : CallLuaFunction<std::vector<std::string>>(*lua, "getWeaponList")) {
             const int width = static_cast<int>(GetTextSizeForStyle(FONT_NORMAL, 10000, GetText(id + "_Name")).x);
             Log("Weapon => %s    Length => %d\n", id.c_str(), width);
         }
@@ -51,7 +51,7 @@ void GameMap::RunDebugCommands()
     } else if (IsWord("map")) {
         const std::vector<std::string> args = Console::GetArguments("map");
         const std::string map =
-            CallLuaFunction<std::string>(g_ActiveLua, "RandomMap", Argument(args, 0, "generic"), Argument(args, 1, "grass"));
+            CallLuaFunction<std::string>(*lua, "RandomMap", Argument(args, 0, "generic"), Argument(args, 1, "grass"));
         Log("%s\n", map.c_str());
         Console::AddLine(map, white);
     } else if (IsWord("morale")) {
@@ -64,15 +64,15 @@ void GameMap::RunDebugCommands()
             return args[i] == "PAWN_ID_CEO" ? kCeoVoiceId : std::atoi(args[i].c_str());
         };
         if (args.empty())
-            TriggerVoiceEvent(g_ActiveLua, "MissionStart", -1, -1, -1);
+            TriggerVoiceEvent(*lua, "MissionStart", -1, -1, -1);
         else
-            TriggerVoiceEvent(g_ActiveLua, args[0], unit(1), unit(2), -1);
+            TriggerVoiceEvent(*lua, args[0], unit(1), unit(2), -1);
     } else if (IsWord("weapon")) {
         const std::string id = Console::GetArgument("weapon");
         if (id == "random") {
-            squad.AddWeapon(CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop"));
+            squad.AddWeapon(CallLuaFunction<std::string>(*lua, "getWeaponDrop"));
             Console::AddLine("Random weapon added!", white);
-        } else if (!id.empty() && g_ActiveLua.GlobalExists(id)) {
+        } else if (!id.empty() && lua->GlobalExists(id)) {
             squad.AddWeapon(id);
             Console::AddLine("Weapon added!", white);
         } else {

@@ -279,7 +279,7 @@ void GameMap::RenderBackground(bool islandOver)
 
 Point GameMap::GetOptionsButtonPlace() const
 {
-    Point p = LuaGetImageLoc(g_ActiveLua, "options_menu");
+    Point p = LuaGetImageLoc(*lua, "options_menu");
     if (IsStretched()) {
         p += Point(-5, -3);
         if (GetSetting("timer_ui", 0) == 1)
@@ -325,10 +325,10 @@ void GameMap::RenderTopBar()
     }
     PushMatrix();
     TranslateInt(topBarShift, 0);
-    const Point l1 = LuaGetImageLoc(g_ActiveLua, "peopleline1");
-    const Point l2 = LuaGetImageLoc(g_ActiveLua, "peopleline2");
+    const Point l1 = LuaGetImageLoc(*lua, "peopleline1");
+    const Point l2 = LuaGetImageLoc(*lua, "peopleline2");
     DrawLine(static_cast<float>(l1.x), static_cast<float>(l1.y), static_cast<float>(l2.x), static_cast<float>(l2.y), 2.0f, kFrame);
-    const Point peopleAt = LuaGetImageLoc(g_ActiveLua, "top_people");
+    const Point peopleAt = LuaGetImageLoc(*lua, "top_people");
     Profile* profile = GetProfile("");
     const int rescued = profile ? profile->stat_tracker.current.score : 0;
     const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
@@ -350,14 +350,14 @@ void GameMap::RenderTopBar()
         DrawTextCentered(font, (left + right) / 2, l2.y - 25, time, timerLit ? kHighlight : kWhite);
         topTimer.hitRect = Rect2D(left, l2.y - 30, right - left, 30);
         if (timerLit) {
-            const Point tip = LuaGetImageLoc(g_ActiveLua, "top_timer_tip");
+            const Point tip = LuaGetImageLoc(*lua, "top_timer_tip");
             DrawTooltipByKey(tip.x - 100, tip.y, "TimerBattle");
         }
     }
     PopMatrix();
     PopMatrix();
     if (peopleLit) {
-        const Point tip = LuaGetImageLoc(g_ActiveLua, "top_people_tip");
+        const Point tip = LuaGetImageLoc(*lua, "top_people_tip");
         DrawTooltipByKey(tip.x + topBarShift + topBarOffset.x, tip.y + topBarOffset.y, "Saved");
     }
 }

@@ -87,7 +87,7 @@ void GameMap::SetupIslands()
     for (int k = 0; k < kIslandCount; ++k) {
         islands[k].id = k;
         islands[k].secured = false;
-        Corporation::Load(islands[k], kCorporations[k]);
+        Corporation::Load(*lua, islands[k], kCorporations[k]);
     }
 }
 
@@ -121,12 +121,12 @@ void GameMap::ChooseIsland(int i)
     for (int r = 0; r < static_cast<int>(regions.size()); ++r)
         if (regions[r]->GetState() == IncidentRegion::STATE_MISSION)
             Log("Campaign: region %d offers %s\n", r,
-                CallLuaMethod<std::string>(g_ActiveLua, regions[r]->GetMission(), "GetID").c_str());
+                CallLuaMethod<std::string>(*lua, regions[r]->GetMission(), "GetID").c_str());
 }
 
 void GameMap::EnterIsland(int i)
 {
-    podRewards = ToEffectList(CallLuaFunction<luabind::object>(g_ActiveLua, "getPodList", sector), "getPodList");
+    podRewards = ToEffectList(CallLuaFunction<luabind::object>(*lua, "getPodList", sector), "getPodList");
     SetCurrentCorporation(i);
     turn = 0;
     BuildRegions();
@@ -156,7 +156,7 @@ void GameMap::ResetRegions()
     waitingBattle.reset();
     regions.clear();
     for (int r = 0; r < kRegionCount; ++r)
-        regions.push_back(std::make_unique<IncidentRegion>());
+        regions.push_back(std::make_unique<IncidentRegion>(*lua));
     regionNamePieces.assign(regions.size(), kRegionNameUnknown);
     battleRegion = -1;
     spreadTimer.Stop();
@@ -187,7 +187,7 @@ void GameMap::BuildRegions(bool logNames)
         Log("Error: island %d has no region with two or three neighbours; the tower stands in region 0\n", island);
         towerRegion = 0;
     }
-    PointList locations = GetLuaPointList(g_ActiveLua, "Island_Locations");
+    PointList locations = GetLuaPointList(*lua, "Island_Locations");
     const Point origin = island >= 0 && island < static_cast<int>(locations.size()) ? locations[island] : Point(0, 0);
     LuaTable data("Region_Data");
     for (int r = 0; r < kRegionCount; ++r) {
@@ -212,14 +212,14 @@ std::vector<int> GameMap::GetRegionNeighbours(int r) const
 namespace {
 // The island's region names in the current language: the corporation's list (the id of a list in
 // the text tables, or the list itself) split at the script's separators (empty pieces count).
-std::vector<std::u32string> RegionNamePieces()
+std::vector<std::u32string> RegionNamePieces(LuaEnv& lua)
 {
-    std::string list = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", Corporation::Current().ceo_personality,
+    std::string list = CallLuaFunction<std::string>(lua, "GetPilotDialog", Corporation::Current().ceo_personality,
                                                     std::string("Region_Names"));
     if (IsText(list))
         list = GetText(list);
     const std::u32string text = Utf8ToUtf32(list);
-    const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators"));
+    const std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(lua, "GetRegionNamesSeparators"));
     std::vector<std::u32string> pieces(1);
     for (char32_t c : text) {
         if (separators.find(c) != std::u32string::npos)
@@ -254,7 +254,7 @@ void GameMap::NameRegions(bool logNames)
 {
     if (regions.empty())
         return;
-    const std::vector<std::u32string> pieces = RegionNamePieces();
+    const std::vector<std::u32string> pieces = RegionNamePieces(*lua);
     std::vector<int> pool;
     for (size_t i = 0; i < pieces.size(); ++i)
         pool.push_back(static_cast<int>(i));
@@ -282,7 +282,7 @@ void GameMap::TranslateRegionNames()
     // A region keeps the name it was given: the same entry of its corporation's list, read in the
     // language now shown (a name kept in the language of the day it was given shows as unknown
     // glyphs once the font changes). A name found in no list (a mod's, an edited save) stays.
-    const std::vector<std::u32string> pieces = RegionNamePieces();
+    const std::vector<std::u32string> pieces = RegionNamePieces(*lua);
     for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
         const int piece = regionNamePieces[r];
         if (piece == kRegionNameDefault) {
@@ -298,7 +298,7 @@ void GameMap::TranslateRegionNames()
 
 void GameMap::MatchRegionNames()
 {
-    const std::vector<std::u32string> pieces = RegionNamePieces();
+    const std::vector<std::u32string> pieces = RegionNamePieces(*lua);
     const std::string fallback = TrimmedName(GetText("Default_Region_Name"));
     regionNamePieces.assign(regions.size(), kRegionNameUnknown);
     for (size_t r = 0; r < regions.size(); ++r) {
@@ -316,7 +316,7 @@ void GameMap::MatchRegionNames()
 void GameMap::CreateIncidents(int i)
 {
     Log("Creating incidents for island %s\n", islands[i].corporationId.c_str());
-    CallLuaFunction<void>(g_ActiveLua, "createIncidents", islands[i].corporationId, islands[i].id);
+    CallLuaFunction<void>(*lua, "createIncidents", islands[i].corporationId, islands[i].id);
     std::vector<int> pool = {1, 2, 3, 4, 5, 6, 7};
     for (int r = 0; r < kRegionCount; ++r) {
         if (r == towerRegion)
@@ -538,13 +538,13 @@ void GameMap::SecureIsland()
 
 void GameMap::CreateFinalMission()
 {
-    CallLuaFunction<void>(g_ActiveLua, "createFinalMission");
+    CallLuaFunction<void>(*lua, "createFinalMission");
     SetTileset("volcano");
     if (pendingRegion == finalRegion.get())
         pendingRegion = nullptr;
     if (hoveredRegion == finalRegion.get())
         hoveredRegion = nullptr;
-    finalRegion = std::make_unique<IncidentRegion>();
+    finalRegion = std::make_unique<IncidentRegion>(*lua);
     // The final region stands at the top-left corner of the final island on the world map.
     const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
     finalRegion->SetupFinal(finalRect.x, finalRect.y);
@@ -680,7 +680,7 @@ void GameMap::RunMapConsoleCommand()
     if (Console::IsCommand("mission")) {
         std::vector<std::string> args = Console::GetArguments("mission");
         const std::string name = args.empty() ? "" : args[0];
-        if (!name.empty() && g_ActiveLua.GlobalExists(name)) {
+        if (!name.empty() && lua->GlobalExists(name)) {
             std::string map;
             if (args.size() > 1 && !args[1].empty()) {
                 if (Board::MapFileExists(args[1]))
@@ -688,14 +688,14 @@ void GameMap::RunMapConsoleCommand()
                 else
                     Console::AddLine("Map " + args[1] + " doesn't exist! Ignoring map request.", red);
             }
-            CallLuaFunction<void>(g_ActiveLua, "addCustomMission", name);
+            CallLuaFunction<void>(*lua, "addCustomMission", name);
             AddRegionMission(0, "Mission0", map);
             Console::AddLine("Mission added!", GL_Color(255, 255, 50, 1.0f));
         } else {
             Console::AddLine("Incident '" + name + "' doesn't exist!", red);
         }
     } else if (Console::IsCommand("corp")) {
-        if (!g_ActiveLua.GlobalExists(Console::GetArgument("corp")))
+        if (!lua->GlobalExists(Console::GetArgument("corp")))
             Console::AddError("That corporation does not exist");
     } else if (Console::IsCommand("timeline")) {
     } else if (Console::IsCommand("zoom")) {

@@ -36,12 +36,12 @@ const char* const kContentFlags[] = {"new_enemies", "new_missions", "new_equip"}
 // The text the scripts' "SaveGame" returns goes into the save only when it is data that assigns
 // the scripts' one table (or nothing): anything else would run, or replace other globals, when the
 // save is loaded.
-std::string CheckedScriptSave(const std::string& text)
+std::string CheckedScriptSave(LuaEnv& lua, const std::string& text)
 {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return "";
     DataFileState data;
-    data.SetConstantSource(g_ActiveLua.GetState());
+    data.SetConstantSource(lua.GetState());
     std::string why;
     if (!data.Run(text, "SaveGame")) {
         why = data.GetError();
@@ -59,7 +59,7 @@ std::string CheckedScriptSave(const std::string& text)
 
 }  // namespace
 
-std::string CallSaveGameHook() { return CheckedScriptSave(CallLuaFunction<std::string>(g_ActiveLua, "SaveGame")); }
+std::string CallSaveGameHook(LuaEnv& lua) { return CheckedScriptSave(lua, CallLuaFunction<std::string>(lua, "SaveGame")); }
 
 std::string GameMap::SaveGameData(bool undo)
 {
@@ -149,7 +149,7 @@ std::string GameMap::SaveRegions()
         w.EndTable();
     }
     w.EndTable();
-    return w.text + CallSaveGameHook();
+    return w.text + CallSaveGameHook(*lua);
 }
 
 void GameMap::LoadRegions()
@@ -168,19 +168,19 @@ void GameMap::LoadRegions()
         LuaTable it = t.GetTable("island" + std::to_string(i));
         islands[i].id = it.GetInt("id", 0);
         islands[i].secured = it.GetBool("secured", false);
-        Corporation::Load(islands[i], it.GetString("corporation", "Corp_Grass"));
+        Corporation::Load(*lua, islands[i], it.GetString("corporation", "Corp_Grass"));
     }
     islandPreview = false;
     worldView = island == -1;
     // A loaded run shows its view at once, without the camera's flight.
     SnapCamera(worldView ? 3 : 2);
     if (worldView) {
-        CallLuaFunction<void>(g_ActiveLua, "LoadGame");
+        CallLuaFunction<void>(*lua, "LoadGame");
     } else {
         // The island's corporation first: its list names the regions being built.
         SetCurrentCorporation(island);
         BuildRegions(false);
-        CallLuaFunction<void>(g_ActiveLua, "LoadGame");
+        CallLuaFunction<void>(*lua, "LoadGame");
         turn = savebounds::ReadInt(t, "turn", 0, 0, savebounds::kMaxTurn, "run save's regions");
         towerRegion = std::clamp(t.GetInt("iTower", 0), 0, kRegionCount - 1);
         islandEntered = t.GetBool(kIslandEnteredKey, false);
@@ -207,7 +207,7 @@ void GameMap::LoadRegions()
     if ((worldView && (sector >= 2 || forcedFinal)) || battleRegion == kFinalRegion) {
         if (hoveredRegion == finalRegion.get())
             hoveredRegion = nullptr;
-        finalRegion = std::make_unique<IncidentRegion>();
+        finalRegion = std::make_unique<IncidentRegion>(*lua);
         LuaTable f = t.GetTable("final_region");
         finalRegion->LoadObjectives(f);
         const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
@@ -269,7 +269,7 @@ void GameMap::LoadGameData(bool turnReset)
     if (!pendingRegion) {
         if (std::unique_ptr<BoardPlayer> battle = TakeStartingBattle()) {
             ActivateBattle(std::move(battle), true);
-            CallLuaFunction<void>(g_ActiveLua, "SetBoard", activeBattle->board.get());
+            CallLuaFunction<void>(*lua, "SetBoard", activeBattle->board.get());
             std::vector<Pawn*> mechs = activeBattle->board->GetTeamPawns(TEAM_MECH);
             if (mechs.empty())
                 activeBattle->AddSquad(GetCurrentSquad());
@@ -298,5 +298,5 @@ void GameMap::LoadGameData(bool turnReset)
     }
     s_bPopupsDisabled = false;
     if (undo)
-        TriggerVoiceEvent(g_ActiveLua, "Mission_ResetTurn", -1, -1, -1);
+        TriggerVoiceEvent(*lua, "Mission_ResetTurn", -1, -1, -1);
 }

@@ -11,6 +11,7 @@
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::vector<const char*> GameMap::GetOpenWindows()
         const char* name = "upgrade screen";
         if (w == &squad.tutorialOffer)
             name = "combat tutorial offer";
-        else if (w == &GetPilotNews())
+        else if (w == &GetPilotNews(*lua))
             name = "pilot news";
         else if (w == &squad.office)
             name = "office";

@@ -16,13 +16,13 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
-IncidentRegion::IncidentRegion() = default;
+IncidentRegion::IncidentRegion(ActiveLua& env) : lua(&env) {}
 
 IncidentRegion::~IncidentRegion()
 {
     // The scripts must not keep the board of a prepared battle that goes with its region.
-    if (battle && battle->board && g_ActiveLua.ScriptCallGlobalBoard("GetBoard") == battle->board.get())
-        CallLuaFunction<void>(g_ActiveLua, "SetBoard", static_cast<Board*>(nullptr));
+    if (battle && battle->board && lua->ScriptCallGlobalBoard("GetBoard") == battle->board.get())
+        CallLuaFunction<void>(*lua, "SetBoard", static_cast<Board*>(nullptr));
 }
 
 BoardPlayer& IncidentRegion::Battle()
@@ -30,7 +30,7 @@ BoardPlayer& IncidentRegion::Battle()
     if (!battle) {
         // A new battle makes itself the keeper of tips; a prepared one runs only later.
         TipHost* host = GetTipHost();
-        battle = std::make_unique<BoardPlayer>(g_ActiveLua);
+        battle = std::make_unique<BoardPlayer>(*lua);
         SetTipHost(host);
     }
     return *battle;
@@ -159,7 +159,7 @@ void IncidentRegion::FetchObjectives(int forState)
     if (forState != STATE_FREE && forState != STATE_MISSION)
         return;
     objectives.clear();
-    luabind::object list = CallLuaMethod<luabind::object>(g_ActiveLua, missionId, "GetObjectiveList");
+    luabind::object list = CallLuaMethod<luabind::object>(*lua, missionId, "GetObjectiveList");
     if (!list.is_valid() || luabind::type(list) != LUA_TTABLE)
         return;
     for (luabind::iterator it(list), end; it != end; ++it) {
@@ -245,7 +245,7 @@ void IncidentRegion::LoadMission(const LuaTable& t)
     // A mission the scripts do not know would fail at every drawing of the region: it is offered
     // under the plain mission's rules instead, as its saved battle is.
     if (!missionId.empty()) {
-        luabind::object mission = g_ActiveLua.GetGlobal(missionId);
+        luabind::object mission = lua->GetGlobal(missionId);
         if (!mission.is_valid() || luabind::type(mission) != LUA_TTABLE) {
             Log("Error: the saved region's mission %s is unknown; it goes on as a plain mission\n",
                 LuaWriter::QuoteString(missionId).c_str());

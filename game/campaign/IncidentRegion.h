@@ -17,6 +17,7 @@
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"
 
+class ActiveLua;
 class BoardPlayer;
 class LuaTable;
 class LuaWriter;
@@ -30,11 +31,14 @@ Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear);
 
 class IncidentRegion : public PawnHolder {
 public:
+    ActiveLua* lua;
+
     enum State { STATE_FREE = 0, STATE_MISSION = 1, STATE_SECURED = 2, STATE_LOST = 3 };
     // Objectives a region record keeps at most.
     static constexpr int kMaxObjectives = 5;
 
-    IncidentRegion();
+    // The region's mission runs in the script environment it is handed (not owned).
+    explicit IncidentRegion(ActiveLua& lua);
     ~IncidentRegion() override;
     IncidentRegion(const IncidentRegion&) = delete;
     IncidentRegion& operator=(const IncidentRegion&) = delete;

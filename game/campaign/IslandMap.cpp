@@ -65,7 +65,7 @@ ScannerLayout LayOutScanner(GameMap& map, int i, const Rect2D& panel)
     // The sprites' sizes decide the row's width and the box's height.
     int spritesW = 0;
     for (const std::string& type : l.types) {
-        Animation sprite(Pawn::GetImage(g_ActiveLua, type));
+        Animation sprite(Pawn::GetImage(*map.lua, type));
         const int w = sprite.empty ? 0 : sprite.drawWidth;
         l.widths.push_back(w);
         spritesW += w;
@@ -152,7 +152,7 @@ Point GameMap::GetIslandMagicOffset(int i) const
 {
     if (i == -1)
         return Point(0, 0);
-    const PointList list = GetLuaPointList(g_ActiveLua, "Island_Magic");
+    const PointList list = GetLuaPointList(*lua, "Island_Magic");
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : Point(0, 0);
 }
 
@@ -477,7 +477,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         }
     }
     if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
-        const Point corner = LuaGetImageLoc(g_ActiveLua, "island_warning_" + std::to_string(island));
+        const Point corner = LuaGetImageLoc(*lua, "island_warning_" + std::to_string(island));
         Rect2D box = GetLayoutBox("map_offensive");
         box.x = corner.x;
         box.y = corner.y - (island == 1 ? 5 : 0);
@@ -661,7 +661,7 @@ Rect2D GameMap::RenderIslandInfo(int i)
 
 std::vector<std::string> GameMap::GetScannerTypes(int i)
 {
-    const std::vector<std::string> list = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, "GAME", "GetIslandList", islands[i].id + 1);
+    const std::vector<std::string> list = CallLuaMethod<std::vector<std::string>>(*lua, "GAME", "GetIslandList", islands[i].id + 1);
     std::vector<std::string>& types = scannerTypes[i];
     if (types.size() != list.size()) {
         // Each entry names an enemy family: its first tier ("1") is shown; the last entry is the
@@ -714,7 +714,7 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
             DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, boss, kWhite);
             x += bossW;
         }
-        Pawn::DrawTypeImage(g_ActiveLua, 1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
+        Pawn::DrawTypeImage(*lua, 1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
         for (int j = 0; j < 7; ++j)
             if (types[k].rfind(kJellies[j], 0) == 0) {
                 const std::string icon = "combat/icons/icon_" + Pawn::MutationName(kJellyStatus[j]) + "_glow.png";
@@ -815,7 +815,7 @@ void GameMap::UpdateMapCursor()
 
 void GameMap::LayoutRegionButtons()
 {
-    const Point base = LuaGetImageLoc(g_ActiveLua, "event_queue");
+    const Point base = LuaGetImageLoc(*lua, "event_queue");
     for (size_t r = 0; r < regions.size(); ++r)
         regions[r]->SetButtonPosition(Point(base.x, base.y + 55 * static_cast<int>(r)));
 }

@@ -150,11 +150,11 @@ int SecondaryWrap(int width) { return width - 90; }
 
 // The left edge of an open mission window of `width`: centred on its layout place, kept with its
 // preview on screen.
-int MissionWindowLeft(int width)
+int MissionWindowLeft(LuaEnv& lua, int width)
 {
     const Rect2D box = GetLayoutBox("map_info");
     const Rect2D preview = GetLayoutBox("map_hologram");
-    const int centred = LuaGetImageLoc(g_ActiveLua, "mission_info_location").x - (width - box.w) / 2;
+    const int centred = LuaGetImageLoc(lua, "mission_info_location").x - (width - box.w) / 2;
     const int last = ScreenSizeX() - kMissionEdge - (width + preview.x - box.w + preview.w);
     return std::max(std::min(centred, last), kMissionEdge);
 }
@@ -167,9 +167,9 @@ Point IncidentRegion::GetVoicePortrait(int)
 {
     const int infoWidth = GetLayoutBox("map_info").w;
     const int windowWidth = infoRect.w > 0 ? infoRect.w : infoWidth;
-    const int shift = MissionWindowLeft(windowWidth) + windowWidth -
-                      (LuaGetImageLoc(g_ActiveLua, "mission_info_location").x + infoWidth);
-    return LuaGetImageLoc(g_ActiveLua, "mission_ceo_portrait") + Point(shift, 0);
+    const int shift = MissionWindowLeft(*lua, windowWidth) + windowWidth -
+                      (LuaGetImageLoc(*lua, "mission_info_location").x + infoWidth);
+    return LuaGetImageLoc(*lua, "mission_ceo_portrait") + Point(shift, 0);
 }
 
 
@@ -187,7 +187,7 @@ struct ShapeStyle {
     bool stateFill = true;
 };
 
-ShapeStyle GetShapeStyle(int state, bool clicked)
+ShapeStyle GetShapeStyle(LuaEnv& lua, int state, bool clicked)
 {
     static const char* const kFillNames[] = {"region_dark", "region_red", "region_green", "region_lost"};
     static const char* const kOutlineNames[] = {"", "region_red_OL", "region_green_OL", "region_lost_OL"};
@@ -196,14 +196,14 @@ ShapeStyle GetShapeStyle(int state, bool clicked)
     const int s = std::clamp(state, 0, 3);
     ShapeStyle style;
     if (clicked && s != IncidentRegion::STATE_FREE) {
-        style.fill = LuaGetColor(g_ActiveLua, kHighlightNames[s] + suffix);
+        style.fill = LuaGetColor(lua, kHighlightNames[s] + suffix);
         style.stateFill = false;
         return style;
     }
-    style.fill = LuaGetColor(g_ActiveLua, kFillNames[s] + suffix);
+    style.fill = LuaGetColor(lua, kFillNames[s] + suffix);
     if (s != IncidentRegion::STATE_FREE) {
         style.outlined = true;
-        style.outline = LuaGetColor(g_ActiveLua, kOutlineNames[s] + suffix);
+        style.outline = LuaGetColor(lua, kOutlineNames[s] + suffix);
     }
     return style;
 }
@@ -226,14 +226,14 @@ void IncidentRegion::Render(const std::string& fillName, const std::string& outl
     const std::vector<Point> shape = ResourceControl::GetIslandOutline(picture);
     if (!fillName.empty()) {
         const std::string suffix = GetSetting("colorblind", 0) == 1 ? "_cb" : "";
-        colour = LuaGetColor(g_ActiveLua, fillName + suffix);
+        colour = LuaGetColor(*lua, fillName + suffix);
         DrawImage(picture, colour, position.x, position.y);
         if (!outlineName.empty())
-            DrawShapeOutline(shape, position, LuaGetColor(g_ActiveLua, outlineName + suffix));
+            DrawShapeOutline(shape, position, LuaGetColor(*lua, outlineName + suffix));
         PopMatrix();
         return;
     }
-    const ShapeStyle style = GetShapeStyle(state, IsClicked());
+    const ShapeStyle style = GetShapeStyle(*lua, state, IsClicked());
     if (style.stateFill)
         colour = style.fill;
     DrawImage(picture, style.fill, position.x, position.y);
@@ -247,7 +247,7 @@ std::string IncidentRegion::GetShapeLook() const
     const std::string picture = GetImageName();
     std::string look = picture + " " + LayerCache::PictureLook(ResourceControl::GetImage(picture)) + " " +
                        position.GetString();
-    const ShapeStyle style = GetShapeStyle(state, IsClicked());
+    const ShapeStyle style = GetShapeStyle(*lua, state, IsClicked());
     AppendColour(look, style.fill);
     if (style.outlined)
         AppendColour(look, style.outline);
@@ -378,7 +378,7 @@ std::string IncidentRegion::GetSecondaryLine() const
 void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
 {
     const Rect2D box = GetLayoutBox("map_info");
-    height = LuaGetImageLoc(g_ActiveLua, "map_mission_secondary").y + 25;
+    height = LuaGetImageLoc(*lua, "map_mission_secondary").y + 25;
     int candidate = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 10000, name).x) + 40;
     // A region without objectives (a lost one) shows its "None" row in their place: the frame
     // holds it as it holds an objective's row.
@@ -433,7 +433,7 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const std::vec
     }
     float p = infoOpen || closeTimer.IsRunning() ? std::min(Progress(openTimer), 1.0f) : 0.0f;
     if (infoOpen || closeTimer.IsRunning()) {
-        const Point target(MissionWindowLeft(W), LuaGetImageLoc(g_ActiveLua, "mission_info_location").y);
+        const Point target(MissionWindowLeft(*lua, W), LuaGetImageLoc(*lua, "mission_info_location").y);
         const float k = std::sqrt(p);
         wx += static_cast<int>(std::lround((target.x - wx) * k));
         wy += static_cast<int>(std::lround((target.y - wy) * k));
@@ -476,7 +476,7 @@ void IncidentRegion::RenderInfoPanel()
     PushMatrix();
     TranslateInt(0, T + 10);
     const GL_Color nameColour = state == STATE_MISSION
-                                    ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor(g_ActiveLua, "region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
+                                    ? (GetSetting("colorblind", 0) == 1 ? LuaGetColor(*lua, "region_red_OL_cb") : GL_Color(242, 82, 78, 1.0f))
                                 : state == STATE_LOST ? GL_Color(126.25f, 115.0f, 203.75f, 1.0f)
                                                       : GL_Color(100, 221, 78, 1.0f);
     DrawTextCentered(FONT_TITLE, W / 2, 20, name, nameColour);
@@ -716,7 +716,7 @@ void IncidentRegion::MouseMove(int x, int y)
             return;
         // The deploy shape: the board preview's box (the script point list "MAP_BUTTON" when it
         // gives a shape, relative to the box).
-        const PointList shape = GetLuaPointList(g_ActiveLua, "MAP_BUTTON");
+        const PointList shape = GetLuaPointList(*lua, "MAP_BUTTON");
         if (shape.size() >= 3) {
             const Rect2D box = GetLayoutBox("map_info");
             deployHovered = PointInPolygon(shape, x + box.w - windowPosition.x - infoRect.w, y - windowPosition.y);

@@ -68,11 +68,11 @@ bool IsGridDown() { return GetRunContext().gridDown; }
 void SetGridDown(bool down) { GetRunContext().gridDown = down; }
 
 // --- hangar
-PilotNews& GetPilotNews()
+PilotNews& GetPilotNews(ActiveLua& lua)
 {
     std::unique_ptr<PilotNews>& news = GetRunContext().pilotNews;
     if (!news)
-        news = std::make_unique<PilotNews>();
+        news = std::make_unique<PilotNews>(lua);
     return *news;
 }
 

@@ -24,7 +24,7 @@
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
 
-SquadControl::SquadControl()
+SquadControl::SquadControl(ActiveLua& env) : lua(&env), research(env), bank(env), store(env), reward(env)
 {
     research.SetBank(&bank);
     store.research = &research;
@@ -51,7 +51,7 @@ void CountCustom(Profile* profile, const char* name)
 
 void SquadControl::SetSquad(Squad squad)
 {
-    bank = BankMeter();
+    bank = BankMeter(*lua);
     research.RefreshMechs();
     Profile* profile = GetProfile("");
     // The line-up's counters start again from nothing. A plain reset, not a count: these
@@ -89,12 +89,12 @@ void SquadControl::SetSquad(Squad squad)
             }
             if (weapon->IsPassive())
                 passives.insert(weapon->GetId());
-            CallLuaFunction<void>(g_ActiveLua, "removeWeapon", weapon->GetId());
+            CallLuaFunction<void>(*lua, "removeWeapon", weapon->GetId());
             weapon->bStarting = true;
         }
         // Only a pilot of its own: a pilotless mech's stand-in is not taken off the recruit list.
         if (std::shared_ptr<Pilot> pilot = mech->HasPilot() ? mech->GetPilot() : nullptr) {
-            CallLuaFunction<void>(g_ActiveLua, "removePilot", pilot->GetId());
+            CallLuaFunction<void>(*lua, "removePilot", pilot->GetId());
             pilot->starting = true;
             pilot->leveledUp = false;
             if (pilot->GetXp() == 0 && pilot->GetLevel() == 0)
@@ -162,7 +162,7 @@ std::string SquadControl::Save(bool battle)
 void SquadControl::Load()
 {
     LuaTable t("SquadData");
-    bank = BankMeter();
+    bank = BankMeter(*lua);
     // The bank never holds less than nothing, nor more than the counters show.
     bank.reputation = savebounds::ReadInt(t, "money", 0, 0, savebounds::kMaxBank, "run save's squad");
     bank.cores = savebounds::ReadInt(t, "cores", 0, 0, savebounds::kMaxBank, "run save's squad");
@@ -239,9 +239,9 @@ void SquadControl::ResolvePilotFates()
             continue;
         std::shared_ptr<Pilot> pilot = mech->GetPilot();
         if (pilot->mechLost)
-            GetPilotNews().AddLostPilot(pilot);
+            GetPilotNews(*lua).AddLostPilot(pilot);
         if (pilot->leveledUp)
-            GetPilotNews().AddPromotedPilot(pilot);
+            GetPilotNews(*lua).AddPromotedPilot(pilot);
         pilot->leveledUp = false;
         if (!pilot->mechLost)
             continue;
@@ -254,7 +254,7 @@ void SquadControl::ResolvePilotFates()
         }
         mech->UpdatePower();
     }
-    GetPilotNews().Update();
+    GetPilotNews(*lua).Update();
 }
 
 void SquadControl::AddPilotXp(int xp)
@@ -285,7 +285,7 @@ void SquadControl::AddPilot(const std::shared_ptr<Pilot>& pilot)
     if (!pilot)
         return;
     if (pilot->IsSpecialPilot())
-        TriggerVoiceEvent(g_ActiveLua, "WYR_Found", -1, -1, -1);
+        TriggerVoiceEvent(*lua, "WYR_Found", -1, -1, -1);
     research.AddToStorage(nullptr, pilot);
 }
 
@@ -361,8 +361,8 @@ Point SquadControl::GetVoicePortrait(int id)
     const std::vector<Pawn*>& mechs = GetCurrentSquad().mechs;
     for (size_t i = 0; i < mechs.size(); ++i)
         if (mechs[i] && mechs[i]->GetId() == id)
-            return LuaGetImageLoc(g_ActiveLua, "upgrade_tab_portrait") + LuaGetImageLoc(g_ActiveLua, "upgrade_tab" + std::to_string(i + 1));
-    return LuaGetImageLoc(g_ActiveLua, "strategy_ceo_portrait") - Point(GetVoiceBoxWidth(id) / 2, 0);
+            return LuaGetImageLoc(*lua, "upgrade_tab_portrait") + LuaGetImageLoc(*lua, "upgrade_tab" + std::to_string(i + 1));
+    return LuaGetImageLoc(*lua, "strategy_ceo_portrait") - Point(GetVoiceBoxWidth(id) / 2, 0);
 }
 
 Pawn* SquadControl::GetPawn(int id) const

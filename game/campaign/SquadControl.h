@@ -23,6 +23,7 @@
 #include "game/hud/BankMeter.h"
 #include "game/hud/RadioWindow.h"
 
+class ActiveLua;
 class Pawn;
 class Pilot;
 class Skill;
@@ -30,7 +31,10 @@ class Squad;
 
 class SquadControl : public PawnHolder {
 public:
-    SquadControl();
+    ActiveLua* lua;
+
+    // The squad's windows run in the script environment they are handed (not owned).
+    explicit SquadControl(ActiveLua& lua);
     ~SquadControl();
     SquadControl(const SquadControl&) = delete;
     SquadControl& operator=(const SquadControl&) = delete;

@@ -42,7 +42,7 @@ std::vector<FocusWindow*> SquadControl::GetWindowList()
 {
     // The order in which the windows take the input and the drawing: the tutorial offer and the
     // pilot news stand over the upgrade screen, which stands over the corporation's windows.
-    return {&tutorialOffer, &GetPilotNews(), &research, &office, &reward, &store, &leaveConfirm};
+    return {&tutorialOffer, &GetPilotNews(*lua), &research, &office, &reward, &store, &leaveConfirm};
 }
 
 FocusWindow* SquadControl::GetOpenWindow()
@@ -55,7 +55,7 @@ FocusWindow* SquadControl::GetOpenWindow()
 
 bool SquadControl::IsWindowOpen() const
 {
-    return tutorialOffer.open || GetPilotNews().open || research.IsOpen() || office.IsOpen() || reward.IsOpen() ||
+    return tutorialOffer.open || GetPilotNews(*lua).open || research.IsOpen() || office.IsOpen() || reward.IsOpen() ||
            store.IsOpen() || leaveConfirm.open;
 }
 
@@ -136,11 +136,11 @@ void RunConsoleWords(SquadControl& squad)
         Console::AddLine(std::to_string(n) + " cores added!", yellow);
     } else if (Console::IsCommand("pilot")) {
         const std::string id = Console::GetArgument("pilot");
-        if (!id.empty() && g_ActiveLua.GlobalExists(id)) {
+        if (!id.empty() && squad.lua->GlobalExists(id)) {
             squad.AddPilot(MakePilot(id));
             Console::AddLine(id + " pilot added!", yellow);
         } else if (id.empty()) {
-            squad.AddPilot(MakePilot(CallLuaFunction<std::string>(g_ActiveLua, "getPilotDrop")));
+            squad.AddPilot(MakePilot(CallLuaFunction<std::string>(*squad.lua, "getPilotDrop")));
             Console::AddLine("Added random pilot using RARITY!!", yellow);
         } else {
             Console::AddLine(id + " doesn't exist!", yellow);

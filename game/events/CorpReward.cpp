@@ -40,7 +40,7 @@ const int kTopBarGap = 6;
 
 }  // namespace
 
-CorpReward::CorpReward()
+CorpReward::CorpReward(ActiveLua& env) : lua(&env)
 {
     openTimer.eased = true;
     openTimer.easeIn = 0.25f;
@@ -53,11 +53,11 @@ void CorpReward::SetupRewards()
     rewardRects.clear();
     Effect weapon;
     weapon.weapon = "random";
-    weapon.ResolveDrops(0);
+    weapon.ResolveDrops(*lua, 0);
     rewards.push_back(weapon);
     Effect pilot;
     pilot.pilot = "random";
-    pilot.ResolveDrops(0);
+    pilot.ResolveDrops(*lua, 0);
     rewards.push_back(pilot);
     Effect power;
     power.power = 2;
@@ -70,7 +70,7 @@ void CorpReward::SetupDialog()
 {
     FocusWindow::Open();
     corporation = GetCurrentCorporation();
-    ceoLine = CallLuaFunction<std::string>(g_ActiveLua, "GetPilotDialog", corporation.ceo_personality, std::string("Island_Perfect"));
+    ceoLine = CallLuaFunction<std::string>(*lua, "GetPilotDialog", corporation.ceo_personality, std::string("Island_Perfect"));
     corpImage = ResourceControl::GetImage("ui/corps/" + corporation.office + "_small.png");
     hoveredReward = -1;
 }
@@ -129,10 +129,10 @@ void CorpReward::Load(const LuaTable& t)
 {
     rewards.clear();
     for (Effect& e : t.GetEffectList("CorpReward"))
-        if (e.NamesKnownContent("reward"))
+        if (e.NamesKnownContent(*lua, "reward"))
             rewards.push_back(e);
     for (Effect& e : rewards)
-        e.ResolveDrops(0);
+        e.ResolveDrops(*lua, 0);
     rewardRects.clear();
     claimed = t.GetBool("RewardClaimed", false);
 }
@@ -290,7 +290,7 @@ void CorpReward::Render()
             hoveredReward = 2;
         for (size_t i = 0; i < rewards.size(); ++i) {
             const bool lit = static_cast<int>(i) == hoveredReward;
-            rewardRects.push_back(rewards[i].DrawBox(p.x + 100 + 180 * static_cast<int>(i), boxY + 30, lit ? kGold : kFrame));
+            rewardRects.push_back(rewards[i].DrawBox(*lua, p.x + 100 + 180 * static_cast<int>(i), boxY + 30, lit ? kGold : kFrame));
         }
         continueButton.SetText("Button_Wait");
         if (IsGamepad()) {
@@ -323,7 +323,7 @@ void CorpReward::Render()
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.8f));
         const Rect2D& r = rewardRects[static_cast<size_t>(touchReward)];
         const Effect& e = rewards[static_cast<size_t>(touchReward)];
-        e.DrawBox(r.x, r.y, kGold);
+        e.DrawBox(*lua, r.x, r.y, kGold);
         claimButton.SetTextAndRect("Gamepad_Select", Rect2D(r.x, r.y + r.h + 10, r.w, 50));
         claimButton.Render();
         Rect2D size = e.GetTooltipRect();

@@ -14,13 +14,17 @@
 #include "game/campaign/Corporation.h"
 #include "game/campaign/Effect.h"
 
+class ActiveLua;
 class LuaTable;
 class LuaWriter;
 struct ImageData;
 
 class CorpReward : public FocusWindow {
 public:
-    CorpReward();
+    ActiveLua* lua;
+
+    // The reward window runs in the script environment it is handed (not owned).
+    explicit CorpReward(ActiveLua& lua);
     ~CorpReward() override = default;
 
     void Open() override;

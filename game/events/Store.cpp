@@ -23,6 +23,7 @@
 #include "game/hud/BankMeter.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -167,7 +168,7 @@ void UpdateStoreMarquee()
 
 float GetStoreMarqueePhase() { return s_marqueePhase; }
 
-CorpStore::CorpStore()
+CorpStore::CorpStore(ActiveLua& env) : lua(&env)
 {
     silent = true;
     arrows = {&weaponsLeft, &weaponsRight, &pilotsLeft, &pilotsRight};
@@ -186,25 +187,25 @@ void CorpStore::RollStock(int n)
     for (int i = 0; i < weapons; ++i) {
         Effect e;
         e.weapon = "random";
-        e.ResolveDrops(1);
+        e.ResolveDrops(*lua, 1);
         e.money = -2;
-        stock.emplace_back(e);
+        stock.emplace_back(*lua, e);
     }
     for (int i = 0; i < 4 - weapons; ++i) {
         Effect e;
         e.stock = 0;
-        stock.emplace_back(e);
+        stock.emplace_back(*lua, e);
     }
     Effect core;
     core.cores = 1;
     core.money = -3;
     core.stock = -1;
-    stock.emplace_back(core);
+    stock.emplace_back(*lua, core);
     Effect power;
     power.power = 1;
     power.money = -1;
     power.stock = -1;
-    stock.emplace_back(power);
+    stock.emplace_back(*lua, power);
 }
 
 void CorpStore::Refresh()
@@ -221,9 +222,9 @@ void CorpStore::Refresh()
     weaponsForSale.clear();
     if (research) {
         for (const std::shared_ptr<Pilot>& p : research->GetStoredPilots(false))
-            pilotsForSale.emplace_back(p);
+            pilotsForSale.emplace_back(*lua, p);
         for (const std::shared_ptr<Skill>& w : research->GetSellableWeapons())
-            weaponsForSale.emplace_back(w);
+            weaponsForSale.emplace_back(*lua, w);
     }
     if (weaponPage != 0 && weaponPage >= static_cast<int>(weaponsForSale.size()))
         weaponPage = std::max(0, weaponPage - 6);
@@ -441,10 +442,10 @@ void CorpStore::Load(const LuaTable& t)
     hoveredItem = nullptr;
     touchItem = nullptr;
     for (Effect e : t.GetEffectList("CorpStore")) {
-        if (!e.NamesKnownContent("store"))
+        if (!e.NamesKnownContent(*lua, "store"))
             continue;
-        e.ResolveDrops(1);
-        stock.emplace_back(e);
+        e.ResolveDrops(*lua, 1);
+        stock.emplace_back(*lua, e);
     }
     islandStoreCount = t.GetInt("island_store_count", 0);
     // A run saved before its first island has an empty stock and keeps it; a missing or short
@@ -455,9 +456,9 @@ void CorpStore::Load(const LuaTable& t)
     const int m = t.GetInt("store_undo_size", 0);
     for (int i = 0; i < m; ++i) {
         LuaTable sub = t.GetTable("store_undo_" + std::to_string(i));
-        StoreItem record(sub.Get<Effect>("Effect", Effect()));
+        StoreItem record(*lua, sub.Get<Effect>("Effect", Effect()));
         if (sub.IsTrue("Weapon")) {
-            record.soldWeapon = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
+            record.soldWeapon = std::make_shared<Skill>(*lua, nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
         } else if (sub.IsTrue("Pilot")) {
             LuaTable pilot = sub.GetTable("Pilot");
             record.soldPilot = std::make_shared<Pilot>(pilot.GetString("id", "Pilot_Soldier"));

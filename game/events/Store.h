@@ -17,6 +17,7 @@
 #include "engine/ui/TamselButton.h"
 #include "game/events/StoreItem.h"
 
+class ActiveLua;
 class BankMeter;
 class LuaTable;
 class LuaWriter;
@@ -24,7 +25,10 @@ class ResearchControl;
 
 class CorpStore : public FocusWindow {
 public:
-    CorpStore();
+    ActiveLua* lua;
+
+    // The store runs in the script environment it is handed (not owned).
+    explicit CorpStore(ActiveLua& lua);
     ~CorpStore() override = default;
     CorpStore(const CorpStore&) = delete;
     CorpStore& operator=(const CorpStore&) = delete;

@@ -17,6 +17,7 @@
 #include "game/campaign/EffectApplier.h"
 #include "game/events/StencilClip.h"
 #include "game/events/Store.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
@@ -199,7 +200,7 @@ Rect2D StoreItem::Render(bool large)
             stencil_clip::BeginClip(static_cast<float>(box.x + 5), static_cast<float>(box.y + 28),
                                     static_cast<float>(box.w - 10), static_cast<float>(box.h - 4 - 28),
                                     stencil_clip::kStoreEntry);
-            effect.DrawIcons(scale, x - 2, y + (large ? 49 : 22));
+            effect.DrawIcons(*lua, scale, x - 2, y + (large ? 49 : 22));
             stencil_clip::EndClip();
             const GL_Color price = applier && applier->GetReputation() < GetPrice() ? kRed : kWhite;
             const std::string value = std::to_string(GetPrice());

@@ -11,15 +11,16 @@
 #include "game/campaign/Effect.h"
 #include "game/units/Reactor.h"
 
+class ActiveLua;
 class Pilot;
 class Skill;
 
 class StoreItem : public StoreItemView {
 public:
-    StoreItem() = default;
-    explicit StoreItem(const Effect& e) : effect(e) {}
-    explicit StoreItem(const std::shared_ptr<Pilot>& pilot) : soldPilot(pilot) {}
-    explicit StoreItem(const std::shared_ptr<Skill>& weapon) : soldWeapon(weapon) {}
+    // An entry draws its gifts' icons with the scripts of the environment it is handed (not owned).
+    StoreItem(ActiveLua& env, const Effect& e) : lua(&env), effect(e) {}
+    StoreItem(ActiveLua& env, const std::shared_ptr<Pilot>& pilot) : lua(&env), soldPilot(pilot) {}
+    StoreItem(ActiveLua& env, const std::shared_ptr<Skill>& weapon) : lua(&env), soldWeapon(weapon) {}
 
     bool IsPurchase() const { return !soldPilot && !soldWeapon; }
     // The price of a purchase (the absolute value of its money).
@@ -46,6 +47,7 @@ public:
     // Sets hovered and pointerOver from the point; answers hovered.
     bool UpdateHover(int px, int py);
 
+    ActiveLua* lua;
     Effect effect;
     std::shared_ptr<Skill> soldWeapon;
     std::shared_ptr<Pilot> soldPilot;

@@ -56,7 +56,7 @@ void EasedTimer(AnimTracker& t, float in, float out)
 
 }  // namespace
 
-VictoryScreen::VictoryScreen()
+VictoryScreen::VictoryScreen(ActiveLua& env) : lua(&env)
 {
     EasedTimer(opening, 0.15f, 0.35f);
     EasedTimer(closing, 0.15f, 0.35f);
@@ -71,7 +71,7 @@ void VictoryScreen::ComputeReward(const std::vector<RepObj>& list)
     for (const RepObj& o : objectives) {
         if (o.category == REWARD_CORE) {
             reward.cores = 1;
-            reward.ResolveDrops(0);
+            reward.ResolveDrops(*lua, 0);
         }
         if (o.rep != o.potential) {
             if (QuestTracker::GetId() == QuestTracker::QUEST_ISLAND)
@@ -126,7 +126,7 @@ Pawn* VictoryScreen::GetPawn(int id)
     return nullptr;
 }
 
-Point VictoryScreen::GetVoicePortrait(int) { return LuaGetImageLoc(g_ActiveLua, "victory_ceo_portrait"); }
+Point VictoryScreen::GetVoicePortrait(int) { return LuaGetImageLoc(*lua, "victory_ceo_portrait"); }
 
 void VictoryScreen::Open()
 {
@@ -166,7 +166,7 @@ void VictoryScreen::Close()
     Log("Victory screen: closed\n");
     EffectApplier* applier = GetCurrentApplier();
     if (podShown) {
-        podEffect.ResolveDrops(0);
+        podEffect.ResolveDrops(*lua, 0);
         if (applier)
             applier->ApplyEffect(podEffect);
         Log("Victory screen: pod paid\n");
@@ -339,14 +339,14 @@ void VictoryScreen::DrawStats()
     }
     if (Console::IsCommand("reset"))
         rows.clear();
-    Point rep = LuaGetImageLoc(g_ActiveLua, "victory_reputation");
+    Point rep = LuaGetImageLoc(*lua, "victory_reputation");
     int y = rep.y + (n == 1 ? 5 : n == 3 ? -10 : n >= 4 ? -50 : 0);
     for (RewardRow& row : rows) {
         row.Draw(rep.x, y);
         y += 43;
     }
     DrawPilots(box.y);
-    Point civ = LuaGetImageLoc(g_ActiveLua, "victory_civilians");
+    Point civ = LuaGetImageLoc(*lua, "victory_civilians");
     // The heading stands at its own text placement, above the counter at the image location.
     const TextData& peopleLabel = ResourceControl::GetTextData("victory_civilians");
     DrawTextCenteredAt(peopleLabel.size, peopleLabel.pos.x + 11, peopleLabel.pos.y + contentOffset, 180, 1.0f,
@@ -374,7 +374,7 @@ void VictoryScreen::DrawStats()
 
 void VictoryScreen::DrawPilots(int)
 {
-    Point at = LuaGetImageLoc(g_ActiveLua, "victory_pilot");
+    Point at = LuaGetImageLoc(*lua, "victory_pilot");
     at.y += contentOffset;
     for (size_t i = 0; i < mechs.size(); ++i) {
         Pawn* mech = mechs[i];
@@ -473,7 +473,7 @@ void VictoryScreen::DrawMap()
     board->autoScale = false;
     const float A = static_cast<float>(std::min(GetSetting("max_scale", 5), GetDefaultScale()));
     const Point O = board->GetOrigin(A);
-    const Point L = LuaGetImageLoc(g_ActiveLua, "victory_map");
+    const Point L = LuaGetImageLoc(*lua, "victory_map");
     const float t = opening.IsRunning() ? opening.GetProgress() : 1.0f;
     PushMatrix();
     Translate(static_cast<float>(O.x + std::lround((L.x - O.x) * t)), static_cast<float>(O.y + std::lround((L.y - O.y) * t)),
@@ -496,7 +496,7 @@ void VictoryScreen::DrawPod()
     box.h += box.y - top;
     box.y = top;
     DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
-    const Point origin = LuaGetImageLoc(g_ActiveLua, "pod_image");
+    const Point origin = LuaGetImageLoc(*lua, "pod_image");
     const LayoutBox doorBox("pod_door");
     const Rect2D door = doorBox.GetRect();
     Point mouse = GetMousePosition();
@@ -549,11 +549,11 @@ void VictoryScreen::DrawPod()
             cb.h -= 110;
         }
         DrawRectOutline(cb.x, cb.y, cb.w, cb.h, 2, kFrame, GL_Color(35, 42, 59, 1.0f));
-        Point r1 = LuaGetImageLoc(g_ActiveLua, "pod_reward");
-        contentBoxes.push_back(podContents[0].DrawBox(r1.x, r1.y - 50, hoveredContent == 0 ? kGold : kFrame));
+        Point r1 = LuaGetImageLoc(*lua, "pod_reward");
+        contentBoxes.push_back(podContents[0].DrawBox(*lua, r1.x, r1.y - 50, hoveredContent == 0 ? kGold : kFrame));
         if (two) {
-            Point r2 = LuaGetImageLoc(g_ActiveLua, "pod_reward2");
-            contentBoxes.push_back(podContents[1].DrawBox(r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
+            Point r2 = LuaGetImageLoc(*lua, "pod_reward2");
+            contentBoxes.push_back(podContents[1].DrawBox(*lua, r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
         }
         // In the panel's coordinates, as the box and the reward places are: 50 higher on screen.
         const TextLabel containsLabel("pod_contains");

@@ -22,12 +22,16 @@
 #include "game/hud/RepObj.h"
 #include "game/hud/RewardRow.h"
 
+class ActiveLua;
 class Board;
 class Pawn;
 
 class VictoryScreen : public FocusWindow, public PawnHolder {
 public:
-    VictoryScreen();
+    ActiveLua* lua;
+
+    // The screen runs in the script environment it is handed (not owned).
+    explicit VictoryScreen(ActiveLua& lua);
     ~VictoryScreen() override = default;
 
     void Open() override;

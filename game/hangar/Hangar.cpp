@@ -17,6 +17,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kEventSquadBought = 36;
 }  // namespace
 
-Hangar::Hangar()
+Hangar::Hangar(ActiveLua& env) : lua(&env), squadList(env), pilotList(env), touchRename(env)
 {
     for (int i = 0; i < 3; ++i) {
         mechColumns.emplace_back("hangar_mech");

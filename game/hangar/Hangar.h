@@ -26,6 +26,7 @@
 #include "game/units/Squad.h"
 #include "platform/sound/SoundRuntime.h"
 
+class ActiveLua;
 class Pawn;
 class Pilot;
 class Skill;
@@ -50,10 +51,13 @@ struct CustomClassGroup {
 
 class Hangar {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     // The classes a squad is ordered by, in order.
     static const char* const kClassOrder[5];
 
-    Hangar();
+    explicit Hangar(ActiveLua& lua);
     ~Hangar();
     Hangar(const Hangar&) = delete;
     Hangar& operator=(const Hangar&) = delete;

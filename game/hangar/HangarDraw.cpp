@@ -189,7 +189,7 @@ void Hangar::DrawScene()
             DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, kWhite);
             DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, kWhite);
             if (mech) {
-                std::string spriteName = CallLuaGetter<std::string>(g_ActiveLua, mech->GetType(), "Image");
+                std::string spriteName = CallLuaGetter<std::string>(*lua, mech->GetType(), "Image");
                 Animation offsetAnim(spriteName + "a");
                 float ox = 0.0f, oy = 0.0f;
                 offsetAnim.GetPosition(ox, oy);

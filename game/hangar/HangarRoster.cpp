@@ -29,10 +29,10 @@ const char* const Hangar::kClassOrder[5] = {"Prime", "Brute", "Ranged", "Science
 namespace {
 Profile* CurrentProfile() { return GetProfile(""); }
 
-std::vector<std::string> ReadSquadTableRow(int index)
+std::vector<std::string> ReadSquadTableRow(LuaEnv& lua, int index)
 {
     std::vector<std::string> row;
-    luabind::object table = g_ActiveLua.GetGlobal("SquadList");
+    luabind::object table = lua.GetGlobal("SquadList");
     if (!table.is_valid() || luabind::type(table) != LUA_TTABLE || luabind::type(table[index + 1]) != LUA_TTABLE)
         return row;
     for (int i = 1; i <= 4; ++i)
@@ -94,16 +94,16 @@ std::vector<std::string> Hangar::GetStartingSquad(int index)
 {
     if (index == 8)
         return MakeRandomSquad(false);
-    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", index);
+    std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(*lua, "getStartingSquad", index);
     if (list.empty()) {
         // Scripts without the function: the squad table's row of the same index, when it has one.
-        list = ReadSquadTableRow(index);
+        list = ReadSquadTableRow(*lua, index);
     }
     // A squad is a name and exactly three unit types that the scripts know; anything else gives a
     // squad without mechs rather than a squad of one or two.
     bool valid = list.size() == 4;
     for (size_t i = 1; valid && i < list.size(); ++i)
-        valid = LuaFunctionExists(g_ActiveLua, list[i], "GetClass") || LuaFunctionExists(g_ActiveLua, list[i], "Class");
+        valid = LuaFunctionExists(*lua, list[i], "GetClass") || LuaFunctionExists(*lua, list[i], "Class");
     if (!valid) {
         Log("Error: starting squad %d is not a name and three unit types (%d entries)\n", index,
                     static_cast<int>(list.size()));
@@ -134,7 +134,7 @@ std::vector<std::string> Hangar::MakeRandomSquad(bool chaos)
             size_t at = static_cast<size_t>(EngineRand()) % pool.size();
             const CustomMechOption* o = pool[at];
             pool.erase(pool.begin() + static_cast<long>(at));
-            int count = static_cast<int>(CallLuaMethod<std::vector<std::string>>(g_ActiveLua, o->type, "GetSkillList").size());
+            int count = static_cast<int>(CallLuaMethod<std::vector<std::string>>(*lua, o->type, "GetSkillList").size());
             if (taken.count(o->mechClass) || (count >= 2 && multiWeapon))
                 continue;
             result.push_back(o->type);
@@ -172,16 +172,16 @@ void Hangar::BuildCustomOptions()
     for (int index = 0; index < 16; ++index) {
         if (index == 8 || index == 9)
             continue;
-        std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", index);
+        std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>(*lua, "getStartingSquad", index);
         if (list.empty())
-            list = ReadSquadTableRow(index);
+            list = ReadSquadTableRow(*lua, index);
         if (list.size() < 2)
             continue;
         for (size_t i = 1; i < list.size(); ++i) {
             CustomMechOption o(list[i]);
             o.unlocked = SquadUnlocked(index);
             o.squadName = list[0];
-            o.mechClass = CallLuaMethod<std::string>(g_ActiveLua, list[i], "GetClass");
+            o.mechClass = CallLuaMethod<std::string>(*lua, list[i], "GetClass");
             o.preview = GetPawnFactory().CreatePawn(list[i], 2);
             if (o.preview)
                 previewUnits.push_back(o.preview->GetRef());
@@ -267,7 +267,7 @@ void Hangar::SelectSquad(int index)
     for (size_t slot = 0; slot < currentSquad.mechs.size(); ++slot) {
         Pawn* mech = currentSquad.mechs[slot];
         SetTipImageUnit(mech->GetClass(), mech->GetType());
-        mech->SetImageOffset(CallLuaGetter<int>(g_ActiveLua, mech->GetType(), "ImageOffset"));
+        mech->SetImageOffset(CallLuaGetter<int>(*lua, mech->GetType(), "ImageOffset"));
         // A name the player gave this squad's mech earlier stays; the others show their type's.
         std::string given = GivenMechName(index, slot, mech->GetType());
         if (!given.empty() && !CanDisplayText(given, currentLanguage))
@@ -365,7 +365,7 @@ void Hangar::BuildRoster()
     if (index < 1 || !pilotList.IsPilotAvailable(index))
         index = 1;
     pilots.push_back(pilotList.GetPilot(index));
-    std::vector<std::string> recruits = GetScriptGlobalList("Pilot_Recruits");
+    std::vector<std::string> recruits = GetScriptGlobalList(*lua, "Pilot_Recruits");
     pilotSlot = 0;
     if (std::shared_ptr<Pilot> traveller = pilotList.GetFirstPilot()) {
         recruits.erase(std::remove(recruits.begin(), recruits.end(), traveller->GetId()), recruits.end());
@@ -383,7 +383,7 @@ void Hangar::BuildRoster()
             recruits.erase(recruits.begin() + static_cast<long>(at));
         } else {
             Log("Hangar: the recruit list \"Pilot_Recruits\" ran out\n");
-            std::vector<std::string> list = GetLuaStringList(g_ActiveLua, "PilotList");
+            std::vector<std::string> list = GetLuaStringList(*lua, "PilotList");
             recruit = std::make_shared<Pilot>(list.empty() ? std::string("Pilot_Original") : list[0]);
         }
         recruit->recruit = true;

@@ -94,9 +94,9 @@ Point SafeLayoutPoint(const Point& p)
     return Point(-10000, -10000);
 }
 
-Point UpgradeLoc(const std::string& name)
+Point UpgradeLoc(LuaEnv& lua, const std::string& name)
 {
-    Point p = LuaGetImageLoc(g_ActiveLua, name);
+    Point p = LuaGetImageLoc(lua, name);
     if (p.IsNone()) {
         if (MissingUpgradeLocations().insert(name).second)
             Log("Upgrade screen: no layout location \"%s\"\n", name.c_str());
@@ -191,7 +191,8 @@ void SkillToggle::Render()
 
 // --- InventoryItem ----------------------------------------------------------------------------
 
-InventoryItem::InventoryItem() : Button("upgrade_skill") {}
+InventoryItem::InventoryItem(ActiveLua& env) : Button("upgrade_skill"), lua(&env)
+{}
 
 bool InventoryItem::SetEntry(InventoryEntry e)
 {
@@ -256,7 +257,7 @@ void InventoryItem::Load(const LuaTable& t)
 {
     const std::string weapon = t.GetString("weapon", "");
     if (!weapon.empty()) {
-        SetEntry(InventoryEntry(MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER)));
+        SetEntry(InventoryEntry(MakeSkill(*lua, nullptr, weapon, TEAM_PLAYER)));
     } else if (t.GetBool("pilot", false)) {
         auto pilot = std::make_shared<Pilot>(t.GetString("id", "Pilot_Soldier"));
         pilot->Load(t);
@@ -322,7 +323,7 @@ void InventoryItem::Render(int xOffset, int part)
     const std::string name = entry.GetName();
     const int nameFont = currentLanguage == 10 ? 201 : currentLanguage == 11 ? 301 : 10;
     const float textW = GetTextSizeForStyle(nameFont, INT_MAX, name).x;
-    const Point loc = UpgradeLoc("upgrade_skillimage");
+    const Point loc = UpgradeLoc(*lua, "upgrade_skillimage");
     const Rect2D r = Layout();
     if (hidden)
         plate = Rect2D(0, 0, r.w, loc.y);
@@ -425,7 +426,7 @@ void InventoryItem::Render(int xOffset, int part)
         size.w += pad;
         if (IsTouch())
             size.h += 32;
-        Point at = UpgradeLoc("upgrade_upgrade_" + std::to_string(i));
+        Point at = UpgradeLoc(*lua, "upgrade_upgrade_" + std::to_string(i));
         at.x += r.x - pad / 2;
         at.y += r.y + (IsTouch() && i == 1 ? 32 : 0);
         toggle.hitRect = Rect2D(at.x, at.y, size.w, size.h);

@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "game/units/Reactor.h"
 
+class ActiveLua;
+class LuaEnv;
 class Animation;
 class LuaTable;
 class LuaWriter;
@@ -69,12 +71,15 @@ private:
 
 class InventoryItem : public Button {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     enum { KIND_STORAGE = 0, KIND_WEAPON = 1, KIND_PILOT = 2 };
     // Render's part: the item alone, or the item and every toggle.
     static constexpr int kItemOnly = -1;
     static constexpr int kAllParts = 2147483647;
 
-    InventoryItem();
+    explicit InventoryItem(ActiveLua& lua);
     ~InventoryItem() override = default;
 
     // Puts an entry in; an artificial pilot is refused (false, the item keeps what it held).
@@ -125,7 +130,7 @@ public:
 
 // The upgrade screen's layout lookups: a missing location gives a safe position far off the
 // screen instead of the no-point marker, so offsets added to it never overflow.
-Point UpgradeLoc(const std::string& name);
+Point UpgradeLoc(LuaEnv& lua, const std::string& name);
 Point SafeLayoutPoint(const Point& p);
 // The layout names UpgradeLoc found missing, each logged once (the run context holds them).
 std::set<std::string>& MissingUpgradeLocations();

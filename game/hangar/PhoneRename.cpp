@@ -29,7 +29,7 @@ const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
-PhoneRename::PhoneRename() = default;
+PhoneRename::PhoneRename(ActiveLua& env) : lua(&env) {}
 
 PhoneRename::~PhoneRename() = default;
 
@@ -42,7 +42,7 @@ bool PhoneRename::IsColourUnlocked(int colourIndex)
 void PhoneRename::OpenWithName(Pawn* forMech, bool onlyColour, const std::string& text)
 {
     if (colourButtons.empty()) {
-        int n = CallLuaFunction<int>(g_ActiveLua, "GetColorCount");
+        int n = CallLuaFunction<int>(*lua, "GetColorCount");
         for (int i = 0; i < n; ++i)
             colourButtons.emplace_back("hangar_color");
         if (!colourButtons.empty()) {

@@ -7,11 +7,15 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
 
+class ActiveLua;
 class Pawn;
 
 class PhoneRename : public FocusWindow {
 public:
-    PhoneRename();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit PhoneRename(ActiveLua& lua);
     ~PhoneRename() override;
 
     void OpenWithName(Pawn* forMech, bool onlyColour, const std::string& text);

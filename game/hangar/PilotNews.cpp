@@ -25,7 +25,7 @@ const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 }  // namespace
 
-PilotNews::PilotNews()
+PilotNews::PilotNews(ActiveLua& env) : lua(&env)
 {
     skillPlate.SetEnabled(false);
     skillPlate.SetColors(kFrameBlue, GL_Color(35, 42, 59, 1.0f));
@@ -141,7 +141,7 @@ void PilotNews::Render()
         int fh = static_cast<int>(GetTextSizeForStyle(tooltipFont, 255, body).y);
         H = H + static_cast<int>((fh - 84) / 2.0f);
     }
-    Point port = LuaGetImageLoc(g_ActiveLua, "pilot_news_port");
+    Point port = LuaGetImageLoc(*lua, "pilot_news_port");
     Point portrait = cardKind == CARD_LOST ? Point(port.x - 15, port.y + 5 * o + 5) : Point(port.x + 25, port.y + 5 * o + 20);
     DrawRectOutline(X, Y, W, H, 2, kFrameBlue, COLOR_BLUE_DARK);
     DrawTooltipBox(X, Y, W, H);

@@ -9,13 +9,17 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
 
+class ActiveLua;
 class Pilot;
 
 class PilotNews : public FocusWindow {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     enum { CARD_LOST = 0, CARD_PROMOTED = 1 };
 
-    PilotNews();
+    explicit PilotNews(ActiveLua& lua);
     ~PilotNews() override;
 
     void Update() override;
@@ -45,4 +49,5 @@ public:
 
 // The campaign's pilot news: one window for the program, beside the squad object that fills it
 // after each mission (the campaign map draws it and gives it the input while it is open).
-PilotNews& GetPilotNews();
+// Made on the first call, in the environment that call hands it.
+PilotNews& GetPilotNews(ActiveLua& lua);

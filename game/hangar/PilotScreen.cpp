@@ -34,7 +34,7 @@ const char* const kCrossover[3] = {"Pilot_Quillan", "Pilot_Tarrow", "Pilot_Ismer
 const int kCrossoverAt[3] = {4, 10, 16};
 }  // namespace
 
-PilotScreen::PilotScreen() = default;
+PilotScreen::PilotScreen(ActiveLua& env) : lua(&env) {}
 
 PilotScreen::~PilotScreen() = default;
 
@@ -55,7 +55,7 @@ void PilotScreen::BuildList()
     }
     if (pilots.empty()) {
         pilots.push_back(nullptr);
-        for (const std::string& id : GetLuaStringList(g_ActiveLua, "PilotList"))
+        for (const std::string& id : GetLuaStringList(*lua, "PilotList"))
             pilots.push_back(std::make_shared<Pilot>(id));
         // A short table puts a crossover pilot at the end instead of past it.
         for (int i = 0; i < 3; ++i) {

@@ -11,11 +11,15 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
 
+class ActiveLua;
 class Pilot;
 
 class PilotScreen : public FocusWindow {
 public:
-    PilotScreen();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit PilotScreen(ActiveLua& lua);
     ~PilotScreen() override;
 
     void Render() override;

@@ -37,11 +37,11 @@ std::vector<std::shared_ptr<Skill>> MechWeapons(const Pawn* mech)
 }
 }  // namespace
 
-ResearchControl::ResearchControl() : SlidingWindow("upgrade"), renameField(14)
+ResearchControl::ResearchControl(ActiveLua& env) : SlidingWindow("upgrade"), lua(&env), spareItem(env), renameField(14)
 {
     hoverList = {&testButton, &installButton, &undoButton, &healthToggle, &moveToggle, &pageUp, &pageDown};
     for (int i = 0; i < 3; ++i) {
-        items.push_back(std::make_unique<InventoryItem>());
+        items.push_back(std::make_unique<InventoryItem>(*lua));
         items.back()->kind = i < 2 ? InventoryItem::KIND_WEAPON : InventoryItem::KIND_PILOT;
         skillButtons[i].SetEnabled(false);
     }
@@ -261,8 +261,8 @@ void ResearchControl::AddWeapon(const std::string& id)
 {
     std::string weapon = id;
     if (weapon.empty() || weapon == "random")
-        weapon = CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop");
-    AddToStorage(MakeSkill(g_ActiveLua, nullptr, weapon, TEAM_PLAYER), nullptr);
+        weapon = CallLuaFunction<std::string>(*lua, "getWeaponDrop");
+    AddToStorage(MakeSkill(*lua, nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
 void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, MakeSharedPilot(id)); }
@@ -272,7 +272,7 @@ int ResearchControl::FindFreeStorageSlot()
     for (size_t i = kFirstStored; i < items.size(); ++i)
         if (items[i]->IsEmpty())
             return static_cast<int>(i);
-    items.push_back(std::make_unique<InventoryItem>());
+    items.push_back(std::make_unique<InventoryItem>(*lua));
     items.back()->small = true;
     return static_cast<int>(items.size()) - 1;
 }
@@ -430,7 +430,7 @@ void ResearchControl::LoadStorage(const LuaTable& t)
     }
     for (int i = kFirstStored; i < n; ++i) {
         while (static_cast<int>(items.size()) <= i) {
-            items.push_back(std::make_unique<InventoryItem>());
+            items.push_back(std::make_unique<InventoryItem>(*lua));
             items.back()->small = true;
         }
         LuaTable entry = t.GetTable("storage_" + std::to_string(i));

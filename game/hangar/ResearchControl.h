@@ -27,6 +27,7 @@
 #include "game/hud/RadioWindow.h"
 #include "game/hud/TipWindow.h"
 
+class ActiveLua;
 class BankMeter;
 class LuaTable;
 class LuaWriter;
@@ -55,12 +56,15 @@ enum UpgradeFocus {
 
 class ResearchControl : public SlidingWindow, public PawnHolder {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     // The drop target that puts a held item into the storage.
     static constexpr int kToStorage = 100;
     static constexpr int kMaxCores = 10;
     static constexpr int kFirstStored = 3;
 
-    ResearchControl();
+    explicit ResearchControl(ActiveLua& lua);
     ~ResearchControl() override;
     ResearchControl(const ResearchControl&) = delete;
     ResearchControl& operator=(const ResearchControl&) = delete;

@@ -72,17 +72,17 @@ float CardMechScale(const AnimationDefinition& def)
 }
 
 // A unit type's picture (or a squad mark's) with its frame centred on (cx, cy).
-void DrawMechAt(int palette, int cx, int cy, const std::string& type, const GL_Color& outline)
+void DrawMechAt(LuaEnv& lua, int palette, int cx, int cy, const std::string& type, const GL_Color& outline)
 {
     const bool own = type.find("MechRandom") != std::string::npos || type.find("MechCustom") != std::string::npos;
-    const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(g_ActiveLua, type));
+    const AnimationDefinition def = GetAnimationDefinition(own ? type : Pawn::GetImage(lua, type));
     const float scale = CardMechScale(def);
-    Pawn::DrawTypeImage(g_ActiveLua, scale, palette, cx - static_cast<int>(static_cast<float>(def.frameWidth) * scale / 2.0f),
+    Pawn::DrawTypeImage(lua, scale, palette, cx - static_cast<int>(static_cast<float>(def.frameWidth) * scale / 2.0f),
                         cy - static_cast<int>(static_cast<float>(def.frameHeight) * scale / 2.0f), type, outline);
 }
 }  // namespace
 
-SquadList::SquadList()
+SquadList::SquadList(ActiveLua& env) : lua(&env), achievementsWindow(env)
 {
     for (int i = 0; i < 8; ++i)
         cards.emplace_back("hangar_select");
@@ -114,7 +114,7 @@ void SquadList::Open()
         SetCursor(0);
     startingSquads.clear();
     for (int i = 0; i < 16; ++i)
-        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", i));
+        startingSquads.push_back(CallLuaFunction<std::vector<std::string>>(*lua, "getStartingSquad", i));
     Profile* profile = GetProfile("");
     availableCoins = profile ? profile->GetAvailableCoins() : 0;
 }
@@ -456,11 +456,11 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
     if (s == 8 || s == 9) {
         for (int i = 0; i < 3; ++i) {
             const std::string mark = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
-            DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
+            DrawMechAt(*lua, 0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
                        pickLocked && lit && !IsTouch() ? kBlack : outline);
             if (pickLocked) {
                 PushColor(kBlack);
-                DrawMechAt(0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
+                DrawMechAt(*lua, 0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
                 PopColor();
             }
         }
@@ -469,11 +469,11 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
             if (list.size() <= static_cast<size_t>(i + 1))
                 continue;
             const std::string& type = list[static_cast<size_t>(i + 1)];
-            DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
+            DrawMechAt(*lua, -1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
                        !unlocked && lit && !IsTouch() ? kBlack : outline);
             if (!unlocked) {
                 PushColor(kBlack);
-                DrawMechAt(-1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
+                DrawMechAt(*lua, -1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
                 PopColor();
             }
         }
@@ -670,7 +670,7 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
             const int mx = lerp(cardAt.x + 50 + kMechPitch * i, sx / 2 - 75 + kMechPitch * i);
             const int my = lerp(cardAt.y + kCardFrameHeight / 2, py + 118);
             PushColor(kBlack);
-            DrawMechAt(-1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
+            DrawMechAt(*lua, -1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
             PopColor();
         }
     }

@@ -15,9 +15,14 @@
 
 extern const int SquadDisplayOrder[16];
 
+class ActiveLua;
+
 class SquadList : public FocusWindow {
 public:
-    SquadList();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit SquadList(ActiveLua& lua);
     ~SquadList() override;
 
     void Open() override;

@@ -22,6 +22,7 @@
 #include "game/hangar/MechCard.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hangar/UpgradeTestBox.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -259,7 +260,7 @@ void ResearchControl::DrawArmory()
         }
         if (!item)
             item = &spareItem;
-        Point at = UpgradeLoc("upgrade_armory" + std::to_string(k));
+        Point at = UpgradeLoc(*lua, "upgrade_armory" + std::to_string(k));
         if (IsGamepad())
             at.x += 30;
         // A slot item shown in the picker keeps its own place in the panel.
@@ -277,8 +278,8 @@ void ResearchControl::DrawArmory()
         item->SetPosition(at);
         DrawItem(*item, 0);
     }
-    const Point up = UpgradeLoc("upgrade_storage_up");
-    const Point down = UpgradeLoc("upgrade_storage_down");
+    const Point up = UpgradeLoc(*lua, "upgrade_storage_up");
+    const Point down = UpgradeLoc(*lua, "upgrade_storage_down");
     pageUp.SetPosition(up);
     pageDown.SetPosition(down);
     if (!IsGamepad() || pageUp.IsEnabled()) {
@@ -357,7 +358,7 @@ void ResearchControl::DrawTooltips()
 {
     if (IsDragging() || !tips.empty() || !selectedMech)
         return;
-    auto at = [](const std::string& name) { return UpgradeLoc(name); };
+    auto at = [this](const std::string& name) { return UpgradeLoc(*lua, name); };
     if (IsReactorHot()) {
         Point p = at("reactor_tooltip");
         if (IsGamepad()) {
@@ -448,13 +449,13 @@ void ResearchControl::DrawTouchConfirm()
         healthToggle.Render();
         element = healthToggle.hitRect;
         element.y += 15;
-        const Point p = UpgradeLoc("upgrade_healthTip");
+        const Point p = UpgradeLoc(*lua, "upgrade_healthTip");
         DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildHealthTooltip(), GetText("TipTitle_Health"));
     } else if (touchChoice == 1002) {
         moveToggle.Render();
         element = moveToggle.hitRect;
         element.y += 15;
-        const Point p = UpgradeLoc("upgrade_moveTip");
+        const Point p = UpgradeLoc(*lua, "upgrade_moveTip");
         DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildMoveTooltip(), GetText("TipTitle_Move"));
     } else if (touchChoice == 1000) {
         pilotPowerToggle.Render();
@@ -511,7 +512,7 @@ void ResearchControl::DrawTab(int index, int x, int y)
     // below it; only the current mech stands over its tab then.
     if (open && index != currentTab)
         return;
-    const Point at = UpgradeLoc("upgrade_platform_unit");
+    const Point at = UpgradeLoc(*lua, "upgrade_platform_unit");
     mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -2);
 }
 

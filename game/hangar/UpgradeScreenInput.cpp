@@ -19,6 +19,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/ResearchControl.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -81,7 +82,7 @@ void ResearchControl::Update()
     int w = std::max(undoButton.GetPreferredWidth(), 85);
     w = std::max(w, static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 100000, GetText("Upgrade_Install")).x) + 25);
     w = std::min(w, 108);
-    const Point at = UpgradeLoc("upgrade_button");
+    const Point at = UpgradeLoc(*lua, "upgrade_button");
     const int touchExtra = IsTouch() ? 32 : 0;
     installButton.hitRect = Rect2D(at.x - (w - 85) / 2, at.y, w, LayoutBox("upgrade_reactor_box").GetRect().h + touchExtra);
     undoButton.hitRect = Rect2D(at.x - (w - 85) / 2, at.y + (IsTouch() ? 97 : 65), w,

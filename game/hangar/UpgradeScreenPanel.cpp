@@ -20,6 +20,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/hud/SharedDrawing.h"
 #include "game/hangar/ResearchControl.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -78,7 +79,7 @@ void ResearchControl::DrawPanel()
     spareItem.SetSelected(false);
     for (int i = 0; i < 3; ++i) {
         InventoryItem& item = *items[static_cast<size_t>(i)];
-        Point at = UpgradeLoc("upgrade_skillbutton" + std::to_string(i));
+        Point at = UpgradeLoc(*lua, "upgrade_skillbutton" + std::to_string(i));
         if (i == 2) {
             at.y -= TouchUp();
             if (IsGamepad())
@@ -168,15 +169,15 @@ void ResearchControl::DrawUpgradesPanel()
 {
     Rect2D size = LayoutBox("upgrade_upgrade_0").GetRect();
     size.h += TouchUp();
-    Point move = UpgradeLoc("upgrade_movement_loc");
-    Point health = UpgradeLoc("upgrade_health_loc");
+    Point move = UpgradeLoc(*lua, "upgrade_movement_loc");
+    Point health = UpgradeLoc(*lua, "upgrade_health_loc");
     move.y -= TouchUp();
     health.y -= TouchUp();
     moveToggle.hitRect = Rect2D(move.x, move.y, size.w, size.h);
     healthToggle.hitRect = Rect2D(health.x, health.y, size.w, size.h);
     moveToggle.SetFont(GetUpgradeFontId());
     healthToggle.SetFont(GetUpgradeFontId());
-    Point header = UpgradeLoc("upgrades_header");
+    Point header = UpgradeLoc(*lua, "upgrades_header");
     header.y -= TouchUp();
     ScriptLine divider4("upgrade_divider_4");
     const Point a = SafeLayoutPoint(divider4.GetFirstPoint());
@@ -256,7 +257,7 @@ void ResearchControl::DrawReactorPanel()
     }
     if (IsGamepad() || touchChoice != -1)
         DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kEdgeBlue, kPanelDark);
-    Point pips = UpgradeLoc("upgrade_reactor_bubbles");
+    Point pips = UpgradeLoc(*lua, "upgrade_reactor_bubbles");
     if (IsGamepad()) {
         pips.x -= 202;
         pips.y += 40;
@@ -269,10 +270,10 @@ void ResearchControl::DrawReactorPanel()
         flash.y += 20;
     }
     DrawFlash(6, flash, kRed);
-    Point header = UpgradeLoc(IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
+    Point header = UpgradeLoc(*lua, IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
     header.y -= TouchUp();
     DrawHeaderTag(GetText("Upgrade_Reactor"), header.x, header.y, 12, panel.w - 20, false);
-    reactor->DrawPips(g_ActiveLua, pips.x, pips.y, IsReactorHot());
+    reactor->DrawPips(*lua, pips.x, pips.y, IsReactorHot());
 
     const bool freeCore = GetFreeCores() >= corePrice;
     if (IsGamepad()) {
@@ -346,9 +347,9 @@ void ResearchControl::LayoutSkillSlots()
         button.hitRect = Rect2D(at.x - b / 2, at.y, width, size.h);
     };
     if (ability) {
-        Point p1 = UpgradeLoc("upgrade_pilotskill1_3");
-        Point p2 = UpgradeLoc("upgrade_pilotskill2_3");
-        Point p3 = UpgradeLoc("upgrade_pilotskill3_3");
+        Point p1 = UpgradeLoc(*lua, "upgrade_pilotskill1_3");
+        Point p2 = UpgradeLoc(*lua, "upgrade_pilotskill2_3");
+        Point p3 = UpgradeLoc(*lua, "upgrade_pilotskill3_3");
         p2.y += TouchUp();
         p3.y -= TouchUp();
         place(skillButtons[0], p1);
@@ -356,8 +357,8 @@ void ResearchControl::LayoutSkillSlots()
         place(skillButtons[2], p3);
         place(pilotPowerToggle, p3);
     } else {
-        Point p1 = UpgradeLoc("upgrade_pilotskill1_2");
-        Point p2 = UpgradeLoc("upgrade_pilotskill2_2");
+        Point p1 = UpgradeLoc(*lua, "upgrade_pilotskill1_2");
+        Point p2 = UpgradeLoc(*lua, "upgrade_pilotskill2_2");
         p1.y -= TouchUp();
         place(skillButtons[0], p1);
         place(skillButtons[1], p2);
@@ -371,7 +372,7 @@ void ResearchControl::DrawPilotPanel()
     if (IsGamepad())
         TranslateInt(130, 0);
     LayoutSkillSlots();
-    Point header = UpgradeLoc("pilot_header");
+    Point header = UpgradeLoc(*lua, "pilot_header");
     header.y -= TouchUp();
     const Rect2D box = GetTabRect();
     ScriptLine divider(IsGamepad() ? "upgrade_divider_3" : "upgrade_divider_2");

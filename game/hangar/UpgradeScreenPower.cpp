@@ -12,6 +12,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/hangar/ResearchControl.h"
 #include "engine/ui/AlertText.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
@@ -25,7 +26,7 @@ bool IsWeaponPowered(Skill& weapon) { return weapon.GetPowerSlots().IsPowered() 
 
 void ResearchControl::ShowTip(const std::string& textId, int style)
 {
-    tips.push_back(std::make_unique<TipWindow>(style != 0, Point(-1, -1), textId, Point(-1, -1)));
+    tips.push_back(std::make_unique<TipWindow>(*lua, style != 0, Point(-1, -1), textId, Point(-1, -1)));
 }
 
 void ResearchControl::DeleteTips() { tips.clear(); }

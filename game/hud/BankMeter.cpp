@@ -48,8 +48,8 @@ void BankMeter::Render(int focus)
 {
     bool repLit = reputationHovered || focus == 0;
     bool coresLit = coresHovered || focus == 1;
-    Point repAnchor = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
-    Point coresAnchor = LuaGetImageLoc(g_ActiveLua, "cores");
+    Point repAnchor = LuaGetImageLoc(*lua, "bank_rep_meter");
+    Point coresAnchor = LuaGetImageLoc(*lua, "cores");
     static const ImageRef kCores("ui/strategy/icon_cores.png");
     static const ImageRef kStars("ui/strategy/icon_stars.png");
     Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite);
@@ -57,8 +57,8 @@ void BankMeter::Render(int focus)
     DrawPulse(coresPulse, kCores, c);
     DrawPulse(reputationPulse, kStars, r);
 
-    Point line1 = LuaGetImageLoc(g_ActiveLua, "bankline1");
-    Point line2 = LuaGetImageLoc(g_ActiveLua, "bankline2");
+    Point line1 = LuaGetImageLoc(*lua, "bankline1");
+    Point line2 = LuaGetImageLoc(*lua, "bankline2");
     DrawLine(static_cast<float>(line1.x), static_cast<float>(line1.y), static_cast<float>(line1.x),
              static_cast<float>(line1.y + 25), 2.0f, kHudFrameColor);
     DrawLine(static_cast<float>(line2.x), static_cast<float>(line1.y), static_cast<float>(line2.x),
@@ -75,8 +75,8 @@ void BankMeter::Render(int focus)
 
 void BankMeter::MouseMove(int x, int y)
 {
-    Point rep = LuaGetImageLoc(g_ActiveLua, "bank_rep_meter");
-    Point core = LuaGetImageLoc(g_ActiveLua, "cores");
+    Point rep = LuaGetImageLoc(*lua, "bank_rep_meter");
+    Point core = LuaGetImageLoc(*lua, "cores");
     bool overRep = Inside(x, y, rep.x - 40, rep.y - 28, 90, 61);
     bool overCores = Inside(x, y, core.x - 60, core.y - 30, 105, 61);
     if ((overRep && !reputationHovered) || (overCores && !coresHovered))
@@ -111,7 +111,7 @@ void BankMeter::ShowCoresAlert()
 {
     if (cores <= 0)
         return;
-    Point at = LuaGetImageLoc(g_ActiveLua, "cores");
+    Point at = LuaGetImageLoc(*lua, "cores");
     alert.Show(false, "Alert_Cores", Point(at.x, at.y + 75));
     alert.duration = 3.0f;
 }

@@ -6,9 +6,13 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/AlertText.h"
 
+class ActiveLua;
 class BankMeter {
 public:
-    BankMeter() = default;
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit BankMeter(ActiveLua& env) : lua(&env) {}
 
     // focus: the top bar's gamepad focus, 0 reputation, 1 cores, anything else neither.
     void Render(int focus);

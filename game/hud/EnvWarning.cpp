@@ -25,8 +25,8 @@ void EnvWarning::SetEnvironment(const std::string& name)
         bInQueue = false;
         return;
     }
-    std::string icon = CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, "GetCombatIcon");
-    bInQueue = LuaFunctionExists(g_ActiveLua, sEnvironment, "GetInQueue") && CallLuaMethod<bool>(g_ActiveLua, sEnvironment, "GetInQueue");
+    std::string icon = CallLuaMethod<std::string>(*lua, sEnvironment, "GetCombatIcon");
+    bInQueue = LuaFunctionExists(*lua, sEnvironment, "GetInQueue") && CallLuaMethod<bool>(*lua, sEnvironment, "GetInQueue");
     if (IsText(sEnvironment + "_Name")) {
         sNameId = sEnvironment + "_Name";
         sTextId = sEnvironment + "_Text";
@@ -38,8 +38,8 @@ void EnvWarning::SetEnvironment(const std::string& name)
         // the error screen and a nameless panel; its text id by the naming rule (shown in English
         // when the language has no line) stands in for it.
         const auto text = [&](const char* method, const char* suffix) {
-            if (LuaFunctionExists(g_ActiveLua, sEnvironment, method))
-                return CallLuaMethod<std::string>(g_ActiveLua, sEnvironment, method);
+            if (LuaFunctionExists(*lua, sEnvironment, method))
+                return CallLuaMethod<std::string>(*lua, sEnvironment, method);
             Log("Error: environment %s has no method %s; its text is %s%s\n", sEnvironment.c_str(), method,
                 sEnvironment.c_str(), suffix);
             return sEnvironment + suffix;
@@ -59,7 +59,7 @@ void EnvWarning::DrawContents()
 {
     if (!iconImage || GetInputMode() != INPUT_MOUSE)
         return;
-    Point at = LuaGetImageLoc(g_ActiveLua, "environment_info");
+    Point at = LuaGetImageLoc(*lua, "environment_info");
     // Large text, long names and a narrow screen's right column (its turn box and attack order
     // moved left) would stand over the panel: it then moves left until its widest line clears them.
     const std::string header = GetText("Warn_Header");

@@ -8,11 +8,15 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/NetworkedBox.h"
 
+class ActiveLua;
 struct ImageData;
 
 class EnvWarning : public NetworkedBox {
 public:
-    EnvWarning() = default;
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit EnvWarning(ActiveLua& env) : lua(&env) {}
 
     // Fills the panel from the environment's script table (the mission's GetEnvironment answer).
     void SetEnvironment(const std::string& name);

@@ -53,7 +53,7 @@ void Triangle(float cx, float cy, bool up)
 
 // The box is its radio window's owner: no units of its own, the box at the layout point
 // "voice_portrait" at the usual width (the holder's defaults).
-ObjectiveList::ObjectiveList() { radio.owner = this; }
+ObjectiveList::ObjectiveList(ActiveLua& env) : lua(&env) { radio.owner = this; }
 
 std::string ObjectiveList::EntryText(const ObjectiveEntry& e)
 {
@@ -205,7 +205,7 @@ void ObjectiveList::DrawTurnsLeft(bool gamepad, int language)
 // The collapsed list: only the button that opens it.
 void ObjectiveList::DrawExpandButton(int timerOffset)
 {
-    Point loc = LuaGetImageLoc(g_ActiveLua, "button_objectives");
+    Point loc = LuaGetImageLoc(*lua, "button_objectives");
     expandButton.hitRect = Rect2D(turnBox.x, loc.y + timerOffset, turnBox.w, 35);
     expandButton.SetFont(FONT_BOLD);
     expandButton.SetText("Button_Button_Objectives");

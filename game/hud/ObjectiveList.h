@@ -28,9 +28,14 @@ struct ObjectiveEntry {
     int lost = 0;
 };
 
+class ActiveLua;
+
 class ObjectiveList : public NetworkedBox, public PawnHolder {
 public:
-    ObjectiveList();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit ObjectiveList(ActiveLua& lua);
     // The radio window points back at its box, so a box is never copied.
     ObjectiveList(const ObjectiveList&) = delete;
     ObjectiveList& operator=(const ObjectiveList&) = delete;

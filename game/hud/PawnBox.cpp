@@ -137,7 +137,7 @@ int GetWeaponButton(int weaponIndex)
     }
 }
 
-PawnBox::PawnBox() : slotRects(3, Rect2D(0, 0, kSlotW, kSlotH)) {}
+PawnBox::PawnBox(ActiveLua& env) : lua(&env), slotRects(3, Rect2D(0, 0, kSlotW, kSlotH)), statusPanel(env) {}
 
 bool PawnBox::IsUnitGone() const { return unit && !unit->board; }
 
@@ -145,7 +145,7 @@ int PawnBox::SlotGap() const
 {
     // Asked several times a frame: the name is built once.
     static const std::string kGap("pawn_box_skill_gap");
-    return 2 * static_cast<int>(LuaGetValue(g_ActiveLua, kGap));
+    return 2 * static_cast<int>(LuaGetValue(*lua, kGap));
 }
 
 int PawnBox::RepairX() const { return compact ? 0 : 128 + kStripPad; }
@@ -490,7 +490,7 @@ void PawnBox::DrawContents()
     statusPanel.compact = compact;
     blinkTracker.Update();
     portraitRect = Rect2D(0, 0, 128, 128);
-    anchor = LuaGetImageLoc(g_ActiveLua, "mech_box");
+    anchor = LuaGetImageLoc(*lua, "mech_box");
     bool portraitUnit = unit && unit->IsPortrait();
     if (!unit || (portraitUnit && (!compact || !notControllable)))
         anchor.y -= 128;

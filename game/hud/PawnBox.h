@@ -15,6 +15,7 @@
 #include "engine/ui/NetworkedBox.h"
 #include "game/hud/UnitStatusPanel.h"
 
+class ActiveLua;
 class Pawn;
 class Skill;
 
@@ -34,7 +35,10 @@ int GetWeaponButton(int weaponIndex);
 
 class PawnBox : public NetworkedBox {
 public:
-    PawnBox();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit PawnBox(ActiveLua& lua);
     ~PawnBox() override = default;
 
     void SetPawn(Pawn* u);

@@ -49,7 +49,7 @@ bool LowHealth(Pawn* u) { return u->GetHealth() <= 1 && u->state.health.GetMax()
 bool CanAct(Pawn* u) { return u->IsActive() && (u->CanMove() || u->CanAttack()); }
 }  // namespace
 
-PawnList::PawnList() : gainTimers(kGainTimers, AnimTracker(3.0f, false, false)), gainTotals(kGainTotals, 0) {}
+PawnList::PawnList(ActiveLua& env) : lua(&env), gainTimers(kGainTimers, AnimTracker(3.0f, false, false)), gainTotals(kGainTotals, 0) {}
 
 // The strip of small tiles belongs to narrow windows (under 1100 units) unless the player asked
 // for the stretched display.
@@ -125,7 +125,7 @@ void PawnList::DrawContents()
         return;
     }
     bool compact = IsCompact();
-    Point origin = LuaGetImageLoc(g_ActiveLua, "pawn_list");
+    Point origin = LuaGetImageLoc(*lua, "pawn_list");
     int x = origin.x, y = origin.y;
     if (compact && shifted)
         y += 72;
@@ -432,6 +432,6 @@ void PawnList::DrawPilotPanel()
     // Only a mech's row has a pilot: a deployed unit's row shows none.
     if (IsCompact() || !listHovered || listHovered != battleHovered || !listHovered->IsMech())
         return;
-    Point origin = LuaGetImageLoc(g_ActiveLua, "pawn_list");
+    Point origin = LuaGetImageLoc(*lua, "pawn_list");
     listHovered->GetPilot()->RenderPanel(false, false, origin.x + 150, origin.y + 20);
 }

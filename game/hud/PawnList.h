@@ -11,6 +11,7 @@
 #include "engine/ui/TamselButton.h"
 #include "engine/ui/NetworkedBox.h"
 
+class ActiveLua;
 class Pawn;
 
 // A pilot's level column: the experience bar and the level pip.
@@ -18,7 +19,10 @@ void DrawPilotLevel(Pawn* unit, bool dim, int x, int y, const GL_Color& frame);
 
 class PawnList : public NetworkedBox {
 public:
-    PawnList();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit PawnList(ActiveLua& lua);
 
     void SetPawns(std::vector<Pawn*> list);
     void DrawContents() override;

@@ -74,7 +74,7 @@ void PowerBarView::Render(int focus)
     // Drawn every frame: the names are built once.
     static const std::string kMapBar("morale_bar");
     static const std::string kCombatBar("combat_morale_bar");
-    g.anchor = LuaGetImageLoc(g_ActiveLua, onMap ? kMapBar : kCombatBar);
+    g.anchor = LuaGetImageLoc(*lua, onMap ? kMapBar : kCombatBar);
     if (battlePad)
         g.anchor = g.anchor + Point(-47, 45);
     int lang = currentLanguage;
@@ -183,8 +183,8 @@ void PowerBarView::GetTooltip(int focus)
         return;
     static const std::string kMapText("morale_text");
     static const std::string kCombatText("morale_combat_text");
-    Point tip = onMap ? LuaGetImageLoc(g_ActiveLua, kMapText) + g.anchor + Point(0, 11)
-                      : LuaGetImageLoc(g_ActiveLua, kCombatText) + g.anchor;
+    Point tip = onMap ? LuaGetImageLoc(*lua, kMapText) + g.anchor + Point(0, 11)
+                      : LuaGetImageLoc(*lua, kCombatText) + g.anchor;
     if (defenseTip) {
         std::string text = GetText("TipText_GridDefense") + " \n\n" +
                            GetText("Stats_Base_Defense", std::to_string(g.baseDefense)) + "\n" +

@@ -7,11 +7,18 @@
 #include "engine/core/Rect2D.h"
 #include "engine/ui/NetworkedBox.h"
 
+class ActiveLua;
 class PowerBar;
 
 class PowerBarView : public NetworkedBox {
 public:
-    explicit PowerBarView(PowerBar* shown = nullptr, bool mapLayout = false) : grid(shown), onMap(mapLayout) {}
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit PowerBarView(ActiveLua& env, PowerBar* shown = nullptr, bool mapLayout = false)
+        : lua(&env), grid(shown), onMap(mapLayout)
+    {
+    }
 
     void DrawContents() override { Render(-1); }
     std::vector<Rect2D> GetRects() override { return rects; }

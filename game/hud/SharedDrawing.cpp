@@ -14,7 +14,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/scriptapi/ActiveLua.h"
 
-std::vector<std::string> GetScriptGlobalList(const std::string& name) { return GetLuaStringList(g_ActiveLua, name); }
+std::vector<std::string> GetScriptGlobalList(LuaEnv& lua, const std::string& name) { return GetLuaStringList(lua, name); }
 
 int GetImageFitScale(int width, int height)
 {

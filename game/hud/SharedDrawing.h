@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+class LuaEnv;
 struct ImageData;
 
 // The values of a global script table as texts, in traversal order; a missing (nil or false)
 // global logs an error and gives an empty list.
-std::vector<std::string> GetScriptGlobalList(const std::string& name);
+std::vector<std::string> GetScriptGlobalList(LuaEnv& lua, const std::string& name);
 
 // The largest whole scale (at most 3) at which a picture of that size fits the virtual screen.
 // A missing or zero-sized picture has scale 1, so no caller divides by zero.

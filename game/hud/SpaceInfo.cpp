@@ -75,7 +75,7 @@ TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool ara
 }
 }  // namespace
 
-SpaceInfo::SpaceInfo() { pulse.Start(0.0f); }
+SpaceInfo::SpaceInfo(ActiveLua& env) : lua(&env) { pulse.Start(0.0f); }
 
 void SpaceInfo::TogglePinned()
 {
@@ -257,7 +257,7 @@ void SpaceInfo::DrawResizing(int right, int W, int H)
 void SpaceInfo::DrawTilePicture(Board& board, int x, int y, bool volcano)
 {
     PushMatrix();
-    Point at = LuaGetImageLoc(g_ActiveLua, "space_info_tile");
+    Point at = LuaGetImageLoc(*lua, "space_info_tile");
     TranslateInt(rect.x + at.x, rect.y + at.y);
     if (volcano) {
         kVolcanoGround.Get()->Render(0, 0, false, kWhite);

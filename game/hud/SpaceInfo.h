@@ -11,12 +11,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/NetworkedBox.h"
 
+class ActiveLua;
 class Board;
 
 
 class SpaceInfo : public NetworkedBox, public Button {
 public:
-    SpaceInfo();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit SpaceInfo(ActiveLua& lua);
 
     // Advances the pulse and the resize, once a frame; drawing only reads them, so a display
     // that draws the box twice a frame animates it at the same pace.

@@ -94,8 +94,8 @@ std::unique_ptr<ChoiceBox> OfferCombatTutorial(const std::string& textId)
 
 // ---------------------------------------------------------------- the tip box
 
-TipWindow::TipWindow(bool mustStay, const Point& at, const std::string& id, const Point& boardPoint)
-    : point(boardPoint), textId(id), bStays(mustStay)
+TipWindow::TipWindow(ActiveLua& env, bool mustStay, const Point& at, const std::string& id, const Point& boardPoint)
+    : lua(&env), point(boardPoint), textId(id), bStays(mustStay)
 {
     SetAnchor(at.x, at.y);
     openAnim.Start(0.0f);
@@ -168,8 +168,8 @@ void TipWindow::UpdatePosition()
     }
     Point at(-1, -1);
     if (point == Point(-1, -1) || !board) {
-        if (g_ActiveLua.GlobalExists("GetTipLocation"))
-            at = CallLuaFunction<Point>(g_ActiveLua, "GetTipLocation", textId);
+        if (lua->GlobalExists("GetTipLocation"))
+            at = CallLuaFunction<Point>(*lua, "GetTipLocation", textId);
     } else if (board->IsValid(point)) {
         at = board->SpaceCenter(point.x, point.y);
         at.x += bStays ? 24 : 15;

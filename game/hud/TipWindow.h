@@ -12,6 +12,7 @@
 #include "engine/ui/ChoiceBox.h"
 #include "engine/ui/TamselButton.h"
 
+class ActiveLua;
 class Board;
 
 // The two flags of the game object that stop every tutorial: the tutorial-mute flag (raised while
@@ -47,7 +48,10 @@ void RemoveMapTipsAt(const Point& boardPoint);
 
 class TipWindow {
 public:
-    TipWindow(bool mustStay, const Point& anchor, const std::string& textId, const Point& boardPoint);
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    TipWindow(ActiveLua& lua, bool mustStay, const Point& anchor, const std::string& textId, const Point& boardPoint);
 
     void SetAnchor(int x, int y);
     std::string GetText() const { return textId; }

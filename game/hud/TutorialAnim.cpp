@@ -27,15 +27,15 @@ const GL_Color kWhite(255, 255, 255, 1.0f);
 const char* const kTitles[] = {"Tutorial_Weapons", "Tutorial_Art", "Tutorial_Rewards", "Tutorial_Final"};
 }  // namespace
 
-TutorialAnim::TutorialAnim() = default;
+TutorialAnim::TutorialAnim(ActiveLua& env) : lua(&env) {}
 TutorialAnim::~TutorialAnim() = default;
 
 void TutorialAnim::Open(int newPage)
 {
     if (newPage == 0 && !pushDemo) {
-        pushDemo = std::make_unique<PushAnim>(g_ActiveLua);
-        damageDemo = std::make_unique<DamageAnim>(g_ActiveLua);
-        pushDamageDemo = std::make_unique<PushAnim>(g_ActiveLua);
+        pushDemo = std::make_unique<PushAnim>(*lua);
+        damageDemo = std::make_unique<DamageAnim>(*lua);
+        pushDamageDemo = std::make_unique<PushAnim>(*lua);
         pushDamageDemo->pushDamage = 1;
     }
     FocusWindow::Open();
@@ -148,7 +148,7 @@ void TutorialAnim::Render()
         column("Tutorial_Weapons_Damage", x + h + 430, y + h + 290);
         column("Tutorial_Weapons_PushDamage", x + h + 700, y + h + 290);
     } else if (p == 1) {
-        if (TipImage* preview = GetTipImage(g_ActiveLua, "Ranged_Artillerymech")) {
+        if (TipImage* preview = GetTipImage(*lua, "Ranged_Artillerymech")) {
             // The preview at twice its size.
             PushMatrix();
             Translate(static_cast<float>(x + w / 2 - 160), static_cast<float>(y + h + 85), 0.0f);

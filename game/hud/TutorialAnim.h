@@ -11,10 +11,11 @@
 class PushAnim;
 class DamageAnim;
 class Pawn;
+class ActiveLua;
 
 class TutorialAnim : public FocusWindow {
 public:
-    TutorialAnim();
+    explicit TutorialAnim(ActiveLua& lua);
     ~TutorialAnim() override;
 
     // Page 0 makes the demonstrations on its first opening.
@@ -36,4 +37,8 @@ public:
     int page = 0;
     TamselContinue continueButton{"victory_done"};
     Rect2D box{-1, -1, 0, 0};
+
+private:
+    // The script environment the demonstrations run in (not owned).
+    ActiveLua* lua;
 };

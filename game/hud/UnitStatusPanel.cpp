@@ -72,10 +72,10 @@ int StatusRowsTop(Pawn* unit)
     return std::max(80 + std::max(0, spriteH - 30), 40 + 2 * spriteH + 15);
 }
 
-StatusTexts GetStatusTexts(const std::string& status)
+StatusTexts GetStatusTexts(LuaEnv& lua, const std::string& status)
 {
     // The scripts may answer fewer than two texts: what is there is shown, the rest stays empty.
-    std::vector<std::string> list = CallLuaObjectMethod(g_ActiveLua, "GetStatusTooltip", status);
+    std::vector<std::string> list = CallLuaObjectMethod(lua, "GetStatusTooltip", status);
     StatusTexts texts;
     if (!list.empty())
         texts.title = list[0];
@@ -89,7 +89,7 @@ void UnitStatusPanel::DrawIcons()
     if (!unit)
         return;
     statuses = unit->GetStatusList();
-    Point step = LuaGetImageLoc(g_ActiveLua, "pawn_status_gap");
+    Point step = LuaGetImageLoc(*lua, "pawn_status_gap");
     unit->DrawStatIcon(1, IsHovered(), position.x - 12, position.y - 9);
     Point at(position.x + 5 + step.x, position.y + step.y);
     for (const std::string& id : statuses) {
@@ -129,7 +129,7 @@ void UnitStatusPanel::LayoutTooltip(bool force, int side)
     std::vector<int> needs;
     int sum = 0;
     for (const std::string& id : statuses) {
-        texts.push_back(GetStatusTexts(id));
+        texts.push_back(GetStatusTexts(*lua, id));
         int h = static_cast<int>(GetTextSizeForStyle(textFont, 240, GetText(texts.back().description)).y);
         rowHeights.push_back(h);
         needs.push_back(h + 70);

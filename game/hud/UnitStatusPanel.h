@@ -7,6 +7,8 @@
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 
+class ActiveLua;
+class LuaEnv;
 class Pawn;
 
 // The unit's sprite size at scale 1 (60 x 60 without one).
@@ -21,11 +23,14 @@ struct StatusTexts {
     std::string title;
     std::string description;
 };
-StatusTexts GetStatusTexts(const std::string& status);
+StatusTexts GetStatusTexts(LuaEnv& lua, const std::string& status);
 
 class UnitStatusPanel {
 public:
-    UnitStatusPanel() = default;
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit UnitStatusPanel(ActiveLua& env) : lua(&env) {}
 
     void SetStatuses(const std::vector<std::string>& list) { statuses = list; }
     void DrawIcons();

@@ -78,7 +78,7 @@ void DrawSpaceBackground(bool water)
     }
 }
 
-Ending::Ending() : feedback(g_ActiveLua) {}
+Ending::Ending(ActiveLua& env) : lua(&env), feedback(env) {}
 Ending::~Ending() = default;
 
 void Ending::Init(const std::vector<std::string>& names, int people)
@@ -87,7 +87,7 @@ void Ending::Init(const std::vector<std::string>& names, int people)
     scroll = -1.0f;
     finished = false;
     active = true;
-    board = std::make_unique<Board>(g_ActiveLua);
+    board = std::make_unique<Board>(*lua);
     board->SetFeedback(&feedback);
     board->LoadMap("island_ending");
     stateTimer.duration = 4.0f;

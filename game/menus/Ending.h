@@ -10,11 +10,12 @@
 #include "engine/ui/AnimTracker.h"
 #include "game/battle/BattleSounds.h"
 
+class ActiveLua;
 class Board;
 
 class Ending {
 public:
-    Ending();
+    explicit Ending(ActiveLua& lua);
     ~Ending();
     Ending(const Ending&) = delete;
     Ending& operator=(const Ending&) = delete;
@@ -31,6 +32,8 @@ public:
     static std::string NamesLine(const std::vector<std::string>& names);
 
     bool active = false;
+    // The script environment the ending's board runs in (not owned).
+    ActiveLua* lua;
     // Declared before the board, so that it outlives it.
     BattleSounds feedback;
     std::unique_ptr<Board> board;

@@ -55,7 +55,7 @@ bool ExtraContent()
 }
 }  // namespace
 
-GameMenu::GameMenu()
+GameMenu::GameMenu(ActiveLua& env) : lua(&env), achScreen(env)
 {
     silent = true;
     for (const char* id : kButtonIds)

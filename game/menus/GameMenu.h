@@ -16,14 +16,19 @@
 #include "game/profile/AchButton.h"
 #include "game/profile/AchScreen.h"
 
+class ActiveLua;
+
 class GameMenu : public FocusWindow {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     enum {
         ACTION_CONTINUE = 0, ACTION_OPTIONS = 1, ACTION_ACHIEVEMENTS = 2, ACTION_MAIN_MENU = 3, ACTION_QUIT = 4,
         ACTION_ABANDON = 5, ACTION_EXIT_EDITMODE = 6, ACTION_EXIT_EDITOR = 7
     };
 
-    GameMenu();
+    explicit GameMenu(ActiveLua& lua);
     ~GameMenu() override;
 
     void Close() override;

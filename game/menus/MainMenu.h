@@ -18,6 +18,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProfileSelector.h"
 
+class ActiveLua;
 class FocusWindow;
 class Pilot;
 class Squad;
@@ -28,11 +29,14 @@ std::string ProfileButtonLabel(const std::string& name, int maxWidth);
 
 class MainMenu {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     // Button indexes.
     enum { BUTTON_CONTINUE, BUTTON_NEW, BUTTON_OPTIONS, BUTTON_CREDITS, BUTTON_QUIT, BUTTON_PROFILE,
            BUTTON_ACHIEVEMENTS, BUTTON_STATS, BUTTON_COUNT };
 
-    MainMenu();
+    explicit MainMenu(ActiveLua& lua);
     ~MainMenu();
     // (Re)opens the title screen; victory only stops the battle music (the ending plays).
     void Reset(bool victory);
@@ -106,7 +110,7 @@ public:
     StatScreen stats;
     // The profile window's statistics window, apart from the title's.
     StatScreen profileStats;
-    ProfileManager profileManager{profileStats};
+    ProfileManager profileManager;
     std::vector<FocusWindow*> children;
 
     // The game-over summary (its result is gameOverResult).

@@ -60,7 +60,7 @@ std::string GetDpadModeText() { return GetDpadSelectModeText(); }
 
 bool IsFullscreen() { return IsFullscreenOn(); }
 
-OptionsMenu::OptionsMenu()
+OptionsMenu::OptionsMenu(ActiveLua& env) : lua(&env)
 {
     silent = true;
     items = {&speedSlider,      &tipsToggle,     &confirmToggle,  &gridToggle,      &timerToggle,  &largeToggle,
@@ -153,7 +153,7 @@ void OptionsMenu::Close()
     }
     SetSetting("max_scale", chosenScale);
     if (std::min(GetSetting("max_scale", 5), GetDefaultScale()) != openScale) {
-        g_ActiveLua.LoadAndRunFile(false, GetWorkingDir() + "scripts/images.lua");
+        lua->LoadAndRunFile(false, GetWorkingDir() + "scripts/images.lua");
         AddGameEvent(EVENT_RELOAD_LAYOUT);
     }
     SaveSettings();
@@ -362,7 +362,7 @@ void OptionsMenu::Render()
             DrawTooltipByKeyBesideRect(Rect2D(p.x, p.y, 200, 25), false, tip.key);
     }
     if (GetSetting("mute", 0) != 0 && (musicSlider.IsHighlighted() || soundSlider.IsHighlighted())) {
-        const Point p = LuaGetImageLoc(g_ActiveLua, "escape_musicbar");
+        const Point p = LuaGetImageLoc(*lua, "escape_musicbar");
         DrawTooltipByKey(p.x + 220, p.y - 40, "AudioMuted");
     }
 }

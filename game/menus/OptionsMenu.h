@@ -30,8 +30,13 @@ void CycleGamepadImage();
 std::string GetDpadModeText();
 bool IsFullscreen();
 
+class ActiveLua;
+
 class OptionsMenu : public FocusWindow {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     // The list positions of the items that the layout and the cursor rules name.
     enum {
         ITEM_SPEED = 0, ITEM_TIPS, ITEM_CONFIRM, ITEM_GRID, ITEM_TIMER, ITEM_LARGE, ITEM_LANGUAGE,
@@ -40,7 +45,7 @@ public:
         ITEM_COUNT
     };
 
-    OptionsMenu();
+    explicit OptionsMenu(ActiveLua& lua);
     ~OptionsMenu() override;
 
     void Open() override;

@@ -16,6 +16,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/StatTracker.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -25,7 +26,7 @@ const GL_Color kPaneFill(24, 28, 41, 1.0f);
 const GL_Color kGold(217, 199, 136, 1.0f);
 }  // namespace
 
-StatScreen::StatScreen()
+StatScreen::StatScreen(ActiveLua& env) : lua(&env), squadList(env), pilotScreen(env)
 {
     for (int k = 0; k < 5; ++k)
         scoreButtons.push_back(std::make_unique<TamselButton>(std::string("stat_button")));

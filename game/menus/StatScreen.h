@@ -18,6 +18,8 @@
 #include "game/hangar/SquadList.h"
 #include "game/profile/AchButton.h"
 
+class ActiveLua;
+class LuaEnv;
 class StatTracker;
 
 // A statistic's number: above 99999 it shows as "99999+".
@@ -27,16 +29,19 @@ void DrawStatLabel(int font, const std::string& text, int x, int y);
 // A statistic's value in white from (x + dx, y + dy) (in Arabic its right end at x - dx).
 void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& text);
 // A run's mechs side by side around x.
-void DrawScoreMechs(int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors);
+void DrawScoreMechs(LuaEnv& lua, int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors);
 // A unit type's picture (palette -1: the type's own).
-void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline);
+void DrawUnitTypeImage(LuaEnv& lua, const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline);
 // A mech of a run's details, centred on the point: at double size, or smaller when that would
 // reach into the next row or the weapons beside it.
-void DrawRunDetailMech(const std::string& type, int x, int y, int palette);
+void DrawRunDetailMech(LuaEnv& lua, const std::string& type, int x, int y, int palette);
 
 class StatScreen : public FocusWindow {
 public:
-    StatScreen();
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    explicit StatScreen(ActiveLua& lua);
     ~StatScreen() override;
 
     void Open() override;

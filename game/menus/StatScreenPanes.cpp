@@ -41,9 +41,9 @@ int StatsTitleFont() { return FontControl::GetFontStyle(0, "StatsTitle"); }
 
 // A squad's three mechs from the scripts: "getStartingSquad" gives the name, then the three mechs
 // (a script error is logged by the call and leaves the list empty: no mechs are drawn).
-std::vector<std::string> StartingSquad(int squad)
+std::vector<std::string> StartingSquad(LuaEnv& lua, int squad)
 {
-    return CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "getStartingSquad", squad);
+    return CallLuaFunction<std::vector<std::string>>(lua, "getStartingSquad", squad);
 }
 
 // A record enemy's name is the text of its type id. A type the texts do not know is shown by its
@@ -61,7 +61,7 @@ std::string RecordEnemyName(const std::string& type)
 // enemies only: the grid's losses are counted against whichever unit acted, the player's own mechs
 // too (a mech pushing a unit into a building), and a mech is no record enemy. A type the scripts no
 // longer know is kept: nothing tells it is not an enemy.
-std::pair<std::string, int> BestRecordEnemy(const StatTracker& t, int kind)
+std::pair<std::string, int> BestRecordEnemy(LuaEnv& lua, const StatTracker& t, int kind)
 {
     std::pair<std::string, int> best = StatTracker().GetBestEnemy(kind);
     for (const auto& entry : t.enemies) {
@@ -69,8 +69,8 @@ std::pair<std::string, int> BestRecordEnemy(const StatTracker& t, int kind)
         const int value = kind == 0 ? e.kills : kind == 1 ? e.deaths : kind == 2 ? e.damage : 0;
         if (value <= best.second)
             continue;
-        if (g_ActiveLua.GlobalExists(entry.first) &&
-            CallLuaMethod<int>(g_ActiveLua, entry.first, "GetDefaultTeam") == TEAM_PLAYER)
+        if (lua.GlobalExists(entry.first) &&
+            CallLuaMethod<int>(lua, entry.first, "GetDefaultTeam") == TEAM_PLAYER)
             continue;
         best = {entry.first, value};
     }
@@ -134,37 +134,37 @@ static void DrawChangeButton(TamselButton& button, const Point& size, const char
     }
 }
 
-void DrawUnitTypeImage(const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline)
+void DrawUnitTypeImage(LuaEnv& lua, const std::string& type, int x, int y, float scale, int palette, const GL_Color& outline)
 {
     // A record may name a type the current scripts no longer have: nothing is drawn for it.
-    if (type.empty() || !g_ActiveLua.GlobalExists(type))
+    if (type.empty() || !lua.GlobalExists(type))
         return;
-    Pawn::DrawTypeImage(g_ActiveLua, scale, palette, x, y, type, outline);
+    Pawn::DrawTypeImage(lua, scale, palette, x, y, type, outline);
 }
 
-void DrawRunDetailMech(const std::string& type, int x, int y, int palette)
+void DrawRunDetailMech(LuaEnv& lua, const std::string& type, int x, int y, int palette)
 {
     // Double size where the sprite fits its row, and no larger than the row leaves room for: the
     // rows stand 80 apart and the weapons start 55 right of the point, so a taller or wider sprite
     // is drawn smaller, centred on the point, clear of its neighbours and of its weapons.
-    if (type.empty() || !g_ActiveLua.GlobalExists(type))
+    if (type.empty() || !lua.GlobalExists(type))
         return;
-    const Point size = UnitTypeImageSize(g_ActiveLua, type);
+    const Point size = UnitTypeImageSize(lua, type);
     if (size.x <= 0 || size.y <= 0)
         return;
     const float scale = std::min({2.0f, 90.0f / static_cast<float>(size.x), 76.0f / static_cast<float>(size.y)});
-    DrawUnitTypeImage(type, x - static_cast<int>(static_cast<float>(size.x) * scale / 2.0f),
+    DrawUnitTypeImage(lua, type, x - static_cast<int>(static_cast<float>(size.x) * scale / 2.0f),
                       y - static_cast<int>(static_cast<float>(size.y) * scale / 2.0f), scale, palette, kFrameBlue);
 }
 
-void DrawScoreMechs(int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors)
+void DrawScoreMechs(LuaEnv& lua, int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors)
 {
     for (size_t i = 0; i < mechs.size(); ++i) {
         // A colour list shorter than the mechs leaves the rest in their own colours.
         const int palette = i < colors.size() ? colors[i] : -1;
         // The sample sprites are taller than a row leaves room for: three quarters of their size,
         // centred under the squad's name and clear of the texts at the row's corners.
-        DrawUnitTypeImage(mechs[i], x - 55 + 40 * static_cast<int>(i), y - 13, 0.75f, palette, kFrameBlue);
+        DrawUnitTypeImage(lua, mechs[i], x - 55 + 40 * static_cast<int>(i), y - 13, 0.75f, palette, kFrameBlue);
     }
 }
 
@@ -206,7 +206,7 @@ void StatScreen::DrawTopScores(const Rect2D& pane)
             continue;
         }
         const ScoreRecord& r = list[k];
-        DrawScoreMechs(cx, yk + 45, r.squad.mechs, r.squad.colors);
+        DrawScoreMechs(*lua, cx, yk + 45, r.squad.mechs, r.squad.colors);
         if (!r.victory) {
             DrawRect(static_cast<float>(x + 44), static_cast<float>(yk + 4), static_cast<float>(w - 58), 80.0f, GL_Color(0, 0, 0, 0.25f));
             DrawTextOutlinedCentered(FONT_SMALL, cx, yk + 38, GetText("Stats_Defeated"), kRed, kBlack);
@@ -261,14 +261,14 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
         DrawPaneBar(x + 15, ry, w - 30, 25);
         const std::string mech = i < static_cast<int>(r.squad.mechs.size()) ? r.squad.mechs[i] : "";
         const int palette = i < static_cast<int>(r.squad.colors.size()) ? r.squad.colors[i] : -1;
-        DrawRunDetailMech(mech, x + 60, ry + 12, palette);
+        DrawRunDetailMech(*lua, mech, x + 60, ry + 12, palette);
         int wx = x + 115;
         for (int j = 0; j < 2; ++j) {
             const size_t slot = static_cast<size_t>(2 * i + j);
             const std::string weapon = slot < r.squad.weapons.size() ? r.squad.weapons[slot] : "";
-            if (weapon.empty() || !g_ActiveLua.GlobalExists(weapon))
+            if (weapon.empty() || !lua->GlobalExists(weapon))
                 continue;
-            const std::string icon = CallLuaMethod<std::string>(g_ActiveLua, weapon, "GetIcon");
+            const std::string icon = CallLuaMethod<std::string>(*lua, weapon, "GetIcon");
             DrawPaneBar(wx, ry - 10, 68, 48);
             DrawImageAt(icon, wx + 4, ry - 6, kWhite);
             wx += 90;
@@ -315,12 +315,12 @@ void StatScreen::DrawSquadPage(const Rect2D& pane)
     DrawChangeButton(squadButton, squadButtonSize, "StatScreen_Change_Squad", 0, pane);
     int ny = y + 80;
     if (shownSquad != 8 && shownSquad != 9) {
-        const std::vector<std::string> list = StartingSquad(shownSquad);
+        const std::vector<std::string> list = StartingSquad(*lua, shownSquad);
         // The sample sprites are larger than the pane's row: drawn at their own size above the
         // squad's name.
         for (int i = 0; i < 3; ++i)
             if (i + 1 < static_cast<int>(list.size()))
-                DrawUnitTypeImage(list[i + 1], x + w / 2 - 105 + 75 * i, y + 25, 1.0f, -1, kFrameBlue);
+                DrawUnitTypeImage(*lua, list[i + 1], x + w / 2 - 105 + 75 * i, y + 25, 1.0f, -1, kFrameBlue);
         ny = y + 125;
     }
     const std::string name = GetSquadDisplayName(shownSquad);
@@ -428,7 +428,7 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     const std::pair<const char*, int> blocks[] = {{"Stats_VekDeadliest", 0}, {"Stats_VekDestruction", 2}, {"Stats_VekWeakest", 1}};
     int vy = ry;
     for (const auto& block : blocks) {
-        const std::pair<std::string, int> best = BestRecordEnemy(t, block.second);
+        const std::pair<std::string, int> best = BestRecordEnemy(*lua, t, block.second);
         // With nothing recorded the tracker answers its default type with 0: that is no enemy at
         // all, and is said so rather than shown as a record of a real enemy type.
         const bool none = best.second == 0 && best.first == StatTracker().GetBestEnemy(block.second).first;
@@ -446,12 +446,12 @@ void StatScreen::DrawTotals(const Rect2D& pane)
         {
             const int textsRight = cx + std::max({Width(fs, title), Width(std::min(ft, 15), name), lw + vw}) / 2;
             const int left = textsRight + 10, right = x + w - 8;
-            const Point size = !none && g_ActiveLua.GlobalExists(best.first) ? UnitTypeImageSize(g_ActiveLua, best.first) : Point(0, 0);
+            const Point size = !none && lua->GlobalExists(best.first) ? UnitTypeImageSize(*lua, best.first) : Point(0, 0);
             if (size.x > 0 && size.y > 0 && right > left) {
                 const float scale = std::min({2.0f, static_cast<float>(right - left) / static_cast<float>(size.x),
                                               85.0f / static_cast<float>(size.y)});
                 const int drawnW = static_cast<int>(static_cast<float>(size.x) * scale);
-                DrawUnitTypeImage(best.first, std::max(left, std::min(ix, right - drawnW)), vy - 5, scale, -1, kFrameBlue);
+                DrawUnitTypeImage(*lua, best.first, std::max(left, std::min(ix, right - drawnW)), vy - 5, scale, -1, kFrameBlue);
             }
         }
         DrawTextCentered(fs, cx, vy, title, kWhite);

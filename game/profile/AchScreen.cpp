@@ -34,7 +34,7 @@ const GL_Color kBoxFill(24, 28, 41, 1.0f);
 
 const int AchScreen::kSquadOrder[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
 
-AchScreen::AchScreen() { closeButton.autoSize = true; }
+AchScreen::AchScreen(ActiveLua& env) : lua(&env) { closeButton.autoSize = true; }
 
 AchScreen::~AchScreen() = default;
 
@@ -49,7 +49,7 @@ void AchScreen::Show(int showMode)
     for (int squad : kSquadOrder)
         for (int n = 1; n <= 3; ++n)
             buttons.emplace_back(GetSquadPrefix(squad) + "_" + std::to_string(n));
-    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals"))
+    for (const std::string& name : GetLuaStringList(*lua, "Achievement_Generals"))
         buttons.emplace_back(name);
     buttonSize = Point(1, 1);
     if (!buttons.empty()) {

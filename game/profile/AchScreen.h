@@ -13,13 +13,18 @@
 #include "engine/ui/TamselButton.h"
 #include "game/profile/AchButton.h"
 
+class ActiveLua;
+
 class AchScreen : public FocusWindow {
 public:
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
     // Squad indexes in display order (index 10 is not shown).
     static const int kSquadOrder[15];
     static constexpr int kSquadButtons = 45;
 
-    AchScreen();
+    explicit AchScreen(ActiveLua& lua);
     ~AchScreen() override;
 
     void Show(int mode);

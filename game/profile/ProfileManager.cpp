@@ -15,13 +15,15 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 constexpr int kKeyEscape = 27;
 constexpr int kKeyBack = 1073742094;
 }  // namespace
 
-ProfileManager::ProfileManager(FocusWindow& statisticsWindow) : statistics(statisticsWindow)
+ProfileManager::ProfileManager(ActiveLua& env, FocusWindow& statisticsWindow)
+    : lua(&env), achievements(env), statistics(statisticsWindow)
 {
     items = {&achievementsButton, &statisticsButton, &profileButton};
     achievementsButton.SetText("Button_MainAchievs");

@@ -11,9 +11,14 @@
 #include "game/profile/AchScreen.h"
 #include "game/profile/ProfileSelector.h"
 
+class ActiveLua;
+
 class ProfileManager : public FocusWindow {
 public:
-    explicit ProfileManager(FocusWindow& statisticsWindow);
+    // The script environment it runs in (not owned).
+    ActiveLua* lua;
+
+    ProfileManager(ActiveLua& lua, FocusWindow& statisticsWindow);
     ~ProfileManager() override;
 
     void Open() override;

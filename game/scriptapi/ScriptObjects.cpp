@@ -166,7 +166,7 @@ void AddTip(GameMap& g, const std::string& id, const Point& p)
     if (BoardPlayer* b = g.GetActiveBattle())
         b->AddTip(id, p);
     else
-        g.tips.emplace_back(id == "Tutorial_Cores", p, id, Point(-1, -1));
+        g.tips.emplace_back(*g.lua, id == "Tutorial_Cores", p, id, Point(-1, -1));
 }
 void AddTutorial(GameMap&, const std::string& id, const Point& p)
 {
@@ -185,7 +185,7 @@ void AddInterfaceTipWithArrow(GameMap& g, const std::string& id, const Point& p,
         b->AddInterfaceTip(id, p, arrow, stays);
         return;
     }
-    g.tips.emplace_back(false, p, id, Point(-1, -1));
+    g.tips.emplace_back(*g.lua, false, p, id, Point(-1, -1));
     if (arrow == 1)
         g.tips.back().arrowKind = 1;
 }

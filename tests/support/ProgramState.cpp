@@ -72,6 +72,9 @@ void ResetUnitRecords()
     ResetTextTables();
     // The run's own state (units, squad, tooltip pictures, ...) is made anew as one.
     ResetRunContext();
+    // The program hands its unit factory the script environment at set-up; a fresh context's
+    // factory is handed the tests' one, which is the program's.
+    GetPawnFactory().SetLua(g_ActiveLua);
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
     QuestTracker::Reset();

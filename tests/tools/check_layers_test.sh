@@ -36,4 +36,17 @@ out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions fail
 rm "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi
 grep -qF "no longer found" <<<"$out" || fail "the gone exception is not named: $out"
+# The program's script environment: named by the script binding and the game object, it passes;
+# named by a screen, it fails with the file named.
+printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
+  > "$tree/tools/layers/exceptions.txt"
+mkdir -p "$tree/game/scriptapi"
+echo 'ActiveLua g_ActiveLua;' > "$tree/game/scriptapi/ActiveLua.cpp"
+echo 'map = std::make_unique<GameMap>(g_ActiveLua);' > "$tree/game/campaign/Game.cpp"
+out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "the environment named where it is owned failed the check: $out"
+echo 'Point at = LuaGetImageLoc(g_ActiveLua, "cores");' > "$tree/game/hud/Meter.cpp"
+echo 'int g_ActiveLuaCount = 0;' > "$tree/game/events/Counter.cpp"
+if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a screen naming the environment passed"; fi
+grep -qF "game/hud/Meter.cpp names g_ActiveLua" <<<"$out" || fail "the screen is not named: $out"
+if grep -qF "game/events/Counter.cpp" <<<"$out"; then fail "a longer name was taken for the environment: $out"; fi
 echo "check_layers: every case behaved"

@@ -1,6 +1,7 @@
 // The battle screen's unit box and unit list: what they show for a hovered or selected unit, their
 // input (slots, hotkeys, the list's collapse and compact strip), and the status tooltips.
 #include "BattleScreenFixture.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -326,10 +327,10 @@ TEST_F(BattleScreenTest, StatusTooltipShowsWhatTheScriptsGiveEvenWhenShort)
         }
     EXPECT_NE(log.find("is not a valid Lua Object"), std::string::npos) << log;
 
-    StatusTexts shortAnswer = GetStatusTexts("fire");
+    StatusTexts shortAnswer = GetStatusTexts(g_ActiveLua, "fire");
     EXPECT_EQ(shortAnswer.title, "Status_fire_Title");
     EXPECT_EQ(shortAnswer.description, "");
-    StatusTexts full = GetStatusTexts("frozen");
+    StatusTexts full = GetStatusTexts(g_ActiveLua, "frozen");
     EXPECT_EQ(full.description, "Status_frozen_Text");
 }
 
@@ -439,7 +440,7 @@ TEST_F(BattleScreenTest, TheStatusTooltipsRowsStartBelowTheSprite)
         const DrawCall* icon = rec.Find("combat/icons/icon_" + status + ".png");
         ASSERT_NE(icon, nullptr) << status;
         EXPECT_GE(icon->sy, spriteBottom) << status << "'s icon";
-        const DrawCall* title = rec.FindText(GetText(GetStatusTexts(status).title));
+        const DrawCall* title = rec.FindText(GetText(GetStatusTexts(g_ActiveLua, status).title));
         ASSERT_NE(title, nullptr) << status;
         EXPECT_GE(title->by, spriteBottom) << status << "'s title";
     }

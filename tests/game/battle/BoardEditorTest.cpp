@@ -16,6 +16,7 @@
 #include "game/battle/BoardEditor.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/Game.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 
@@ -479,7 +480,7 @@ TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)
 
     // Escape opens the escape menu with the editor's buttons: the first choice goes back from
     // the test to the editor, the second out of the editor.
-    game.gameMenu = std::make_unique<GameMenu>();
+    game.gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     game.KeyDown(1, SDLK_ESCAPE);
     game.KeyDown(2, SDLK_ESCAPE);
     ASSERT_TRUE(game.gameMenu->open);
@@ -524,7 +525,7 @@ TEST_F(GameEditorTest, HologramTilesLeaveTheTestBattleAGrassBattle)
 
 TEST_F(GameEditorTest, TheEscapeMenusBackToEditingWordActsOnlyInTheTestBattle)
 {
-    game.gameMenu = std::make_unique<GameMenu>();
+    game.gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     game.ToggleMapEditor();
     ASSERT_EQ(game.editorBoard, game.boardEditor.get());
     // In the editor itself the word changes nothing (it used to start the test battle).
@@ -538,7 +539,7 @@ TEST_F(GameEditorTest, TheEscapeMenusBackToEditingWordActsOnlyInTheTestBattle)
 
 TEST_F(GameEditorTest, TheStartButtonOpensTheEscapeMenuOverTheEditor)
 {
-    game.gameMenu = std::make_unique<GameMenu>();
+    game.gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     game.ToggleMapEditor();
     game.ControllerButton(1, 6);
     EXPECT_TRUE(game.gameMenu->open);

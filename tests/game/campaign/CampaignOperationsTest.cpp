@@ -23,6 +23,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"
@@ -390,7 +391,7 @@ TEST_F(CampaignOperationsTest, ALostPilotsNewsAndDeathComeOnceAndNeverForTheStan
     second->SetPilot(b);
     ASSERT_FALSE(a->HasSkill("Survive_Death") || b->HasSkill("Survive_Death"));
     ASSERT_FALSE(IsPassiveSkill("Passive_Medical"));
-    PilotNews& news = GetPilotNews();
+    PilotNews& news = GetPilotNews(g_ActiveLua);
     auto cardsShown = [&news]() {
         std::vector<std::shared_ptr<Pilot>> shown;
         for (int frame = 0; frame < 10; ++frame) {
@@ -578,7 +579,7 @@ TEST_F(CampaignOperationsTest, APromotionSavedBeforeItsCardStillShowsItOnce)
     for (int i = 0; i < 500 && !promoted; ++i)
         promoted = pilot->AddXp(1);
     ASSERT_TRUE(promoted);
-    PilotNews& news = GetPilotNews();
+    PilotNews& news = GetPilotNews(g_ActiveLua);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "promoted, card not shown yet" : "card already shown");
         game->SaveGame("saveData.lua", false);
@@ -641,7 +642,7 @@ TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
     map.ChooseIsland(0);
     Effect pod;
     pod.pilot = "Pilot_Welder";
-    pod.ResolveDrops(0);
+    pod.ResolveDrops(g_ActiveLua, 0);
     ASSERT_TRUE(pod.pilotObject);
     const int rolled = pod.pilotObject->GetXp();
     EXPECT_EQ(pod.pilot_xp, rolled);
@@ -653,7 +654,7 @@ TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
         ASSERT_EQ(game->map->podRewards.size(), 1u);
         Effect loaded = game->map->podRewards[0];
         EXPECT_EQ(loaded.pilot_xp, rolled);
-        loaded.ResolveDrops(0);
+        loaded.ResolveDrops(g_ActiveLua, 0);
         ASSERT_TRUE(loaded.pilotObject);
         EXPECT_EQ(loaded.pilotObject->GetXp(), rolled) << seed;
         EXPECT_EQ(loaded.skill1, pod.skill1);
@@ -736,7 +737,7 @@ TEST_F(CampaignOperationsTest, RebuiltRegionsLeaveNoHoverOnARegionThatIsGone)
 TEST_F(CampaignOperationsTest, TheEscapeMenuStaysClosedOverARunThatIsOver)
 {
     // Escape opens it over a run; once the grid is gone (the run is over) it does not.
-    game->gameMenu = std::make_unique<GameMenu>();
+    game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     auto escape = [this] {
         game->KeyDown(1, SDLK_ESCAPE);
         const bool open = game->gameMenu->open;

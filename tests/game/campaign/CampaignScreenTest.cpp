@@ -51,6 +51,7 @@
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -309,7 +310,7 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
 
     // Escape, the back key and the controller's B close it too (and open no escape menu).
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
     const std::pair<const char*, std::function<void()>> backs[] = {
         {"Escape", [&] { game->KeyDown(1, SDLK_ESCAPE); }},
         {"back key", [&] { game->KeyDown(1, SDLK_AC_BACK); }},
@@ -1111,7 +1112,7 @@ TEST_F(CampaignScreenTest, TheBattleBackgroundFadesToTheEnemyGlowAndDarkensUnder
 
 TEST_F(CampaignScreenTest, TheMissionEndWindowTakesThePointerAndTheLeftPressConfirmsIt)
 {
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.Open();
     const Rect2D island = map->GetIslandScreenRect(0);
     screen.doneButton.hitRect = Rect2D(island.x, island.y, island.w, island.h);
@@ -1164,7 +1165,7 @@ TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReacha
     EXPECT_EQ(region->infoRect.w, 0) << "no mission window shows through the victory screen";
 
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
     const Point options = Centre(map->optionsButton.hitRect);
     Click(options);
     Frames(1);
@@ -1187,7 +1188,7 @@ TEST_F(CampaignScreenTest, ReturnOrSpaceCloseTheMapsNoticesAndEscapeOverTheOffic
     for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
         Frames(1);
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
     std::unique_ptr<VictoryScreen> screen;
     struct Case {
         const char* name;
@@ -1199,7 +1200,7 @@ TEST_F(CampaignScreenTest, ReturnOrSpaceCloseTheMapsNoticesAndEscapeOverTheOffic
          [&] { return map->squad.office.IsOpen(); }},
         {"mission-end window",
          [&] {
-             screen = std::make_unique<VictoryScreen>();
+             screen = std::make_unique<VictoryScreen>(g_ActiveLua);
              screen->Open();
              screen->doneButton.SetEnabled(true);
              map->victoryInUse = screen.get();
@@ -1210,7 +1211,7 @@ TEST_F(CampaignScreenTest, ReturnOrSpaceCloseTheMapsNoticesAndEscapeOverTheOffic
          [&] {
              // A profile that hides the tips drops a waiting one: this one is shown.
              GetProfile("")->hide_tutorials = false;
-             map->tips.emplace_back(false, Point(400, 300), "Tutorial_PowerGrid", Point(-1, -1));
+             map->tips.emplace_back(g_ActiveLua, false, Point(400, 300), "Tutorial_PowerGrid", Point(-1, -1));
          },
          [&] { return !map->tips.empty() && !map->tips.front().IsClosed(); }},
     };
@@ -1283,7 +1284,7 @@ TEST_F(CampaignScreenTest, EscapeLeavesTheStoreAndStartReachesTheMenuOverTheSqua
     for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
         Frames(1);
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
     SquadControl& squad = map->squad;
     // The store's opening and closing step as it is drawn.
     auto shown = [&](int frames) {
@@ -1485,7 +1486,7 @@ TEST_F(CampaignScreenTest, TheBannerFadeTheShakeAndTheSpreadsPingsStepOnlyWithTh
     for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
         Frames(1);
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
 
     // The tower sequence: the banner fades and the map shakes.
     map->turn = 3;
@@ -1630,7 +1631,7 @@ TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorOnlyWhileTheCampaignRuns)
     Frames(2);
     const float startX = map->cursorX;
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
     game->OpenGameMenu();
     ASSERT_TRUE(game->gameMenu && game->gameMenu->open);
     GamepadStick[0] = 1.0f;
@@ -2017,7 +2018,7 @@ TEST_F(CampaignScreenTest, TheIslandViewHidesItsIncidentWarningWhileTheMissionEn
 
     // A battle of the island, then a mission-end window over the island view.
     ASSERT_NO_FATAL_FAILURE(StartMissionBattle());
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.Open();
     map->victoryInUse = &screen;
     Record();
@@ -2317,7 +2318,7 @@ TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
         {"reward window", [&] { squad.reward.open = true; }},
         {"store", [&] { squad.store.Open(); }},
         {"upgrade screen", [&] { squad.research.Open(); }},
-        {"pilot news", [&] { GetPilotNews().AddPromotedPilot(GetCurrentSquad().mechs[0]->GetPilot()); }},
+        {"pilot news", [&] { GetPilotNews(g_ActiveLua).AddPromotedPilot(GetCurrentSquad().mechs[0]->GetPilot()); }},
         {"leave question", [&] { squad.leaveConfirm.Ask(false, true, "Leave_Confirm"); }},
     };
     for (const Window& w : windows) {
@@ -2336,7 +2337,7 @@ TEST_F(CampaignScreenTest, TheIslandStandsStillUnderEveryWindowOfTheSquad)
         }
         map->towerTimer.Stop();
         for (FocusWindow* open : std::initializer_list<FocusWindow*>{&squad.office, &squad.reward, &squad.store, &squad.research,
-                                                                      &GetPilotNews(), &squad.leaveConfirm})
+                                                                      &GetPilotNews(g_ActiveLua), &squad.leaveConfirm})
             open->open = false;
     }
 }
@@ -2711,7 +2712,7 @@ TEST_F(CampaignScreenTest, TheIslandWindowsButtonsTakeTheirSizeLabelAndFontFromT
                                           "  return KeptGetButton(id)\n"
                                           "end"),
         "");
-    auto squad = std::make_unique<SquadControl>();
+    auto squad = std::make_unique<SquadControl>(g_ActiveLua);
     ASSERT_EQ(GetGlobalLuaEnv().RunString("GetButton = KeptGetButton KeptGetButton = nil"), "");
     EXPECT_EQ(squad->storeButton.hitRect.w, 280);
     EXPECT_EQ(squad->storeButton.hitRect.h, 60);

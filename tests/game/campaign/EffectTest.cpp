@@ -266,7 +266,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect e;
     e.weapon = "random";
     e.pilot = "random";
-    e.ResolveDrops(0);
+    e.ResolveDrops(g_ActiveLua, 0);
     EXPECT_NE(e.weapon, "random");
     EXPECT_FALSE(e.weapon.empty());
     EXPECT_EQ(e.pilot.rfind("Pilot_", 0), 0u) << e.pilot;
@@ -274,7 +274,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect other;
     other.weapon = "Random";
     other.pilot = "random ";
-    other.ResolveDrops(1);
+    other.ResolveDrops(g_ActiveLua, 1);
     EXPECT_EQ(other.weapon, "Random");
     EXPECT_EQ(other.pilot, "random ");
 
@@ -283,7 +283,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect failing;
     failing.weapon = "random";
     test_support::LogCapture logged;
-    failing.ResolveDrops(0);
+    failing.ResolveDrops(g_ActiveLua, 0);
     logged.Take();
     EXPECT_EQ(failing.weapon, "");
     ClearLastLuaError();
@@ -295,7 +295,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
     Effect e;
     e.pilot = "Pilot_Welder";
     e.weapon = "Prime_Ramfist";
-    e.ResolveDrops(0);
+    e.ResolveDrops(g_ActiveLua, 0);
     ASSERT_TRUE(e.pilotObject);
     EXPECT_EQ(e.pilotObject->GetId(), "Pilot_Welder");
     ASSERT_TRUE(e.weaponObject);
@@ -312,7 +312,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
 
     // Resolving again keeps the pilot that exists; the weapon object is made anew.
     std::shared_ptr<Pilot> pilot = e.pilotObject;
-    e.ResolveDrops(0);
+    e.ResolveDrops(g_ActiveLua, 0);
     EXPECT_EQ(e.pilotObject, pilot);
 
     // Saved and read back: resolving the loaded reward makes the same pilot with the same skills.
@@ -321,7 +321,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
         Effect back;
         ASSERT_TRUE(ReadBack(e.Serialize(), back)) << e.Serialize();
         EXPECT_FALSE(back.pilotObject);
-        back.ResolveDrops(0);
+        back.ResolveDrops(g_ActiveLua, 0);
         ASSERT_TRUE(back.pilotObject);
         EXPECT_EQ(back.pilotObject->GetId(), "Pilot_Welder");
         std::vector<PilotSkill> kept = back.pilotObject->GetSkills();

@@ -74,7 +74,7 @@ TEST_F(GameConfirmTest, TheOpenBoxTakesEveryKindOfInputFirst)
 TEST_F(GameConfirmTest, EscapeGoesToTheBoxWhileItIsOpen)
 {
     Game game;
-    game.optionsMenu = std::make_unique<OptionsMenu>();
+    game.optionsMenu = std::make_unique<OptionsMenu>(g_ActiveLua);
     game.AskConfirm("Sample_Question");
     game.KeyDown(1, SDLK_ESCAPE);
     game.KeyDown(2, SDLK_ESCAPE);

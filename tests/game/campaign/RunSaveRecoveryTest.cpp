@@ -23,6 +23,7 @@
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -437,9 +438,9 @@ TEST_P(WonMissionOnDisk, WithinASecond)
     if (pilotCard) {
         Pawn* mech = GetCurrentSquad().mechs[0];
         ASSERT_TRUE(mech && mech->HasPilot());
-        GetPilotNews().AddPromotedPilot(mech->GetPilot());
+        GetPilotNews(g_ActiveLua).AddPromotedPilot(mech->GetPilot());
         Frame();
-        ASSERT_TRUE(GetPilotNews().open);
+        ASSERT_TRUE(GetPilotNews(g_ActiveLua).open);
     }
     const auto start = std::chrono::steady_clock::now();
     std::string onDisk = before;
@@ -461,7 +462,7 @@ TEST_P(WonMissionOnDisk, WithinASecond)
     EXPECT_EQ(Cached("saveData.lua"), onDisk);
     ASSERT_TRUE(game->LoadGame("saveData.lua"));
     EXPECT_EQ(game->map->regions[r]->GetState(), IncidentRegion::STATE_SECURED);
-    GetPilotNews().Close();
+    GetPilotNews(g_ActiveLua).Close();
 }
 INSTANTIATE_TEST_SUITE_P(RunSaveRecoveryTest, WonMissionOnDisk, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& i) { return i.param ? "UnderAPilotCard" : "OnTheMap"; });

@@ -28,6 +28,7 @@
 #include "support/LogCapture.h"
 #include "support/RegionNames.h"
 #include "game/campaign/GameMap.h"
+#include "game/hud/GridFeedback.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/VictoryScreen.h"
 #include "game/board/VoiceEvents.h"
@@ -137,7 +138,7 @@ protected:
             FinishSavesBeforeExit();
         } else {
             if (!game->gameMenu)
-                game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+                game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
             game->RunGameMenuAction(GameMenu::ACTION_QUIT);
             ASSERT_TRUE(game->IsQuitRequested());
         }
@@ -373,7 +374,7 @@ TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
     WriteUserFile(Path("undoSave.lua"), ended);
     WriteUserFile(Path("undoLastSave.lua"), ended);
     if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>();
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
     for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
         GameFrame();
@@ -722,7 +723,7 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
         const float runTime = profile->stat_tracker.current.time;
         const float playTime = profile->timer;
         if (!game->gameMenu)
-            game->gameMenu = std::make_unique<GameMenu>();  // made at the program's start
+            game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
         game->RunGameMenuAction(GameMenu::ACTION_QUIT);
         EXPECT_TRUE(game->IsQuitRequested());
         WaitForSaveThread();
@@ -958,6 +959,7 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     // Grid losses count only while their quest is active.
     QuestTracker::Set(QuestTracker::QUEST_GRID_LOSS, 0);
     PowerBar bar(7);
+    GridFeedback heard(bar);
     bar.ChangePower(-2, false);
     EXPECT_EQ(QuestTracker::GetProgress(), 2);
     QuestTracker::Set(QuestTracker::QUEST_ISLAND, 0);
@@ -991,7 +993,7 @@ TEST_F(RunSaveTest, APilotChoiceLeftOpenAtTheGameOverIsAskedOnTheNextStart)
     // Quit at the summary, start again: the title asks for the choice, once per start.
     auto restart = [&] {
         if (!game->gameMenu)
-            game->gameMenu = std::make_unique<GameMenu>();
+            game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
         game->RunGameMenuAction(GameMenu::ACTION_QUIT);
         WaitForSaveThread();
         const std::string id = GetCurrentProfileId();

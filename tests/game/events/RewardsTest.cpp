@@ -39,6 +39,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
@@ -269,7 +270,7 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     // The squad owns a copy already; two more of the same id are bought.
     SquadCtl().AddWeapon(id);
     Store().stock[1].effect = Store().stock[0].effect;
-    Store().stock[1].effect.ResolveDrops(1);
+    Store().stock[1].effect.ResolveDrops(g_ActiveLua, 1);
     Store().stock[1].effect.weaponObject = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, id);
     std::shared_ptr<Skill> owned = Stored().back()->GetWeapon();
     Store().Transact(&Store().stock[0]);
@@ -744,7 +745,7 @@ TEST_F(RewardsScreenTest, TheRewardWindowsSubheadingStandsBesideItsTitleInEither
 TEST_F(RewardsScreenTest, ThePodPanelOpensShowsItsContentsAndPaysOnce)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.mechs = GetCurrentSquad().mechs;
     screen.board = battle.board.get();
     screen.victory = VICTORY_WON;
@@ -876,7 +877,7 @@ TEST_F(RewardsScreenTest, TheMissionEndTellsTheStandInAndAMedicallySavedPilotApa
         SCOPED_TRACE(medical ? "medical passive" : "no passive");
         SetPassiveSkill("Passive_Medical", medical);
         BoardPlayer& battle = NewBattle("Mission_Purge");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -905,7 +906,7 @@ TEST_F(RewardsScreenTest, ThePilotsMechsShowInTheSquadsColours)
         mech->SetImageOffset(colours.back());
     }
     BoardPlayer& battle = NewBattle("Mission_Purge");
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.mechs = mechs;
     screen.board = battle.board.get();
     screen.victory = VICTORY_WON;
@@ -958,7 +959,7 @@ TEST_F(RewardsScreenTest, ThePressOnDoneCountsWhenThePointerRestedThereBeforeItA
     for (int podKind : {0, 1}) {
         SCOPED_TRACE(podKind);
         BoardPlayer& battle = NewBattle("Mission_Purge");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -1018,7 +1019,7 @@ TEST_F(RewardsScreenTest, ThePodsPanelStaysBelowTheTopBar)
     const Rect2D stats = LayoutBox("victory_stats").GetRect();
     {
         BoardPlayer& battle = NewBattle("Mission_Purge");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -1090,7 +1091,7 @@ TEST_F(RewardsScreenTest, TheMissionEndAndThePodStandOnTheScreenAtEveryWindowWid
         resize(size.x, size.y);
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_EQ(ScreenSizeX(), size.x);
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -1160,7 +1161,7 @@ TEST_F(RewardsScreenTest, TheMissionEndAndThePodStandOnTheScreenAtEveryWindowWid
 TEST_F(RewardsScreenTest, EachPodOfferLoadsItsOwnSmokeStartedFull)
 {
     NewBattle("Mission_Purge");
-    VictoryScreen none;
+    VictoryScreen none(g_ActiveLua);
     none.SetMission(0, Effect(), false);
     EXPECT_TRUE(none.crashSmoke.GetParticles().empty()) << "no pod, no smoke";
 
@@ -1175,7 +1176,7 @@ TEST_F(RewardsScreenTest, EachPodOfferLoadsItsOwnSmokeStartedFull)
         ASSERT_EQ(g_ActiveLua.RunString("Emitter_Pod_Crashed = { birth_rate = 0.25, lifespan = 2.0, max_particles = " +
                                         std::to_string(c.particles) + " }"),
                   "");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.SetMission(1, pod, false);
         EXPECT_EQ(screen.crashSmoke.GetParticles().size(), static_cast<size_t>(c.particles)) << c.what;
         EXPECT_GT(screen.crashSmoke.GetLiveCount(), 0) << c.what << ": the smoke stands when the pod is first seen";
@@ -1203,7 +1204,7 @@ TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
     for (const Pod& p : pods) {
         SCOPED_TRACE(p.what);
         BoardPlayer& battle = NewBattle("Mission_Purge");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -1212,7 +1213,7 @@ TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
         pod.cores = p.cores;
         pod.weapon = p.weapon;
         pod.pilot = p.pilot;
-        pod.ResolveDrops(0);
+        pod.ResolveDrops(g_ActiveLua, 0);
         screen.SetMission(1, pod, false);
         screen.Open();
         g_fFrameDelta = 1.0f;
@@ -1716,7 +1717,7 @@ TEST_F(RewardsScreenTest, ThePowerRewardsLabelClearsItsAmountAndPicture)
         Rect2D box;
         {
             ScopedDrawRecording recording(rec);
-            box = offer.DrawBox(400, 300, GL_Color(73, 92, 121, 1.0f));
+            box = offer.DrawBox(g_ActiveLua, 400, 300, GL_Color(73, 92, 121, 1.0f));
         }
         const std::string what = "power " + std::to_string(c.power) + ", difficulty " +
                                  std::to_string(c.difficulty) + ", overpower " + std::to_string(c.overflow);
@@ -1819,13 +1820,13 @@ TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
     power.power = 1;
     Effect weapon;
     weapon.weapon = Store().stock[0].effect.weapon;
-    weapon.ResolveDrops(0);
+    weapon.ResolveDrops(g_ActiveLua, 0);
     for (const Effect* e : {&core, &power, &weapon}) {
         DrawRecorder rec;
         Rect2D box;
         {
             ScopedDrawRecording recording(rec);
-            box = e->DrawBox(100, 100, GL_Color(73, 92, 121, 1.0f));
+            box = e->DrawBox(g_ActiveLua, 100, 100, GL_Color(73, 92, 121, 1.0f));
         }
         const DrawCall* outer = nullptr;
         for (const DrawCall& c : rec.calls)
@@ -1881,7 +1882,7 @@ TEST_F(RewardsTest, RewardWindowOffersAreFixedAndClaimedOnce)
 TEST_F(RewardsTest, VictoryRowsPayEachStarOnceWhetherDrawnOrNot)
 {
     for (bool drawn : {false, true}) {
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         RepObj rep("Mission_Purge_Obj", 2, 3);
         RepObj core("Core_Obj", "x");
         screen.ComputeReward({rep, core, core});
@@ -1930,7 +1931,7 @@ TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpe
     mechs[0]->AddExperience(2);
     mechs[0]->AddExperience(1);
 
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.mechs = mechs;
     screen.board = board;
     screen.victory = VICTORY_WON;
@@ -1960,7 +1961,7 @@ TEST_F(RewardsTest, VictoryScreenShowsTheMissionsExperienceCountsThePeopleAndSpe
     // The mission's end clears the count: the next window starts from nothing, nothing more is paid.
     screen.Close();
     SquadCtl().OnMissionEnd(false);
-    VictoryScreen next;
+    VictoryScreen next(g_ActiveLua);
     next.mechs = mechs;
     next.Open();
     EXPECT_EQ(next.missionXp, (std::vector<int>{0, 0, 0}));
@@ -1980,7 +1981,7 @@ TEST_F(RewardsTest, VictoryScreenCountsThePeopleAndDropsBarksWithoutBeingDrawn)
     std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
     ASSERT_FALSE(mechs.empty());
 
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.mechs = mechs;
     screen.board = board;
     screen.victory = VICTORY_WON;
@@ -2219,7 +2220,7 @@ TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
     Profile* profile = GetProfile("");
     const int failures = profile->stat_tracker.current.failures;
     QuestTracker::Set(QuestTracker::QUEST_ISLAND, 0);
-    VictoryScreen screen;
+    VictoryScreen screen(g_ActiveLua);
     screen.ComputeReward({RepObj("A", 2, 2), RepObj("B", 0, 1)});
     EXPECT_EQ(profile->stat_tracker.current.failures, failures + 1);
     EXPECT_EQ(QuestTracker::GetProgress(), 1);
@@ -2227,7 +2228,7 @@ TEST_F(RewardsTest, FailedObjectivesCountOntoTheRunsTrackers)
 
 TEST(ObjectiveRecordTest, RecordsKeepTheCategoryTheBoxShows)
 {
-    ObjectiveList list;
+    ObjectiveList list{g_ActiveLua};
     // (text, state, category, count, lost): a complete objective paying two grid power.
     list.AddObjective("Obj_Power", OBJ_COMPLETE, REWARD_POWER, 2, 0);
     list.AddObjective("Obj_Failed", OBJ_FAILED, REWARD_REP, 3, 0);
@@ -2248,7 +2249,7 @@ TEST(ObjectiveRecordTest, RecordsKeepTheCategoryTheBoxShows)
 // drawn under it (no third party's logo).
 TEST_F(RewardsScreenTest, TheCreditsAreOurOwnAndDrawNoLogo)
 {
-    Ending ending;
+    Ending ending{g_ActiveLua};
     ending.StartCreditsOnly();
     DrawRecorder rec;
     rec.texts = true;
@@ -2281,7 +2282,7 @@ TEST_F(RewardsScreenTest, TheCreditsAreOurOwnAndDrawNoLogo)
 // left of the screen's right edge, so the whole hint stands inside the screen.
 TEST_F(RewardsScreenTest, TheCreditsPromptWithAControllerStartsAtItsPlace)
 {
-    Ending ending;
+    Ending ending{g_ActiveLua};
     ending.StartCreditsOnly();
     SetGamepadInputMode();
     DrawRecorder rec;
@@ -2314,7 +2315,7 @@ TEST_F(RewardsScreenTest, ThePeopleHeadingStandsAtItsLabel)
     for (const Point moved : {Point(0, 0), Point(-30, 12)}) {
         label = saved;
         label.pos = saved.pos + moved;
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -2360,7 +2361,7 @@ TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPan
     for (const Case& c : cases) {
         label = saved;
         label.pos = saved.pos + c.moved;
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;
@@ -2410,7 +2411,7 @@ TEST_F(RewardsScreenTest, TheTitleStandsInsideItsPanelAndTheThumbnailIsFramedOnT
         {1, ""}, {2, "Victory_RegionLost"}, {3, ""}, {4, "Victory_Simulation"}, {5, ""}};
     for (const auto& [n, titleId] : cases) {
         SCOPED_TRACE(std::to_string(n) + " objectives");
-        VictoryScreen screen;
+        VictoryScreen screen(g_ActiveLua);
         screen.mechs = GetCurrentSquad().mechs;
         screen.board = battle.board.get();
         screen.victory = VICTORY_WON;

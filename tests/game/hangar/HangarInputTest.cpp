@@ -23,6 +23,7 @@
 #include "game/hangar/SquadList.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/AchButton.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -106,7 +107,7 @@ protected:
 // can be found.
 TEST_F(HangarInputTest, SquadListControllerTurnsPagesWalksCardsAndShowsTheTriggers)
 {
-    SquadList list;
+    SquadList list{g_ActiveLua};
     list.page = 0;
     list.Open();
     SetGamepadInputMode();
@@ -150,7 +151,7 @@ TEST_F(HangarInputTest, SquadListControllerTurnsPagesWalksCardsAndShowsTheTrigge
 // shifted 10 outwards.
 TEST_F(HangarInputTest, SquadListPageButtonsTakeClicksInASquareAroundThem)
 {
-    SquadList list;
+    SquadList list{g_ActiveLua};
     list.Open();
     Draw(list);
     const Rect2D l = list.pageLeftDrawn, r = list.pageRightDrawn;
@@ -194,7 +195,7 @@ TEST_F(HangarInputTest, SquadListPageButtonsTakeClicksInASquareAroundThem)
 // frame; only the card's name row answers the pointer.
 TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
 {
-    SquadList list;
+    SquadList list{g_ActiveLua};
     list.page = 0;
     list.Open();
     Draw(list);
@@ -249,7 +250,7 @@ TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
 // it, a tap on an empty place of the window closes it; a tap outside everything closes the list.
 TEST_F(HangarInputTest, SquadListTouchTaps)
 {
-    SquadList list;
+    SquadList list{g_ActiveLua};
     list.page = 0;
     struct Tap {
         int slot;  // -1 an empty place inside the window, -2 outside the window
@@ -296,7 +297,7 @@ TEST_F(HangarInputTest, SquadListHeaderAndTotalsKeepApartInEnglishAndArabic)
     };
     for (int language : {1, 17}) {
         SetLanguage(language);
-        SquadList list;
+        SquadList list{g_ActiveLua};
         list.Open();
         Draw(list);
         Draw(list);
@@ -338,7 +339,7 @@ TEST_F(HangarInputTest, SquadListMechPicturesStayInsideTheirCardsAndClearOfTheLa
             UnlockAll();
         for (int page : {0, 1}) {
             SCOPED_TRACE(std::string(unlocked ? "unlocked" : "locked") + ", page " + std::to_string(page));
-            SquadList list;
+            SquadList list{g_ActiveLua};
             list.page = page;
             list.Open();
             Draw(list);
@@ -392,7 +393,7 @@ TEST_F(HangarInputTest, SquadListCoinCountStandsInItsBoxBeforeTheCoin)
         SetLanguage(language);
         for (int coins : {-15, -6, 0, 7, 12, 135}) {
             SCOPED_TRACE("language " + std::to_string(language) + ", " + std::to_string(coins) + " coins");
-            SquadList list;
+            SquadList list{g_ActiveLua};
             list.Open();
             list.availableCoins = coins;
             Draw(list);
@@ -420,11 +421,11 @@ TEST_F(HangarInputTest, SquadListCoinCountStandsInItsBoxBeforeTheCoin)
 // The customisation window's mech ends above the colour patches' frames.
 TEST_F(HangarInputTest, TheRecolourWindowsMechStandsClearOfThePatches)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     ASSERT_FALSE(hangar.currentSquad.mechs.empty());
     Pawn* mech = hangar.currentSquad.mechs[0];
-    PhoneRename window;
+    PhoneRename window{g_ActiveLua};
     window.OpenForMech(mech, true);
     Draw(window);
     ASSERT_FALSE(window.colourButtons.empty());
@@ -445,7 +446,7 @@ TEST_F(HangarInputTest, TheRecolourWindowsMechStandsClearOfThePatches)
 TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
 {
     GetProfile("")->UnlockSquad(1);
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -514,7 +515,7 @@ TEST_F(HangarInputTest, CustomEditorPicksPanelStaysOnTheScreen)
         ComputeRenderSize(false);
         ResourceControl::ReloadLayoutData();
         ASSERT_EQ(ScreenSizeX(), width);
-        Hangar hangar;
+        Hangar hangar{g_ActiveLua};
         hangar.Open();
         hangar.openTimer.time = hangar.openTimer.duration;
         hangar.openTimer.running = false;
@@ -687,7 +688,7 @@ TEST_F(HangarInputTest, AdvancedOptionsMouseSetsDifficultySwitchesAndStarts)
 TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
 {
     UnlockAll();
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     ASSERT_FALSE(hangar.currentSquad.mechs.empty());
     Pawn* mech = hangar.currentSquad.mechs[0];
@@ -746,7 +747,7 @@ TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
 // every frame, leaves the pointer's hover alone); with the controller the selection lights them.
 TEST_F(HangarInputTest, SquadAchievementTooltipsShowUnderTheMouse)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -774,9 +775,9 @@ TEST_F(HangarInputTest, SquadAchievementTooltipsShowUnderTheMouse)
 TEST_F(HangarInputTest, EscapeMenuAchievementTooltipsShowUnderTheMouse)
 {
     // The hangar makes its first squad the profile's current one, as a run's squad is.
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
-    GameMenu menu;
+    GameMenu menu{g_ActiveLua};
     menu.Show(false, {});
     Draw(menu);
     ASSERT_EQ(menu.achievementPanel.buttons.size(), 3u);
@@ -794,7 +795,7 @@ TEST_F(HangarInputTest, HealthBarFrameLightsOnHoverAndTheTravellerIsPurple)
 {
     // A pilot carried over from the last run: the time traveller, the hangar's first pilot.
     GetProfile("")->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -837,7 +838,7 @@ TEST_F(HangarInputTest, HealthBarFrameLightsOnHoverAndTheTravellerIsPurple)
 // its underline and the yellow line of its earned skills stands 23 under the ability line.
 TEST_F(HangarInputTest, PilotSkillLineStandsUnderTheAbilityLine)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -883,7 +884,7 @@ TEST_F(HangarInputTest, PilotSkillLineStandsUnderTheAbilityLine)
 // spot takes its text's size); the page label of the squad list stands 25 under its buttons' top.
 TEST_F(HangarInputTest, StatSpotsKeepTheirSizeAndThePageLabelItsPlace)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -904,7 +905,7 @@ TEST_F(HangarInputTest, StatSpotsKeepTheirSizeAndThePageLabelItsPlace)
         }
     }
 
-    SquadList list;
+    SquadList list{g_ActiveLua};
     list.Open();
     Draw(list);
     const DrawCall* page =

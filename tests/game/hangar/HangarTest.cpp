@@ -25,6 +25,7 @@
 #include "game/hangar/PilotScreen.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
@@ -61,7 +62,7 @@ protected:
 TEST_F(HangarTest, OpeningBuildsSixteenSquadsOfThreeAndThreePilots)
 {
     SeedRandom(7);
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     ASSERT_EQ(hangar.squads.size(), 16u);
     for (int i = 0; i < 16; ++i) {
@@ -92,7 +93,7 @@ TEST_F(HangarTest, OpeningBuildsSixteenSquadsOfThreeAndThreePilots)
 
 TEST_F(HangarTest, ReopeningKeepsOneSetOfUnits)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     const size_t first = GetPawnFactory().GetPawns().size();
     const int own = hangar.CountOwnUnits();
@@ -111,7 +112,7 @@ TEST_F(HangarTest, ReopeningKeepsOneSetOfUnits)
 TEST_F(HangarTest, BalancedRandomSquadsFollowTheirRulesOverManySeeds)
 {
     UnlockAll();
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.BuildCustomOptions();
     std::set<std::string> chaosTypes;
     bool chaosRepeated = false;
@@ -138,7 +139,7 @@ TEST_F(HangarTest, BalancedRandomSquadsFollowTheirRulesOverManySeeds)
 
 TEST_F(HangarTest, AnExhaustedPoolEndsTheDrawAndLeavesTheSquadEmpty)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.BuildCustomOptions();
     // A new profile: only squad 0's three mechs (Prime, Ranged, Science) are in the pool.
     SeedRandom(3);
@@ -170,7 +171,7 @@ TEST_F(HangarTest, ClassOrderPutsUnknownClassesLastAndKeepsThem)
     ASSERT_EQ(g_ActiveLua.RunString("OddMech = UnitType:new{ Name = 'Unit_PunchMech', Class = 'Odd', Health = 2, "
                                     "MoveSpeed = 3, Image = 'MechRamfist', DefaultTeam = 1, SkillList = {} }"),
               "");
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     // Science, odd, Prime: ordered Prime, Science, then the odd one.
     hangar.BuildCustomOptions();
@@ -189,7 +190,7 @@ TEST_F(HangarTest, ClassOrderPutsUnknownClassesLastAndKeepsThem)
 TEST_F(HangarTest, SquadsSharePilotsAndDeletingOneKeepsTheOthersPilots)
 {
     UnlockAll();
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.SelectSquad(0);
     std::vector<std::shared_ptr<Pilot>> pilots = hangar.GetPilots();
@@ -213,7 +214,7 @@ TEST_F(HangarTest, CustomSquadPicksAndTheProfileRemembersThem)
 {
     UnlockAll();
     {
-        Hangar hangar;
+        Hangar hangar{g_ActiveLua};
         hangar.Open();
         hangar.SelectSquad(9);
         hangar.OpenCustomEditor(false);
@@ -233,20 +234,20 @@ TEST_F(HangarTest, CustomSquadPicksAndTheProfileRemembersThem)
         EXPECT_EQ(hangar.GetSquad().mechs.size(), 3u);
         EXPECT_EQ(GetProfile("")->last_squad, 9);
     }
-    Hangar again;
+    Hangar again{g_ActiveLua};
     again.Open();
     EXPECT_EQ(again.squadIndex, 9) << "the profile reopens the custom squad";
     EXPECT_EQ(again.GetSquad().mechs.size(), 3u);
     // A stored pick list of another length builds no squad rather than a short one.
     GetProfile("")->last_custom = {0, 1};
-    Hangar shortList;
+    Hangar shortList{g_ActiveLua};
     shortList.Open();
     EXPECT_TRUE(shortList.GetSquad().mechs.empty());
 }
 
 TEST_F(HangarTest, TypedNamesRenameTheMechInWholeCharacters)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     SetMouseInputMode();
     hangar.openTimer.time = hangar.openTimer.duration;
@@ -285,7 +286,7 @@ TEST_F(HangarTest, AMechsTypedNameStaysWhenTheHangarOpensAgainOrItsSquadIsChosen
     UnlockAll();
     Profile* p = GetProfile("");
     p->last_squad = 0;
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     SetMouseInputMode();
     auto rename = [&](size_t slot, const std::string& name) {
@@ -383,7 +384,7 @@ TEST_F(HangarTest, PlaceholderCharactersInNamesReachTheTextLiterally)
     auto pilot = std::make_shared<Pilot>("Pilot_Soldier");
     pilot->Rename("50% $1 %s");
     pilot->mechLost = true;
-    PilotNews news;
+    PilotNews news{g_ActiveLua};
     news.AddLostPilot(pilot);
     news.Update();
     ASSERT_TRUE(news.open);
@@ -398,7 +399,7 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
     auto c = std::make_shared<Pilot>("Pilot_Drone");
     a->mechLost = true;
     b->mechLost = true;
-    PilotNews news;
+    PilotNews news{g_ActiveLua};
     news.AddLostPilot(a);
     news.AddLostPilot(b);
     news.AddPromotedPilot(a);  // died in the same mission: no promotion card
@@ -426,7 +427,7 @@ TEST_F(HangarTest, APilotCardClosesOnAPressWhereThePointerRestedBeforeItsButtonW
     pilot->mechLost = true;
     Rect2D place;
     {
-        PilotNews laidOut;
+        PilotNews laidOut{g_ActiveLua};
         laidOut.AddLostPilot(pilot);
         laidOut.Update();
         ASSERT_TRUE(laidOut.open);
@@ -435,7 +436,7 @@ TEST_F(HangarTest, APilotCardClosesOnAPressWhereThePointerRestedBeforeItsButtonW
     }
     ASSERT_GT(place.w, 0);
     const Point rest(place.x + place.w / 2, place.y + place.h / 2);
-    PilotNews news;
+    PilotNews news{g_ActiveLua};
     news.AddLostPilot(pilot);
     news.Update();
     ASSERT_TRUE(news.open);
@@ -457,7 +458,7 @@ TEST_F(HangarTest, ThePilotCardsBodyStandsUnderItsHeadline)
         SCOPED_TRACE(lost ? "mech lost" : "promoted");
         auto pilot = std::make_shared<Pilot>("Pilot_Welder");
         pilot->mechLost = lost;
-        PilotNews news;
+        PilotNews news{g_ActiveLua};
         if (lost)
             news.AddLostPilot(pilot);
         else
@@ -486,7 +487,7 @@ TEST_F(HangarTest, ImageFitScaleOfAMissingOrEmptyPictureIsOne)
 
 TEST_F(HangarTest, TheLaunchEndsEvenWhenTheDropFrameIsSkipped)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -503,7 +504,7 @@ TEST_F(HangarTest, TheLaunchEndsEvenWhenTheDropFrameIsSkipped)
 
 TEST_F(HangarTest, PilotListClampsTheGuestPilotsAndPicksOnlyAvailablePilots)
 {
-    PilotScreen list;
+    PilotScreen list{g_ActiveLua};
     list.BuildList();
     std::vector<std::string> ids = GetLuaStringList("PilotList");
     ASSERT_EQ(list.pilots.size(), ids.size() + 4);
@@ -519,7 +520,7 @@ TEST_F(HangarTest, PilotListClampsTheGuestPilotsAndPicksOnlyAvailablePilots)
 
 TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     Profile* p = GetProfile("");
     SquadList& list = hangar.squadList;
@@ -550,7 +551,7 @@ TEST_F(HangarTest, BuyingASquadSpendsCoinsKeepsTheListOpenAndTellsTheHangar)
 // picks nothing and sounds refused. Once another squad is bought, both can be picked.
 TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     Profile* p = GetProfile("");
     SquadList& list = hangar.squadList;
@@ -627,7 +628,7 @@ TEST_F(HangarTest, ANewProfileSeesTheRandomAndCustomSquadsWithTooltipsOfTexts)
 
 TEST_F(HangarTest, NewGameOnTheTitleSlidesOutAndOpensTheHangar)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.Reset(false);
     SetMouseInputMode();
     for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f; ++frame)
@@ -665,7 +666,7 @@ TEST_F(HangarTest, ALaterMessageAnsweredYesNeverBeginsTheNewRunAskedBefore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Reset(false);
         SetMouseInputMode();
         for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f;
@@ -716,7 +717,7 @@ TEST_F(HangarTest, TheProfileButtonHoldsItsProfilesName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GetProfile("")->visible_name = c.name;
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Reset(false);
         MenuButton& b = *menu.buttons[MainMenu::BUTTON_PROFILE];
         for (int frame = 0; frame < 400 && b.slideTracker.GetProgress() < 1.0f; ++frame)
@@ -747,7 +748,7 @@ TEST_F(HangarTest, TheProfileButtonHoldsItsProfilesName)
 
 TEST_F(HangarTest, TheOpeningCinematicSpeaksItsFiveLinesOnceBeforeTheHangarOpens)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.Reset(false);
     SetMouseInputMode();
     for (int frame = 0; frame < 400 && menu.buttons[MainMenu::BUTTON_NEW]->slideTracker.GetProgress() < 1.0f; ++frame)
@@ -811,7 +812,7 @@ TEST_F(HangarTest, MakeSkillBuildsASharedWeaponInOneAllocation)
 
 TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     Profile* p = GetProfile("");
     SquadList& list = hangar.squadList;
@@ -867,7 +868,7 @@ TEST_F(HangarTest, TouchPurchasePopupZoomsInAndItsButtonBuysTheSquad)
 
 TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
 {
-    PilotScreen screen;
+    PilotScreen screen{g_ActiveLua};
     screen.OpenList(0);
     int available = -1;
     for (int i = 1; i < static_cast<int>(screen.pilots.size()) && available == -1; ++i)
@@ -916,7 +917,7 @@ TEST_F(HangarTest, PilotGridHintsAndTouchDetailView)
 // while the icon's button is hovered.
 TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -965,7 +966,7 @@ TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
     for (int large : {0, 1}) {
         SCOPED_TRACE("large text " + std::to_string(large));
         SetSetting("large_font", large);
-        PilotScreen screen;
+        PilotScreen screen{g_ActiveLua};
         screen.OpenList(0);
         ASSERT_EQ(screen.GetFirstPilot(), nullptr);
         Draw(screen);
@@ -989,7 +990,7 @@ TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
 TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
 {
     UnlockAll();
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;
     hangar.openTimer.running = false;
@@ -1044,7 +1045,7 @@ TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
 TEST_F(HangarTest, TheSquadEditorActsOnTheReleaseOverWhatWasPressed)
 {
     UnlockAll();
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     SetMouseInputMode();
     hangar.openTimer.time = hangar.openTimer.duration;
@@ -1092,7 +1093,7 @@ TEST_F(HangarTest, TheSquadEditorsClassTabsShareTheWindowAndHoldTheirLabels)
     for (int large : {0, 1}) {
         SCOPED_TRACE("large text " + std::to_string(large));
         SetSetting("large_font", large);
-        Hangar hangar;
+        Hangar hangar{g_ActiveLua};
         hangar.Open();
         SetMouseInputMode();
         hangar.openTimer.time = hangar.openTimer.duration;
@@ -1124,7 +1125,7 @@ namespace {
 // with it (the sample squad's "Science class" alone in the tiny face beside two in the small one).
 TEST_F(HangarTest, TheMechRowsClassNamesShareOneFont)
 {
-    Hangar hangar;
+    Hangar hangar{g_ActiveLua};
     hangar.Open();
     ASSERT_EQ(hangar.currentSquad.mechs.size(), 3u);
     Draw(hangar);

@@ -51,7 +51,7 @@ protected:
         GetCurrentSquad() = Squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, {});
         mechs = GetCurrentSquad().mechs;
         ASSERT_EQ(mechs.size(), 3u);
-        screen = std::make_unique<ResearchControl>();
+        screen = std::make_unique<ResearchControl>(g_ActiveLua);
         screen->SetBank(&bank);
         screen->SetMechs(mechs);
         screen->SelectMech(0);
@@ -90,7 +90,7 @@ protected:
         target.LoadStorage(t);
     }
 
-    BankMeter bank;
+    BankMeter bank{g_ActiveLua};
     std::vector<Pawn*> mechs;
     std::unique_ptr<ResearchControl> screen;
 };
@@ -262,7 +262,7 @@ TEST_F(ResearchControlTest, StoredEntriesSaveLoadAndSaveTheSameText)
     EXPECT_NE(first.find("[\"storage_3\"] = {[\"weapon\"] = \"Ranged_Railbolt\""), std::string::npos) << first;
     EXPECT_NE(first.find("[\"storage_4\"] = {[\"pilot\"] = true"), std::string::npos) << first;
 
-    ResearchControl loaded;
+    ResearchControl loaded{g_ActiveLua};
     loaded.SetMechs(mechs);
     LoadText(loaded, first);
     ASSERT_EQ(loaded.GetStoredCount(), 2);
@@ -290,7 +290,7 @@ TEST_F(ResearchControlTest, ADamagedStoredSizeIsCappedByTheEntriesPresent)
                                                 "storage_99999999999999999999 = {}}", 0},
     };
     for (const Case& c : cases) {
-        ResearchControl loaded;
+        ResearchControl loaded{g_ActiveLua};
         const auto start = std::chrono::steady_clock::now();
         Logged([&] { LoadText(loaded, c.text); });
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -300,7 +300,7 @@ TEST_F(ResearchControlTest, ADamagedStoredSizeIsCappedByTheEntriesPresent)
         EXPECT_LE(loaded.GetStoredCount(), 2) << c.what;
     }
     // The pilot table without an id makes the default pilot.
-    ResearchControl loaded;
+    ResearchControl loaded{g_ActiveLua};
     LoadText(loaded, cases[0].text);
     EXPECT_EQ(loaded.items[5]->GetId(), "Pilot_Soldier");
 }
@@ -336,7 +336,7 @@ TEST_F(ResearchControlTest, AMissingLayoutLocationMapsToASafePosition)
     EXPECT_EQ(SafeLayoutPoint(Point(3, 4)), Point(3, 4));
     Run("function GetImageLoc(name) return nil end");
     Point p;
-    std::string log = Logged([&] { p = UpgradeLoc("upgrade_nowhere"); });
+    std::string log = Logged([&] { p = UpgradeLoc(g_ActiveLua, "upgrade_nowhere"); });
     EXPECT_EQ(p, Point(-10000, -10000));
     // Offsets the screen adds stay far from the integer limits.
     Point moved = p + Point(-202, 40);
@@ -806,7 +806,7 @@ TEST_F(UpgradeInputTest, TheControllerPowersThePilotAndOnlyItsConfirmButtonClose
                  {"X", 2, false},   {"left shoulder", 9, false},           {"A", 0, true}};
     for (const Case& c : cases) {
         screen->tips.clear();
-        screen->tips.push_back(std::make_unique<TipWindow>(false, Point(-1, -1), "Tutorial_Cores3", Point(-1, -1)));
+        screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_Cores3", Point(-1, -1)));
         screen->tips.front()->gamepadDelay.Stop();
         screen->tutorialStep = 1;
         Press(c.button);
@@ -1296,7 +1296,7 @@ TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
     mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
     screen->OpenTab(1);
     // The tip as the pilot panel shows it the first time (without a profile the panel never does).
-    screen->tips.push_back(std::make_unique<TipWindow>(false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
+    screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
     Frame();
     ASSERT_EQ(screen->tips.size(), 1u);
     TipWindow& tip = *screen->tips.front();

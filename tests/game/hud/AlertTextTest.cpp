@@ -7,6 +7,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/AlertText.h"
 #include "game/hud/BankMeter.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 
 namespace {
@@ -123,10 +124,10 @@ TEST_F(AlertTextTest, FontsByLanguage)
 
 TEST_F(AlertTextTest, BankMeterAdditions)
 {
-    BankMeter m;
+    BankMeter m{g_ActiveLua};
     m.AddReputation(300);
     EXPECT_TRUE(m.reputationPulse.IsRunning());
-    BankMeter fresh;
+    BankMeter fresh{g_ActiveLua};
     fresh.reputation = 300;
     fresh.AddReputation(-1000);
     EXPECT_EQ(fresh.reputation, 0);
@@ -153,7 +154,7 @@ TEST_F(AlertTextTest, BankMeterAdditions)
 
 TEST_F(AlertTextTest, BankMeterHoverAreas)
 {
-    BankMeter m;
+    BankMeter m{g_ActiveLua};
     Point rep = LuaGetImageLoc("bank_rep_meter");
     Point cores = LuaGetImageLoc("cores");
     m.MouseMove(rep.x, rep.y);

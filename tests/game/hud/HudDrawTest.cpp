@@ -128,7 +128,7 @@ TEST_F(HudDrawTest, ObjectiveRowIconsAndScriptForms)
 TEST_F(HudDrawTest, PowerBarDrawsAPipPerMaximumAndItsBox)
 {
     PowerBar power(5, 7);
-    PowerBarView grid(&power);
+    PowerBarView grid(g_ActiveLua, &power);
     grid.Render(-1);
     ASSERT_EQ(grid.GetRects().size(), 1u);
     EXPECT_GT(grid.GetRects()[0].w, 7 * 20);
@@ -176,7 +176,7 @@ TEST_F(HudDrawTest, ThaiObjectivesTakeTheTallerLineSpacing)
     SetLanguage(LANGUAGE_THAI);
     const std::string entry = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
                               "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";
-    ObjectiveList list;
+    ObjectiveList list{g_ActiveLua};
     list.AddObjective(entry, 0, REWARD_REP, 1, 0);
     list.Render();
     const DrawCall* drawn = rec.FindText(entry);
@@ -227,7 +227,7 @@ TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
     } cases[] = {{"top bar", true, false}, {"battle box", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PowerBarView view(&power, c.map);
+        PowerBarView view(g_ActiveLua, &power, c.map);
         rec.Clear();
         view.Render(-1);
         if (c.battleCall)
@@ -285,7 +285,7 @@ TEST_F(HudDrawTest, ComposedLabelsKeepEnglishOrderForFallbackTexts)
     };
     auto turnCounter = [&]() {
         rec.Clear();
-        ObjectiveList list;
+        ObjectiveList list{g_ActiveLua};
         list.turnsLeft = 3;
         list.Render();
     };

@@ -39,7 +39,7 @@ TEST_F(PawnBoxTest, AnUndrawnBoxIsNotUnderTheMouse)
     ASSERT_NE(mech, nullptr);
     const Point pointers[] = {{0, 0}, {640, 400}, {-1, -1}, {INT_MAX, INT_MAX}, {INT_MIN + 2, 5}, {1279, 719}};
     for (int armed : {-1, 0}) {
-        PawnBox box;
+        PawnBox box{g_ActiveLua};
         box.SetPawn(mech);
         ASSERT_TRUE(box.anchor.IsNone()) << "the box is laid out by its first frame only";
         if (armed >= 0)
@@ -99,7 +99,7 @@ protected:
 TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxIsAnEmptyFrameTheLayoutCheckAccepts)
 {
     PlayerTurnBattle();
-    PawnBox box;
+    PawnBox box{g_ActiveLua};
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "compact" : "normal");
         if (touch)
@@ -126,7 +126,7 @@ TEST_F(PawnBoxDrawTest, TheDisarmHintStandsAboveTheArmedSlotsCentre)
         SCOPED_TRACE(touch ? "touch" : "mouse");
         if (touch)
             SetTouchInputMode();
-        PawnBox box;
+        PawnBox box{g_ActiveLua};
         box.SetPawn(mech);
         box.phase = 0;
         box.ArmSlot(0);
@@ -153,7 +153,7 @@ TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayo
         SCOPED_TRACE(portrait ? "portrait" : "no portrait");
         ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = " + (portrait ? "true" : "false")), "");
         FlushWeaponPropertyCache();
-        PawnBox box;
+        PawnBox box{g_ActiveLua};
         box.SetPawn(mech);
         ASSERT_FALSE(box.weapons.empty());
         Draw(box);
@@ -173,7 +173,7 @@ TEST_F(PawnBoxDrawTest, TheCompactBoxsPilotPanelStaysOnTheScreen)
     ASSERT_NE(mech, nullptr);
     mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
     SetTouchInputMode();
-    PawnBox box;
+    PawnBox box{g_ActiveLua};
     box.SetPawn(mech);
     Draw(box);
     ASSERT_TRUE(box.compact);
@@ -212,7 +212,7 @@ TEST_F(PawnBoxDrawTest, TheCompactBoxShowsThePilotsLevelBesideThePortrait)
         SCOPED_TRACE(piloted ? "piloted" : "pilotless");
         if (!piloted)
             mech->SetPilot(nullptr);
-        PawnBox box;
+        PawnBox box{g_ActiveLua};
         box.SetPawn(mech);
         Draw(box);
         ASSERT_TRUE(box.compact);
@@ -242,7 +242,7 @@ TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
     ASSERT_NE(mech, nullptr);
     mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
     const std::string title = GetText("Mech_Pilot_Title");
-    PawnBox box;
+    PawnBox box{g_ActiveLua};
     for (bool piloted : {true, false}) {
         SCOPED_TRACE(piloted ? "piloted" : "pilotless");
         if (!piloted)
@@ -331,7 +331,7 @@ TEST_F(PawnBoxDrawTest, ThaiStatusRowsTakeTheTallerLineSpacing)
     mech->SetFire(true);
     const std::vector<std::string> statuses = mech->GetStatusList();
     ASSERT_FALSE(statuses.empty());
-    const std::string id = GetStatusTexts(statuses[0]).description;
+    const std::string id = GetStatusTexts(g_ActiveLua, statuses[0]).description;
     ASSERT_FALSE(id.empty());
     const std::string description = "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง "
                                     "ทุบช่องข้างเคียงด้วยหมัดลูกสูบ และผลักสิ่งที่อยู่ตรงนั้นถอยไปหนึ่งช่อง";

@@ -199,8 +199,8 @@ TEST_F(PowerBarTest, OnlyAHeardGridCountsRaisesAndAlerts)
         {
             std::unique_ptr<GridFeedback> heard = listened ? std::make_unique<GridFeedback>(grid) : nullptr;
             grid.baseDefense = 0;
+            EXPECT_TRUE(grid.RollResist(2)) << "no defence: the hit takes the power";
             grid.overflow = 23;
-            EXPECT_TRUE(grid.RollResist(2));
             grid.ChangePower(8, false);
             PowerBar copy = grid;
             EXPECT_EQ(copy.GetFeedback(), nullptr) << "a copy of a grid is not heard by the grid's listener";

@@ -106,7 +106,7 @@ TEST_F(TutorialTipsTest, OfferedTutorialHasItsChoicesUntilSeen)
 TEST_F(TutorialTipsTest, TipBoxDismissalFollowsTheInputAndItsDelay)
 {
     SetGamepadInputMode();
-    TipWindow tip(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+    TipWindow tip(g_ActiveLua, false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
     EXPECT_TRUE(tip.gamepadDelay.IsRunning());
     EXPECT_FALSE(tip.Dismiss(1, false)) << "the first second ignores the controller";
     tip.gamepadDelay.Stop();
@@ -115,7 +115,7 @@ TEST_F(TutorialTipsTest, TipBoxDismissalFollowsTheInputAndItsDelay)
     EXPECT_TRUE(tip.IsClosed());
 
     SetMouseInputMode();
-    TipWindow stays(true, Point(400, 300), "Tutorial_Cores", Point(-1, -1));
+    TipWindow stays(g_ActiveLua, true, Point(400, 300), "Tutorial_Cores", Point(-1, -1));
     stays.rect = Rect2D(100, 100, 200, 100);
     stays.MouseMove(stays.rect.x + 5, stays.rect.y + 5);
     EXPECT_TRUE(stays.HandleClick()) << "a click inside is consumed";
@@ -135,7 +135,7 @@ TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
         SCOPED_TRACE(delta);
         const float saved = g_fFrameDelta;
         g_fFrameDelta = delta;  // one frame: delta / 16 s
-        TipWindow tip(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+        TipWindow tip(g_ActiveLua, false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
         auto frame = [&] {
             tip.Update();
             rec.Clear();
@@ -164,7 +164,7 @@ TEST_F(TutorialTipsTest, ATipShownEachFrameOpensAndClosesInItsOwnTime)
 TEST_F(TutorialTipsTest, DismissDelayArcIsAWhiteRimUnderADarkDisc)
 {
     SetGamepadInputMode();
-    TipWindow tip(false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
+    TipWindow tip(g_ActiveLua, false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
     tip.opened = true;
     tip.openAnim.Stop();
     ASSERT_TRUE(tip.gamepadDelay.IsRunning());
@@ -197,20 +197,20 @@ TEST_F(TutorialTipsTest, DismissDelayArcIsAWhiteRimUnderADarkDisc)
 TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
 {
     SetGamepadInputMode();
-    TipWindow end(false, Point(600, 500), "Tutorial_CombatEnd", Point(-1, -1));
+    TipWindow end(g_ActiveLua, false, Point(600, 500), "Tutorial_CombatEnd", Point(-1, -1));
     end.BuildText();
     end.UpdatePosition();
     EXPECT_EQ(end.arrowKind, 1);
     EXPECT_EQ(end.offset.x, -120);
     SetTouchInputMode();
-    TipWindow punch(false, Point(600, 500), "Tutorial_CombatPunch", Point(-1, -1));
+    TipWindow punch(g_ActiveLua, false, Point(600, 500), "Tutorial_CombatPunch", Point(-1, -1));
     punch.BuildText();
     EXPECT_TRUE(IsTutorialSeen("Tutorial_TouchAgain")) << "the touch punch tip stands for the touch reminder";
     ResetInputMode();
 
     // Near the top the box hangs under its anchor with the vertical arrow.
     DrawRecorder rec;
-    TipWindow top(false, Point(500, 50), "Tutorial_Anything", Point(-1, -1));
+    TipWindow top(g_ActiveLua, false, Point(500, 50), "Tutorial_Anything", Point(-1, -1));
     top.opened = true;
     top.openAnim.Stop();
     {
@@ -220,7 +220,7 @@ TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
     EXPECT_GT(top.rect.y, top.anchor.y) << "the box hangs under the anchor";
     EXPECT_LT(top.rect.x, top.anchor.x);
     EXPECT_GT(top.rect.x + top.rect.w, top.anchor.x) << "centred on it, with the vertical arrow";
-    TipWindow side(false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
+    TipWindow side(g_ActiveLua, false, Point(500, 300), "Tutorial_Anything", Point(-1, -1));
     side.opened = true;
     side.openAnim.Stop();
     {
@@ -231,7 +231,7 @@ TEST_F(TutorialTipsTest, TipTextFollowsTheInputModeAndTheArrowTheAnchor)
 
     // A tip without a place of its own, or anchored at a side, is still drawn on the screen.
     for (const Point& anchor : {Point(-1, -1), Point(0, 60), Point(ScreenSizeX(), 60), Point(ScreenSizeX() - 100, 0)}) {
-        TipWindow edge(false, anchor, "Tutorial_Anything", Point(-1, -1));
+        TipWindow edge(g_ActiveLua, false, anchor, "Tutorial_Anything", Point(-1, -1));
         edge.opened = true;
         edge.openAnim.Stop();
         {
@@ -262,7 +262,7 @@ TEST_F(TipTextsTest, ATipWithoutATitleShowsNoneAndLogsNoMissingText)
         SetLanguage(language);
         for (const auto& tip : tips) {
             SCOPED_TRACE(std::string(tip.id) + " in language " + std::to_string(language));
-            TipWindow window(false, Point(600, 300), tip.id, Point(-1, -1));
+            TipWindow window(g_ActiveLua, false, Point(600, 300), tip.id, Point(-1, -1));
             test_support::LogCapture logged;
             window.BuildText();
             const std::string log = logged.Take();
@@ -280,7 +280,7 @@ TEST_F(TipTextsTest, ATipWithoutATitleShowsNoneAndLogsNoMissingText)
 
 TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)
 {
-    TutorialAnim anim;
+    TutorialAnim anim{g_ActiveLua};
     anim.Open(2);
     EXPECT_FALSE(anim.pushDemo);
     EXPECT_EQ(anim.page, 2);
@@ -305,7 +305,7 @@ TEST(TutorialAnimTest, TheFinalPageFramesEachHeadingWithTwoSymbols)
 {
     unsigned int nextTexture = 0;
     ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
-    TutorialAnim anim;
+    TutorialAnim anim{g_ActiveLua};
     anim.Open(3);
     DrawRecorder rec;
     {

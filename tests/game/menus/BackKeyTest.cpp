@@ -20,6 +20,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "game/profile/ProfileSelector.h"
+#include "game/scriptapi/ActiveLua.h"
 
 namespace {
 
@@ -49,22 +50,22 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
         bool backKey;  // the back key closes it
     };
     auto plain = [](FocusWindow& w) { w.Open(); };
-    StatScreen profileStatistics;
+    StatScreen profileStatistics{g_ActiveLua};
     std::vector<Window> windows;
-    windows.push_back({"options", std::make_unique<OptionsMenu>(), plain, true, true});
+    windows.push_back({"options", std::make_unique<OptionsMenu>(g_ActiveLua), plain, true, true});
     windows.push_back({"language menu", std::make_unique<LanguageMenu>(true), plain, true, true});
-    windows.push_back({"statistics", std::make_unique<StatScreen>(), plain, true, true});
+    windows.push_back({"statistics", std::make_unique<StatScreen>(g_ActiveLua), plain, true, true});
     windows.push_back(
-        {"achievements", std::make_unique<AchScreen>(), [](FocusWindow& w) { static_cast<AchScreen&>(w).Show(1); },
+        {"achievements", std::make_unique<AchScreen>(g_ActiveLua), [](FocusWindow& w) { static_cast<AchScreen&>(w).Show(1); },
          true, true});
-    windows.push_back({"profile window", std::make_unique<ProfileManager>(profileStatistics), plain, true, true});
+    windows.push_back({"profile window", std::make_unique<ProfileManager>(g_ActiveLua, profileStatistics), plain, true, true});
     windows.push_back({"profiles", std::make_unique<ProfileSelector>(), plain, true, true});
-    windows.push_back({"escape menu", std::make_unique<GameMenu>(),
+    windows.push_back({"escape menu", std::make_unique<GameMenu>(g_ActiveLua),
                        [](FocusWindow& w) { static_cast<GameMenu&>(w).Show(false, std::vector<bool>(4, false)); },
                        true, true});
-    windows.push_back({"pilot list", std::make_unique<PilotScreen>(),
+    windows.push_back({"pilot list", std::make_unique<PilotScreen>(g_ActiveLua),
                        [](FocusWindow& w) { static_cast<PilotScreen&>(w).OpenList(0); }, true, true});
-    windows.push_back({"squad list", std::make_unique<SquadList>(), plain, true, true});
+    windows.push_back({"squad list", std::make_unique<SquadList>(g_ActiveLua), plain, true, true});
     // The last dialog before a run takes Escape only; the on-screen keyboard is the controller's
     // own and takes no keys.
     windows.push_back({"advanced options", std::make_unique<AdvancedOptions>(), plain, true, false});

@@ -21,6 +21,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "game/profile/ProfileTable.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
@@ -100,7 +101,7 @@ protected:
 
 TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     EXPECT_TRUE(Drew("Options")) << "the window's title";
@@ -154,7 +155,7 @@ TEST_F(FrontEndMenusTest, OptionsByMouseFlipSettingsAndDoneWritesTheSettingsFile
 
 TEST_F(FrontEndMenusTest, OptionsClickOutsideAndEscapeClose)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Point(2, 2));
@@ -195,7 +196,7 @@ TEST_F(FrontEndMenusTest, StretchToggleFollowsTheWindowSoStretchedModeCanBeLeft)
         SetSetting("fbo_support", c.fbo);
         SetSetting("stretched", c.stretched);
         setWindow(c.w, c.h, c.stretched == 1);
-        OptionsMenu options;
+        OptionsMenu options{g_ActiveLua};
         options.Open();
         Draw(options);
         EXPECT_EQ(options.stretchToggle.enabled, c.offered) << c.w << "x" << c.h << " stretched " << c.stretched;
@@ -206,7 +207,7 @@ TEST_F(FrontEndMenusTest, StretchToggleFollowsTheWindowSoStretchedModeCanBeLeft)
     SetSetting("stretched", 1);
     setWindow(1920, 1080, true);
     ASSERT_EQ(ScreenSizeX(), 1280);
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ASSERT_TRUE(options.stretchToggle.checked);
@@ -232,7 +233,7 @@ TEST_F(FrontEndMenusTest, TheTitleFooterTextsStayApartOnTheSmallestWindow)
         g_WindowHeight = 720;
         g_WindowAspect = static_cast<float>(width) / 720.0f;
         ComputeRenderSize(false);
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Reset(false);
         for (int i = 0; i < 120; ++i)  // the buttons slide in
             Draw(menu);
@@ -258,7 +259,7 @@ TEST_F(FrontEndMenusTest, TheTitleFooterTextsStayApartOnTheSmallestWindow)
 
 TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDisabledReset)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     SetGamepadInputMode();
     Draw(options);  // windowed at 1280 x 720: the window reset button is disabled
@@ -292,7 +293,7 @@ TEST_F(FrontEndMenusTest, OptionsControllerCursorFollowsTheColumnsAndSkipsTheDis
 
 TEST_F(FrontEndMenusTest, ThePageRebindsAKeyThatSurvivesARestart)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Centre(options.hotkeysButton.GetRect()));
@@ -341,7 +342,7 @@ TEST_F(FrontEndMenusTest, ThePageRebindsAKeyThatSurvivesARestart)
 
 TEST_F(FrontEndMenusTest, EscapeLeavesThePageThenTheWindow)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Centre(options.hotkeysButton.GetRect()));
@@ -370,7 +371,7 @@ TEST_F(FrontEndMenusTest, KeyLabelsAreSmallColumnsThatEndBeforeTheirKeysAndStayI
                                  "Undo_Title,Take back the last move of the mech you moved\n"
                                  "Cycle_Title,Cycle through every unit that can still act this turn\n",
                                  {"English"}));
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Centre(options.hotkeysButton.GetRect()));
@@ -421,7 +422,7 @@ TEST_F(FrontEndMenusTest, KeyLabelsGrowWithLargeTextAndStayInTheirRows)
     for (const Case& c : {Case{0, 0.7f}, Case{1, 1.0f}}) {
         SCOPED_TRACE("large text " + std::to_string(c.large));
         SetSetting("large_font", c.large);
-        OptionsMenu options;
+        OptionsMenu options{g_ActiveLua};
         options.Open();
         Draw(options);
         ClickAt(options, Centre(options.hotkeysButton.GetRect()));
@@ -448,7 +449,7 @@ TEST_F(FrontEndMenusTest, KeyLabelsGrowWithLargeTextAndStayInTheirRows)
 
 TEST_F(FrontEndMenusTest, LanguageMenuNamesEveryLanguageInItsOwnScriptAndAppliesAPick)
 {
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Centre(options.languageButton.GetRect()));
@@ -538,7 +539,7 @@ TEST_F(FrontEndMenusTest, CalibrationClosesAtItsFirstDrawAndWritesPaperWhite)
     EXPECT_EQ(widget_test::Played("ui/map/window_close"), 1);
     EXPECT_EQ(GetSetting("paper_white", 0), 500);
     // The options window never opens it: its button is disabled every frame.
-    OptionsMenu options;
+    OptionsMenu options{g_ActiveLua};
     options.Open();
     Draw(options);
     ClickAt(options, Centre(options.hdrButton.GetRect()));
@@ -549,7 +550,7 @@ TEST_F(FrontEndMenusTest, CalibrationClosesAtItsFirstDrawAndWritesPaperWhite)
 
 TEST_F(FrontEndMenusTest, EscapeMenuMouseChoosesAndClicksOutsideClose)
 {
-    GameMenu menu;
+    GameMenu menu{g_ActiveLua};
     menu.Show(false, {true, false, false, false});
     Draw(menu);
     EXPECT_TRUE(Drew("Paused"));
@@ -609,7 +610,7 @@ TEST_F(FrontEndMenusTest, EscapeMenuShowsTheAchievementUnderThePointer)
     AchievementTracker& tracker = GetProfileAchievements();
     const std::string savedSquad = tracker.squadPrefix;
     tracker.squadPrefix = "Rust_A";
-    GameMenu menu;
+    GameMenu menu{g_ActiveLua};
     menu.Show(false, {true, false, false, false});
     SetMouseInputMode();
     Draw(menu);
@@ -655,7 +656,7 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusCoinTooltipLeavesTheCoinInSight)
         g_WindowHeight = 720;
         g_WindowAspect = static_cast<float>(c.width) / 720.0f;
         ComputeRenderSize(false);
-        GameMenu menu;
+        GameMenu menu{g_ActiveLua};
         menu.Show(false, {true, false, false, false});
         SetMouseInputMode();
         Draw(menu);
@@ -706,7 +707,7 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusTitleLineDifficultyAndItsTooltipStayApar
             SetLanguage(language);
             SetSetting("large_font", large);
             FontControl::ClearStyleCache();
-            GameMenu menu;
+            GameMenu menu{g_ActiveLua};
             menu.Show(false, {true, false, false, false});
             SetMouseInputMode();
             Move(menu, Point(3, 3));
@@ -749,7 +750,7 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusTitleLineDifficultyAndItsTooltipStayApar
 
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 {
-    GameMenu menu;
+    GameMenu menu{g_ActiveLua};
     SetGamepadInputMode();
     menu.Show(false, {});
     Draw(menu);
@@ -793,8 +794,8 @@ TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 TEST_F(FrontEndMenusTest, TheGameGivesTheMenusInputInOrder)
 {
     Game game;
-    game.optionsMenu = std::make_unique<OptionsMenu>();
-    game.gameMenu = std::make_unique<GameMenu>();
+    game.optionsMenu = std::make_unique<OptionsMenu>(g_ActiveLua);
+    game.gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
     // On the title an Escape that no title window wants opens the options.
     game.mode = Game::MODE_MENU;
     game.KeyDown(1, SDLK_ESCAPE);
@@ -840,7 +841,7 @@ TEST_F(FrontEndMenusTest, AScriptErrorWhileReturningToTheTitleIsLoggedAndTheTitl
 
 TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenOne)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     auto robot = std::make_shared<Pilot>("Pilot_Drone");
     robot->artificial = true;
     auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
@@ -873,7 +874,7 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
 
 TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     auto robot = std::make_shared<Pilot>("Pilot_Drone");
     robot->artificial = true;
     menu.ShowGameOver(2, 0, {robot});
@@ -903,7 +904,7 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
 
 TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesTheNextClick)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
     menu.ShowGameOver(1, 7, {soldier});
     EXPECT_FLOAT_EQ(menu.introTimer.GetProgress(), 1.0f) << "no title intro behind the summary";
@@ -935,7 +936,7 @@ TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesThe
     EXPECT_EQ(soldier->last_end, 1);
 
     // A lost run's summary has no stars: the finished map stands under it.
-    MainMenu lost;
+    MainMenu lost{g_ActiveLua};
     lost.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Welder")});
     EXPECT_FLOAT_EQ(lost.introTimer.GetProgress(), 1.0f);
     Draw(lost);
@@ -946,7 +947,7 @@ TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesThe
 // stood lights nothing and sounds nothing: the ending takes the pointer.
 TEST_F(FrontEndMenusTest, TheEndingTakesThePointerBeforeAnyEarlierSummarysSlots)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier"), std::make_shared<Pilot>("Pilot_Welder")});
     Draw(menu);
     ASSERT_EQ(menu.slotRects.size(), 2u);
@@ -966,7 +967,7 @@ TEST_F(FrontEndMenusTest, TheEndingTakesThePointerBeforeAnyEarlierSummarysSlots)
 
 TEST_F(FrontEndMenusTest, GameOverGamepadPreselectsAndMovesOverTheSlots)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     SetGamepadInputMode();
     std::vector<std::shared_ptr<Pilot>> pilots;
     for (int i = 0; i < 6; ++i)
@@ -1004,7 +1005,7 @@ TEST_F(FrontEndMenusTest, StatisticsShowTheRecordsAndOpenARunsDetails)
     t.games = 5;
     t.total = 10000001;
 
-    StatScreen stats;
+    StatScreen stats{g_ActiveLua};
     stats.Open();
     SetMouseInputMode();
     Draw(stats);
@@ -1080,7 +1081,7 @@ TEST_F(FrontEndMenusTest, TheStatisticsWindowFitsTheScreenAndARunsMechsStandApar
         rec.Clear();
         {
             ScopedDrawRecording recording(rec);
-            DrawUnitTypeImage(mech, 0, 0, 1.0f, 0, COLOR_NONE);
+            DrawUnitTypeImage(g_ActiveLua, mech, 0, 0, 1.0f, 0, COLOR_NONE);
         }
         ASSERT_FALSE(rec.calls.empty()) << mech;
         sprites.push_back(rec.calls.back().image);
@@ -1091,7 +1092,7 @@ TEST_F(FrontEndMenusTest, TheStatisticsWindowFitsTheScreenAndARunsMechsStandApar
         g_WindowHeight = 720;
         g_WindowAspect = static_cast<float>(width) / 720.0f;
         ComputeRenderSize(false);
-        StatScreen stats;
+        StatScreen stats{g_ActiveLua};
         stats.Open();
         SetMouseInputMode();
         Draw(stats);
@@ -1139,7 +1140,7 @@ TEST_F(FrontEndMenusTest, RecordEnemiesAreNamedByTheTextOfTheirTypeAndNoneBefore
         const std::vector<std::string> texts = Texts();
         return static_cast<int>(std::count(texts.begin(), texts.end(), text));
     };
-    StatScreen stats;
+    StatScreen stats{g_ActiveLua};
     stats.Open();
     SetMouseInputMode();
     // Nothing recorded: every block says so, with 0 and no picture of a made-up record enemy.
@@ -1188,7 +1189,7 @@ TEST_F(FrontEndMenusTest, ThePlayersOwnMechIsNoRecordEnemy)
     t.enemies["PunchMech"].damage = 7;
     t.enemies["PunchMech"].kills = 8;
     t.enemies["Spitter"].damage = 2;
-    StatScreen stats;
+    StatScreen stats{g_ActiveLua};
     stats.Open();
     SetMouseInputMode();
     Draw(stats);
@@ -1230,7 +1231,7 @@ TEST_F(FrontEndMenusTest, RecordEnemyPicturesStayClearOfTheTextsAndThePanesFrame
                 t.enemies[type].kills = 3;
                 t.enemies[type].deaths = 5;
                 t.enemies[type].damage = 1;
-                StatScreen stats;
+                StatScreen stats{g_ActiveLua};
                 stats.Open();
                 SetMouseInputMode();
                 Draw(stats);
@@ -1259,7 +1260,7 @@ TEST_F(FrontEndMenusTest, RecordEnemyPicturesStayClearOfTheTextsAndThePanesFrame
 
 TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheControllerChangesThePage)
 {
-    StatScreen stats;
+    StatScreen stats{g_ActiveLua};
     stats.Open();
     SetMouseInputMode();
     Draw(stats);
@@ -1303,10 +1304,10 @@ TEST_F(FrontEndMenusTest, ThePageChangeButtonsAreFramedInTheirOwnBlueWhileTheCon
 // button act once.
 TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
 {
-    MainMenu title;
-    OptionsMenu options;
-    GameMenu escape;
-    StatScreen stats;
+    MainMenu title{g_ActiveLua};
+    OptionsMenu options{g_ActiveLua};
+    GameMenu escape{g_ActiveLua};
+    StatScreen stats{g_ActiveLua};
     ChoiceBox choice;
     std::unique_ptr<TipWindow> tip;
     struct Case {
@@ -1371,7 +1372,7 @@ TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
          [&] { return Point(choice.choiceRects[0].x + 5, choice.choiceRects[0].y - 8); }, [&] { return choice.chosen == 1; }},
         {"tip: its box",
          [&] {
-             tip = std::make_unique<TipWindow>(false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
+             tip = std::make_unique<TipWindow>(g_ActiveLua, false, Point(400, 300), "Tutorial_Anything", Point(-1, -1));
              tip->rect = Rect2D(100, 100, 200, 100);
          },
          [&](int x, int y) { tip->MouseMove(x, y); }, [&](int a, int b) { tip->MouseButton(a, b); },
@@ -1402,7 +1403,7 @@ TEST_F(FrontEndMenusTest, MenuButtonsActOnTheReleaseOverTheButtonThatWasPressed)
 
 TEST_F(FrontEndMenusTest, TheTitleOpensOnlyTheProfileWindowFromAKey)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.Reset(false);
     for (SDL_Keycode key : {SDLK_p, SDLK_a}) {
         EXPECT_FALSE(menu.Key(1, key)) << SDL_GetKeyName(key);
@@ -1416,7 +1417,7 @@ TEST_F(FrontEndMenusTest, TheTitleOpensOnlyTheProfileWindowFromAKey)
 
 TEST_F(FrontEndMenusTest, StatisticsOpenFromTheTitleAndTheProfileWindow)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.OpenStatistics();
     EXPECT_TRUE(menu.stats.open);
     EXPECT_EQ(menu.GetOpenChild(), &menu.stats);
@@ -1455,7 +1456,7 @@ TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStarts
     const std::string track = "event:/music/grass/combat_delta";
     ASSERT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 0);
 
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.ShowGameOver(1, 7, {std::make_shared<Pilot>("Pilot_Soldier")});
     SoundControl::Update();
     EXPECT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 1) << "the battle track fades out";
@@ -1472,7 +1473,7 @@ TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStarts
 
 TEST_F(FrontEndMenusTest, AWindowOpenedOverTheSummaryIsDrawnOverItAndTakesThePointer)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier")});
     for (int i = 0; i < 30; ++i)
         Draw(menu);
@@ -1501,7 +1502,7 @@ TEST_F(FrontEndMenusTest, TheConsoleWordFinalPlaysTheEndingFromTheTitle)
     struct ConsoleAfter {
         ~ConsoleAfter() { Console::Reset(); }
     } console;
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.Reset(false);
     Draw(menu);
     ASSERT_FALSE(menu.ending.active);

@@ -3,6 +3,7 @@
 #include "engine/core/Language.h"
 #include "game/profile/AchButton.h"
 #include "game/profile/ProfileScreenTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "platform/store/RecordingStore.h"
 #include "support/LogCapture.h"
 
@@ -259,7 +260,7 @@ TEST_F(AchievementScreensTest, SquadCoinsShowDoneAchievementsAndTheSecretSquadHa
 TEST_F(AchievementScreensTest, ScreenListsEveryAchievementWithStateOnBothPages)
 {
     Tracker().Unlock(1, "Archive_A_2");
-    AchScreen screen;
+    AchScreen screen{g_ActiveLua};
     screen.Show(2);
     ASSERT_EQ(screen.buttons.size(), 70u) << "45 squad buttons and 25 general ones";
     EXPECT_EQ(screen.page, 0);
@@ -296,7 +297,7 @@ TEST_F(AchievementScreensTest, ScreenListsEveryAchievementWithStateOnBothPages)
 
 TEST_F(AchievementScreensTest, ScreenMouseClosesOutsideAndSwitchesByTabs)
 {
-    AchScreen screen;
+    AchScreen screen{g_ActiveLua};
     screen.Show(2);
     Draw(screen);
     Rect2D box = screen.windowBox.GetRect();
@@ -325,7 +326,7 @@ TEST_F(AchievementScreensTest, ScreenMouseClosesOutsideAndSwitchesByTabs)
 
 TEST_F(AchievementScreensTest, AnAchievementsTooltipStaysWhileThePointerRestsOnIt)
 {
-    AchScreen screen;
+    AchScreen screen{g_ActiveLua};
     screen.Show(2);
     screen.Key(1, SDLK_LEFT);
     Draw(screen);
@@ -350,7 +351,7 @@ TEST_F(AchievementScreensTest, ScreenGamepadWrapsSkipsLockedSquadsAndShowsToolti
 {
     Profile* p = GetProfile("");
     SetGamepadInputMode();
-    AchScreen screen;
+    AchScreen screen{g_ActiveLua};
     screen.Show(2);
     Draw(screen);
     EXPECT_EQ(screen.cursor, 0);
@@ -405,8 +406,8 @@ TEST_F(AchievementScreensTest, ScreenGamepadWrapsSkipsLockedSquadsAndShowsToolti
 TEST_F(AchievementScreensTest, ManagerOpensTheSelectorWithoutAProfileAndClosesWithIt)
 {
     SetCurrentProfile("");
-    StatScreen statistics;
-    ProfileManager manager(statistics);
+    StatScreen statistics{g_ActiveLua};
+    ProfileManager manager(g_ActiveLua, statistics);
     manager.Open();
     EXPECT_TRUE(manager.selector.open);
     EXPECT_TRUE(manager.closeWithSelector);
@@ -426,8 +427,8 @@ TEST_F(AchievementScreensTest, ManagerOpensTheSelectorWithoutAProfileAndClosesWi
 
 TEST_F(AchievementScreensTest, ManagerItemsOpenTheirWindowsByMouseAndController)
 {
-    StatScreen statistics;
-    ProfileManager manager(statistics);
+    StatScreen statistics{g_ActiveLua};
+    ProfileManager manager(g_ActiveLua, statistics);
     manager.Open();
     Draw(manager);
     EXPECT_TRUE(Drew("Profile: Mira"));

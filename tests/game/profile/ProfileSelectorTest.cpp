@@ -2,6 +2,7 @@
 // a new profile, the name checks, a failed save on either confirming path, deleting, the
 // controller and the on-screen keyboard, and what each view draws.
 #include "game/profile/ProfileScreenTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(ProfileSelectorTest, FirstStartShowsOnlyTheEmptySlotAndCannotBeLeftWithoutAProfile)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.Update();
     ASSERT_TRUE(menu.selector.open) << "the title screen opens the selector while no profile is current";
     Draw(menu.selector);
@@ -87,7 +88,7 @@ TEST_F(ProfileSelectorTest, MoreProfilesThanSlotsScrollIntoViewAndCanBeChosen)
     enum Way { ARROWS, WHEEL, SCROLL_BAR };
     for (Way way : {ARROWS, WHEEL, SCROLL_BAR}) {
         SCOPED_TRACE(way);
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         SetMouseInputMode();
         menu.selector.Open();
         menu.selector.firstShown = 0;
@@ -163,7 +164,7 @@ TEST_F(ProfileSelectorTest, AWideNameStaysInsideItsSlot)
 TEST_F(ProfileSelectorTest, TypedProfileIsCreatedWithEnterAndChosenAgainAfterARestart)
 {
     {
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Update();
         StartNewProfile(menu);
         EXPECT_EQ(menu.selector.nameField.GetText(), "Alpha") << "the first free proposal";
@@ -189,7 +190,7 @@ TEST_F(ProfileSelectorTest, TypedProfileIsCreatedWithEnterAndChosenAgainAfterARe
     std::string id = GetCurrentProfileId();
     Restart();
     EXPECT_EQ(GetCurrentProfileId(), id);
-    MainMenu again;
+    MainMenu again{g_ActiveLua};
     again.Update();
     EXPECT_FALSE(again.selector.open) << "a chosen profile is kept over a restart";
 }
@@ -211,7 +212,7 @@ TEST_F(ProfileSelectorTest, TheNewProfileFormTakesTheKeysAsItOpens)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Update();
         if (!menu.selector.open)
             menu.selector.Open();
@@ -239,7 +240,7 @@ TEST_F(ProfileSelectorTest, TheNewProfileFormTakesTheKeysAsItOpens)
 TEST_F(ProfileSelectorTest, NameChecksHideTheCreateButtonAndRefuseEnter)
 {
     ASSERT_TRUE(CreateProfile("Taken", true));
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.selector.Open();
     StartNewProfile(menu);
     ClearField(menu);
@@ -279,7 +280,7 @@ TEST_F(ProfileSelectorTest, AFailedSaveWarnsOnBothConfirmingPaths)
 {
     for (bool byEnter : {true, false}) {
         ResetProfiles();
-        MainMenu menu;
+        MainMenu menu{g_ActiveLua};
         menu.Update();
         StartNewProfile(menu);
         // From here on nothing can be written.
@@ -360,7 +361,7 @@ TEST_F(ProfileSelectorTest, DeleteAsksFirstAndTheDeletedCurrentProfileMustBeRepl
     ASSERT_TRUE(CreateProfile("Other", true));
     ASSERT_TRUE(CreateProfile("Mira", true));
     WriteToDisk();
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.selector.Open();
     Draw(menu.selector);
     EXPECT_EQ(rec.Count("ui/x.png"), 2);
@@ -403,7 +404,7 @@ TEST_F(ProfileSelectorTest, DeleteAsksFirstAndTheDeletedCurrentProfileMustBeRepl
 TEST_F(ProfileSelectorTest, AProfileThatCannotBeDeletedSaysWhereItsFolderIs)
 {
     ASSERT_TRUE(CreateProfile("Mira", true));
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     menu.selector.Open();
     Draw(menu.selector);
     menu.selector.ConfirmDelete(0);
@@ -427,7 +428,7 @@ TEST_F(ProfileSelectorTest, AProfileThatCannotBeDeletedSaysWhereItsFolderIs)
 TEST_F(ProfileSelectorTest, ControllerMovesOverFilledSlotsAndTheEmptyOne)
 {
     ASSERT_TRUE(CreateProfile("One", true));
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     SetGamepadInputMode();
     menu.selector.Open();
     EXPECT_EQ(menu.selector.selected, 0) << "the current profile's slot";
@@ -460,7 +461,7 @@ TEST_F(ProfileSelectorTest, ControllerMovesOverFilledSlotsAndTheEmptyOne)
 
 TEST_F(ProfileSelectorTest, TheOnScreenKeyboardNamesANewProfile)
 {
-    MainMenu menu;
+    MainMenu menu{g_ActiveLua};
     SetGamepadInputMode();
     menu.Update();
     Draw(menu.selector);

@@ -41,7 +41,7 @@ protected:
     bool failed = true;
     Pawn pawn{g_ActiveLua, 1, "PunchMech"};
     Board board{g_ActiveLua};
-    GameMap game;
+    GameMap game{g_ActiveLua};
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
 
     // The working folder is the test content's from before SetUp to after TearDown.
     test_support::UseTestContent testContent;
-    Board board;
+    Board board{g_ActiveLua};
 };
 
 }  // namespace

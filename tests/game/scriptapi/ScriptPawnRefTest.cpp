@@ -107,6 +107,7 @@ TEST_F(ScriptPawnRefTest, TheRegistryOwnsItsUnits)
     PawnRef stranger;
     {
         PawnFactory registry;
+        registry.SetLua(g_ActiveLua);
         Pawn* a = registry.CreatePawn("PunchMech");
         Pawn* b = registry.CreatePawn("Scuttler");
         Pawn* c = registry.CreatePawn("Scuttler");

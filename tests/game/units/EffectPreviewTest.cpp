@@ -66,7 +66,7 @@ TEST_F(EffectPreviewTest, WeaponsMarkWhatTheyWouldDo)
         UpdateGameEvents();
         if (c.friendlyOnTarget)
             board.units[c.target] = TestUnit{1, TEAM_PLAYER, false, "PunchMech"};
-        Skill weapon(&board, c.team, c.id);
+        Skill weapon(g_ActiveLua, &board, c.team, c.id);
         ASSERT_TRUE(weapon.CalculateEffect(c.origin, c.target)) << c.name;
         weapon.MarkEffect(c.queuedStyle, c.queuedStyle);
 

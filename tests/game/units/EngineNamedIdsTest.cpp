@@ -44,10 +44,11 @@ std::string Arguments(const std::string& text, size_t open)
 
 // The string literals of a call's arguments, leaving out the first literal of a nested call: a
 // table read's key (`GetString("type", "PunchMech")` gives the default "PunchMech", not "type") or
-// a script function's name (`CallLuaFunction<std::string>(g_ActiveLua, "getWeaponDrop")`).
+// a script function's name (`CallLuaFunction<std::string>(*lua, "getWeaponDrop")`, the environment
+// first).
 void AddArgumentIds(const std::string& arguments, std::set<std::string>& into)
 {
-    static const std::regex key("\\w+\\s*(?:<[^()]*>)?\\s*\\(\\s*(?:g_ActiveLua\\s*,\\s*)?\"[^\"]*\"");
+    static const std::regex key("\\w+\\s*(?:<[^()]*>)?\\s*\\(\\s*(?:(?:g_ActiveLua|\\*?lua|\\*?env)\\s*,\\s*)?\"[^\"]*\"");
     static const std::regex literal("\"([A-Za-z_][A-Za-z0-9_]*)\"");
     const std::string values = std::regex_replace(arguments, key, "(");
     for (std::sregex_iterator it(values.begin(), values.end(), literal), end; it != end; ++it)
@@ -79,7 +80,7 @@ NamedIds CollectNamedIds()
     // Units: the registry's creation calls, a unit made in place, a unit type assigned or chosen
     // by a ternary as a literal, and what the weapon pictures' class table answers.
     const std::regex unitCall("\\b(?:NewPawn|CreatePawn)\\s*\\(");
-    const std::regex unitInPlace("\\bPawn\\s+\\w+\\s*\\(\\s*\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
+    const std::regex unitInPlace("\\bPawn\\s+\\w+\\s*\\(\\s*(?:\\*?\\w+\\s*,\\s*)?\\w+\\s*,\\s*\"(\\w+)\"\\s*\\)");
     const std::regex typeChosen("\\btype\\s*=[^;]*?[=?:]\\s*\"(\\w+)\"\\)*;");
     const std::regex standInTable("GetTipImageUnit\\(const std::string& \\w+\\)\\s*\\{([\\s\\S]*?)\\n\\}");
     const std::regex returned("return\\s+\"(\\w+)\"\\s*;");

@@ -10,6 +10,7 @@
 #include "game/board/DrawTestSupport.h"
 #include "game/board/SpaceDamage.h"
 #include "game/hud/PawnList.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "engine/ui/Localization.h"
 #include "support/LogCapture.h"
 
@@ -76,7 +77,7 @@ TEST_F(PawnDrawTest, EachMechIsDrawnOnceFromOneCopyOfItsColourSheet)
             << mech->GetType() << ": one copy high";
     }
 
-    PawnList list;
+    PawnList list{g_ActiveLua};
     list.SetPawns(mechs);
     rec.Clear();
     list.DrawContents();

@@ -8,6 +8,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattleSounds.h"
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
@@ -391,6 +392,9 @@ TEST_F(PawnRulesTest, FiringEndsTheTurnAndAFrozenUnitOnlyRepairs)
 
 TEST_F(PawnRulesTest, UndoPointRestoresPositionAndState)
 {
+    // The battle's own listener, which also counts the run's quest.
+    BattleSounds battle{g_ActiveLua};
+    board.SetFeedback(&battle);
     Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
     mech->SetMech();
     mech->SetActive(true);
@@ -416,6 +420,7 @@ TEST_F(PawnRulesTest, UndoPointRestoresPositionAndState)
     Pawn* enemy = Place("Scuttler", Point(5, 5));
     enemy->SetUndoPoint(Point(5, 6));
     EXPECT_FALSE(enemy->IsUndoPossible()) << "only the player's units undo";
+    board.SetFeedback(&record);
 }
 
 // A unit saved, loaded and saved again gives the same text, whatever its names hold.
@@ -671,7 +676,7 @@ TEST_F(PawnRulesTest, ChainBudgetsStartOverOnANewBoard)
         {"the same board, no new battle", [](Board* old) { return old; }, false},
         {"a new board where the old one stood", [storage](Board* old) {
              old->~Board();
-             Board* fresh = new (storage) Board();
+             Board* fresh = new (storage) Board(g_ActiveLua);
              fresh->turn = 3;
              return fresh;
          }, true},
@@ -683,7 +688,7 @@ TEST_F(PawnRulesTest, ChainBudgetsStartOverOnANewBoard)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetChainBudgets();
-        Board* old = new (storage) Board();
+        Board* old = new (storage) Board(g_ActiveLua);
         old->turn = 3;
         spend(old);
         ASSERT_FALSE(HasFatalFailure());

@@ -467,7 +467,7 @@ TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
         Sample(TEAM_PLAYER, origin, "PunchMech");
         Pawn* victim = Sample(TEAM_ENEMY, target, "Scuttler");
         const int health = victim->GetHealth();
-        Skill weapon(&b, TEAM_PLAYER, c.weapon);
+        Skill weapon(g_ActiveLua, &b, TEAM_PLAYER, c.weapon);
         const PointList area = weapon.GetTargetArea(origin);
         ASSERT_NE(std::find(area.begin(), area.end(), target), area.end());
         ASSERT_TRUE(weapon.CalculateEffect(origin, target));

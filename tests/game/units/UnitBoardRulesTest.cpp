@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
+#include "game/hud/GridFeedback.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/GameEvents.h"
@@ -403,6 +404,7 @@ TEST_F(RuleTutorialsTest, UnitAndSpaceStatesTeachOnce)
 TEST_F(RuleTutorialsTest, GridOverpowerTeachesBeforeItAlerts)
 {
     PowerBar grid(7);
+    GridFeedback heard(grid);
     grid.ChangePower(1, false);
     EXPECT_TRUE(Shown("Tutorial_Overpower"));
     EXPECT_NE(grid.alert.GetId(), "Alert_Overflow") << "the first time teaches instead";

@@ -138,7 +138,7 @@ TEST_F(WeaponOnBoardTest, ThePreviewMarksTheRealBoardsSpaces)
         f.board.arcPreviews.clear();
         if (c.friendlyOnTarget)
             f.Unit(TEAM_PLAYER, c.target, "PunchMech");
-        Skill weapon(&f.board, c.team, c.id);
+        Skill weapon(g_ActiveLua, &f.board, c.team, c.id);
         ASSERT_TRUE(weapon.CalculateEffect(c.origin, c.target)) << c.name;
         weapon.MarkEffect(c.queuedStyle, c.queuedStyle);
         for (int x = 0; x < 8; ++x) {
