@@ -608,6 +608,8 @@ void BoardSpace::LoadBattleState(const LuaTable& t)
 LuaEnv& Board::GetMapEnv()
 {
     // The map tables' own script environment, beside the game's.
+    // STAND-IN: kept here rather than handed to the board by the game's set-up: the maps are loaded
+    // before the game object exists, so the set-up's services object would have to own it.
     static LuaEnv MapLua;
     return MapLua;
 }

@@ -59,6 +59,8 @@ constexpr int kMostPendingPilots = 32;
 
 // False when the content's scripts are loaded and define no table of that name (a pilot type, for
 // one): the script calls that build such a thing would fail. Without scripts nothing is called.
+// STAND-IN: the profile's records read the scripts through the program's environment by name: they
+// are loaded outside any screen, and the environment is not yet handed down the profile's loading.
 bool IsContentTable(const std::string& name)
 {
     LuaEnv& env = g_ActiveLua;

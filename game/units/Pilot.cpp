@@ -19,6 +19,9 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
+// STAND-IN: a pilot reads its script table through the program's environment by name; it should
+// be handed the environment of the unit or screen that makes it (a pilot is made in many places
+// that have none at hand yet).
 namespace {
 int LevelThreshold(int n) { return static_cast<int>(LuaGetValue(g_ActiveLua, "xp_level_" + std::to_string(n))); }
 }  // namespace
