@@ -43,7 +43,10 @@ TEST_F(RunContextTest, AFreshContextFreesTheRunsUnitsAndPicturesAndForgetsTheRes
     EXPECT_FALSE(IsTutorialMuted());
     EXPECT_FALSE(IsGridDown());
     EXPECT_EQ(TakeRequestedConfirm(), "");
-    // A unit made now, even at the freed one's address, has no kept fields of the old one.
+    // A unit made now, even at the freed one's address, has no kept fields of the old one (the
+    // fresh registry is handed the script environment as the program's set-up hands it).
+    factory.SetLua(g_ActiveLua);
     Pawn* fresh = factory.CreatePawn("PunchMech", TEAM_PLAYER);
+    ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(GetKeptSaveFields(*fresh).empty());
 }
