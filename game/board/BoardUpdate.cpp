@@ -205,7 +205,7 @@ void ApplyVoidShock(Board& board, const ActionContext& context, Pawn* actor)
     board.Report(FeedbackEvent(FeedbackKind::VoidShock, victim->GetSpace()));
     space.ShowAlert("Passive_VoidShock_Name");
     if (!wasDead && victim->IsDead())
-        victim->deathPending = true;
+        victim->MarkDeathPending();
 }
 
 // A loop pad under a unit that moved: a mech gets a bonus action, an enemy without a queued shot

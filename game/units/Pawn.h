@@ -16,6 +16,7 @@
 #include "engine/ui/ValueBar.h"
 #include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
+#include "game/board/GameEvents.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/units/Reactor.h"
 #include "engine/ui/AlertText.h"
@@ -424,6 +425,10 @@ public:
     bool undo_ready = false;
     PawnState undo_state;
     bool deathPending = false;
+    // The action whose blow made the death pending: the death runs on a later update, when that
+    // action may have ended (a melee blow that lands as the board settles), and is still its.
+    ActionContext deathBlow;
+    void MarkDeathPending();
     bool deathEffectPending = false;
     // The unit waits for the board to settle before its death effect plays; the board counts
     // as busy meanwhile.

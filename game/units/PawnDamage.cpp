@@ -115,7 +115,7 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
         SetFire(false);
     }
     if (IsDead() && !deadAtStart)
-        deathPending = true;
+        MarkDeathPending();
 }
 
 void Pawn::ModifyHealth(int delta, bool animate, int kind)
@@ -188,8 +188,47 @@ void Pawn::SetInjured(bool on)
 
 // ==================================================================== death
 
+void Pawn::MarkDeathPending()
+{
+    if (!deathPending)
+        deathBlow = GetActionContext();
+    deathPending = true;
+}
+
+namespace {
+// While a death runs, the action context is the blow's: the statistics, the kill's experience and
+// the death's events count for the unit that dealt it, not for no one (the action ended before
+// the death ran) or for whoever acts next. The context found is put back afterwards unless the
+// death itself started another action.
+class DeathBlowContext {
+public:
+    explicit DeathBlowContext(const ActionContext& blow) : found(GetActionContext())
+    {
+        swapped = blow.pawnId != -1 && (found.pawnId != blow.pawnId || found.action != blow.action ||
+                                        found.team != blow.team);
+        if (swapped)
+            RestoreActionContext(blow);
+        shown = GetActionContext();
+    }
+    ~DeathBlowContext()
+    {
+        const ActionContext now = GetActionContext();
+        if (swapped && now.pawnId == shown.pawnId && now.action == shown.action && now.team == shown.team)
+            RestoreActionContext(found);
+    }
+    DeathBlowContext(const DeathBlowContext&) = delete;
+    DeathBlowContext& operator=(const DeathBlowContext&) = delete;
+
+private:
+    ActionContext found;
+    ActionContext shown;
+    bool swapped = false;
+};
+}  // namespace
+
 void Pawn::OnDeath()
 {
+    DeathBlowContext blow(deathBlow);
     ActionContext context = GetActionContext();
     int actor = context.pawnId;
     if (mech) {

@@ -86,7 +86,7 @@ void Pawn::Kill(bool skipDeathAnimation)
         anims[kVariantDeath].tracker.Stop();
     if (IsDead())
         return;
-    deathPending = true;
+    MarkDeathPending();
     piTarget = Point(-1, -1);
     piOrigin = Point(-1, -1);
     iQueuedSkill = -1;

@@ -270,7 +270,7 @@ void Pawn::SetMutation(int n)
         state.health.value = std::max(0, std::min(state.health.value, newMax));
     }
     if (IsDead() && !wasDead)
-        deathPending = true;
+        MarkDeathPending();
 }
 
 bool Pawn::IsArmored() const

@@ -143,7 +143,7 @@ bool Pawn::ApplyTurnEffect(int kind)
     default: break;
     }
     if (IsDead())
-        deathPending = true;
+        MarkDeathPending();
     return result;
 }
 

@@ -136,6 +136,8 @@ TEST_F(BattleTest, FightingSquadClearsTheOrchard)
 TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
 {
     BoardPlayer* b = &NewBattle("Mission_Ambush");
+    StatTracker& stats = GetProfile("")->stat_tracker;
+    const int scuttlerKills = stats.GetEntry(1, "Scuttler").kills;
     Deploy(*b, {Point(3, 2), Point(3, 3), Point(3, 5)});
     Outcome end = Play(b, false);
     EXPECT_EQ(end.victory, VICTORY_LOST);
@@ -144,6 +146,9 @@ TEST_F(BattleTest, PassiveSquadIsOverrunInTheAmbush)
     EXPECT_EQ(end.turn, 4) << kCharacterisation;
     for (Pawn* mech : b->board->GetTeamPawns(4))
         EXPECT_TRUE(mech->IsDead());
+    // Each claw's blow ends its action as the board settles, before the death runs on the next
+    // update: the loss still counts against the scuttlers.
+    EXPECT_EQ(stats.GetEntry(1, "Scuttler").kills, scuttlerKills + 3);
     // Every queued claw was shown and fired one shooter at a time.
     EXPECT_GE(CountPrefix(*b, "shot "), 6);
     EXPECT_EQ(Count(*b, "MissionEnd"), 0);
