@@ -287,6 +287,9 @@ namespace {
 void EndRun(Game& game, int state, bool recorded = true)
 {
     game.DeleteSaves();
+    // The campaign stays drawn under the summary: a tip of the run (pick an island, the grid's
+    // warning) would stand behind the summary's band, telling of a run that is over.
+    game.map->ClearTips();
     Profile* profile = GetProfile("");
     Log("The run is over: %s\n", state == 1 ? "won" : "lost");
     game.mainMenu.ShowGameOver(state, profile ? profile->stat_tracker.current.score : 0, game.map->GetSquadPilots());

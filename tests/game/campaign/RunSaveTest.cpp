@@ -388,6 +388,23 @@ TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
     EXPECT_FALSE(game->LoadGame("saveData.lua")) << logged.Take();
 }
 
+// The campaign stays drawn under the game-over summary: the run's tips go with the run, or the
+// new run's "pick an island" tip stood behind the summary's band.
+TEST_F(RunSaveTest, AnEndedRunLeavesNoTipUnderTheSummary)
+{
+    StartRun();
+    game->map->AddTutorialTip("Tutorial_IslandNewGame", Point(680, 148));
+    ASSERT_TRUE(game->map->HasOpenTip());
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
+    game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
+    for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
+        GameFrame();
+    ASSERT_NE(game->mode, Game::MODE_CAMPAIGN) << "the abandoned run ended";
+    ASSERT_TRUE(game->map) << "the ended campaign is still drawn under the summary";
+    EXPECT_FALSE(game->map->HasOpenTip());
+}
+
 // Continue that finds the run save damaged falls back to the turn-start save: the player reset
 // nothing, so the battle keeps its turn reset. A turn reset still
 // spends one.
