@@ -13,7 +13,9 @@ UnitType = {
 	SoundLocation = "",
 	ImpactMaterial = 0,
 	Leader = 0,
-	Tier = 1,
+	-- 0 an ordinary unit; 1 a stronger kind of an enemy (marked in colour-blind mode, where its
+	-- colour alone would not tell it apart); 2 a leader (always marked).
+	Tier = 0,
 	Tooltip = "",
 	Weapon = 1,	-- the weapon the enemy planner uses: 1 is the first after the move action
 	Ranged = 0,
@@ -112,7 +114,6 @@ Scuttler = UnitType:new{
 	SoundLocation = "/enemy/scuttler",
 	DefaultTeam = 6,
 	ImpactMaterial = 3,
-	Tier = 1,
 	ScoreDanger = 2,
 	SkillList = { "ScuttlerAtk1" },
 }
@@ -127,7 +128,6 @@ Spitter = UnitType:new{
 	DefaultTeam = 6,
 	ImpactMaterial = 3,
 	Ranged = 1,
-	Tier = 1,
 	SkillList = { "SpitterAtk1" },
 }
 
@@ -158,7 +158,6 @@ Delver = UnitType:new{
 	DefaultTeam = 6,
 	ImpactMaterial = 3,
 	Burrows = true,
-	Tier = 1,
 	ScoreDanger = 2,
 	SkillList = { "DelverAtk1" },
 }
@@ -175,7 +174,6 @@ Skipper = UnitType:new{
 	DefaultTeam = 6,
 	ImpactMaterial = 3,
 	Jumper = true,
-	Tier = 1,
 	SkillList = { "SkipperAtk1" },
 }
 

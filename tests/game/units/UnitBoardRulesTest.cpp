@@ -431,6 +431,16 @@ TEST_F(RuleTutorialsTest, TutorialWithNowhereToShowOrInAPreviewStaysUnseen)
     EXPECT_EQ(host.shown, std::vector<std::string>{"Tutorial_Armor"});
 }
 
+// The tile box names a building by its state and by the tile set it stands in (a populated one on
+// the volcanic sets is a pylon): the sample has the texts of every name.
+TEST_F(RuleTutorialsTest, SampleTextsDescribeEveryBuildingTheTileBoxNames)
+{
+    for (const char* key : {"powered", "pylon", "evacuated", "frozen_powered"}) {
+        EXPECT_TRUE(SampleTextExists(std::string("Tile_") + key + "_Title")) << key;
+        EXPECT_TRUE(SampleTextExists(std::string("Tile_") + key + "_Text")) << key;
+    }
+}
+
 TEST_F(RuleTutorialsTest, SampleTextsExplainEveryTutorialTheRulesShow)
 {
     for (const char* id :
