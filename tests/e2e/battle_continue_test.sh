@@ -52,11 +52,7 @@ start_game() {
   keep_log
   starts=$((starts + 1))
   rm -f "$log"
-  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
-  pid=$!
-  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-  win=$(wait_for_window) || fail "no window titled Vornholt"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  launch_game
   sleep 1
   [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
 }

@@ -14,11 +14,7 @@ printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/
 
 start_game() {
   printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
-  pid=$!
-  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-  win=$(wait_for_window) || fail "no window titled Vornholt"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  launch_game
   # The title's landscape slides in, then its buttons.
   sleep 4.5
 }

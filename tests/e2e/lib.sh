@@ -110,6 +110,17 @@ wait_for_window() {
   return 1
 }
 
+# Starts the program with the test's home (its output added to stdout.txt there) and waits for its
+# frame loop and its window: sets pid and win, the window focused. What a test waits for after that
+# (the title's slide-in, a script to load) is its own.
+launch_game() {
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
+  pid=$!
+  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
+  win=$(wait_for_window) || fail "no window titled Vornholt"
+  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+}
+
 # Waits for a child process of this shell to end; its exit code goes to EXIT_CODE
 # ("timeout" when it had to be killed). Not for use inside $(...), which is another shell.
 wait_exit() {

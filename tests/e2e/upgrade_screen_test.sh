@@ -16,11 +16,7 @@ save="$user/profile_Runner/saveData.lua"
 
 start_game() {
   printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt >> "$home/stdout.txt" 2>&1 &
-  pid=$!
-  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-  win=$(wait_for_window) || fail "no window titled Vornholt"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+  launch_game
   sleep 1.5
 }
 # Quits as a player does from the campaign map: the window's close button. (Escape there opens the
