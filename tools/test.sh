@@ -167,6 +167,10 @@ record "build: tests, tools and benchmarks" 0 "$((SECONDS - start))"
 
 # The unit and window tests keep no pace by the clock: they too yield to the whole-program tests.
 jobs=$(nproc)
+# The few of them that measure by the wall clock (a save on the disk within a second) share a
+# machine of fewer than 8 cores with the whole run, the whole-program tests and the sanitizer's
+# tests: there they are given three times the time (a limit met with room on 8 cores was missed on 4).
+if [ "$jobs" -lt 8 ] && [ -z "${VORNHOLT_TEST_TIME_SCALE:-}" ]; then export VORNHOLT_TEST_TIME_SCALE=3; fi
 cd "$build"
 share "unit tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L unit
 if [ -n "${DISPLAY:-}" ]; then
