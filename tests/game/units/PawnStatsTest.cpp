@@ -31,7 +31,7 @@ protected:
         logged.Take();
         // Unit types and pilots that carry one trait each.
         ASSERT_EQ(g_ActiveLua.RunString(R"(
-            Test_Bug = UnitType:new{ Health = 3, DefaultTeam = 6 }
+            Test_Bug = UnitType:new{ Health = 3, Tier = 1, DefaultTeam = 6 }
             Test_Heavy = UnitType:new{ Class = "Prime", Health = 3, MoveSpeed = 3, Massive = true, Corpse = true, DefaultTeam = 1 }
             Test_Flyer = UnitType:new{ Health = 2, MoveSpeed = 4, Flying = true, Corpse = true, DefaultTeam = 1 }
             Test_Plated = UnitType:new{ Health = 3, Armor = true, DefaultTeam = 6 }
