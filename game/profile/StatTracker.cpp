@@ -74,7 +74,11 @@ void ScoreRecord::VisitFields(V& v, LuaEnv* lua)
             });
 }
 
-void ScoreRecord::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer, static_cast<LuaEnv*>(nullptr)); }
+void ScoreRecord::Save(LuaWriter& writer) const
+{
+    // Writing builds no pilot: no environment is needed.
+    savefields::SaveFields(*this, writer, static_cast<LuaEnv*>(nullptr));
+}
 
 void ScoreRecord::Load(LuaEnv* lua, const LuaTable& table)
 {

@@ -134,9 +134,9 @@ TEST_F(ProfileContentTest, ARunRecordsPilotTheContentLacksGivesWayToTheArtificia
         const std::string log = Logged([&] { stats.Load(table); });
         ASSERT_FALSE(stats.current.squad.pilots.empty()) << c.what;
         EXPECT_EQ(stats.current.squad.pilots[0]->GetId(), c.kept) << c.what;
-        EXPECT_EQ(log.find("the run's record names the pilot \"Pilot_Nobody\", which the content lacks") != std::string::npos,
-                  c.logged)
-            << c.what << "\n" << log;
+        const bool logged = log.find("the run's record names the pilot \"Pilot_Nobody\", which the content lacks") !=
+                            std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.what << "\n" << log;
     }
 }
 
