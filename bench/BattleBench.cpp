@@ -23,6 +23,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
@@ -44,6 +45,7 @@ struct Scripts {
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);
+        GetProfileTable().SetLua(g_ActiveLua);
         LoadTextTables();
         Board::LoadAllMaps();
         InitGameEvents();

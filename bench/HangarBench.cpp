@@ -19,6 +19,7 @@
 #include "game/hangar/Hangar.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 
@@ -37,6 +38,7 @@ struct Setup {
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);
+        GetProfileTable().SetLua(g_ActiveLua);
         LoadTextTables();
         InitGameEvents();
         InitSaveGameCache();

@@ -19,6 +19,7 @@
 #include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -34,6 +35,7 @@ struct Run {
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);
+        GetProfileTable().SetLua(g_ActiveLua);
         LoadTextTables();
         Board::LoadAllMaps();
         InitGameEvents();

@@ -21,6 +21,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
@@ -73,6 +74,7 @@ inline bool LoadSampleContent(bool fakeTextures)
         if (g_ActiveLua.Init())
             return false;
         GetPawnFactory().SetLua(g_ActiveLua);
+        GetProfileTable().SetLua(g_ActiveLua);
         LoadTextTables();
         FontControl::LoadFontScript();
         Board::LoadAllMaps();

@@ -7,7 +7,7 @@ class BoardPlayer;
 
 class BattleVoiceHolder : public PawnHolder {
 public:
-    explicit BattleVoiceHolder(BoardPlayer* owner) : battle(owner) {}
+    BattleVoiceHolder(LuaEnv& lua, BoardPlayer* owner) : PawnHolder(lua), battle(owner) {}
     Pawn* GetPawn(int id) override;
     Point GetVoicePortrait(int id) override;
     // The tallest frame a speaker's portrait takes (its name under it) and the gap kept to the

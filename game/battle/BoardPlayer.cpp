@@ -29,8 +29,8 @@ constexpr int kPawnIdCeo = 2000;
 }  // namespace
 
 BoardPlayer::BoardPlayer(ActiveLua& env)
-    : ai(env), gridBox(env), objectives(env), victoryScreen(env), envWarning(env), pawnBox(env), pawnList(env),
-      spaceInfoBox(env), tutorialAnim(env), feedback(env), lua(&env)
+    : ai(env), gridBox(env), objectives(env), victoryScreen(env), voiceHolder(env, this), envWarning(env),
+      pawnBox(env), pawnList(env), spaceInfoBox(env), tutorialAnim(env), feedback(env), lua(&env)
 {
     board = std::make_unique<Board>(env);
     board->SetFeedback(&feedback);

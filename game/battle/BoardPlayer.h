@@ -372,7 +372,7 @@ public:
     // The battle's radio window: the pilots' and the CEO's lines during the battle. The enemy
     // phase waits while it speaks.
     RadioWindow radio;
-    BattleVoiceHolder voiceHolder{this};
+    BattleVoiceHolder voiceHolder;
     AnimTracker fadeAnim{1.0f, true, true};
     std::vector<TipWindow> tips;
     bool bInputBlocked = false;

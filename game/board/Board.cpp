@@ -18,7 +18,7 @@
 #include "game/units/PawnLimits.h"
 #include "platform/os/Log.h"
 
-Board::Board(ActiveLua& env) : lua(&env), language(currentLanguage)
+Board::Board(ActiveLua& env) : PawnHolder(env), lua(&env), language(currentLanguage)
 {
     weather.board = this;
 }

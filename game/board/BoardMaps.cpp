@@ -19,6 +19,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/board/MapBudget.h"
+#include "game/board/MapSet.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
@@ -33,11 +34,7 @@ constexpr size_t kMaxMapNameLength = 200;
 constexpr int kMaxQueuedSpawns = 256;
 
 // The names whose globals in the map environment are maps (a map file assigned them as a table).
-std::set<std::string>& LoadedMaps()
-{
-    static std::set<std::string> names;
-    return names;
-}
+std::set<std::string>& LoadedMaps() { return GetMapSet().loaded; }
 
 bool GlobalIsTable(LuaEnv& env, const std::string& name)
 {
@@ -607,18 +604,15 @@ void BoardSpace::LoadBattleState(const LuaTable& t)
 
 LuaEnv& Board::GetMapEnv()
 {
-    // The map tables' own script environment, beside the game's.
-    // STAND-IN: kept here rather than handed to the board by the game's set-up: the maps are loaded
-    // before the game object exists, so the set-up's services object would have to own it.
-    static LuaEnv MapLua;
-    return MapLua;
+    // The map tables' own script environment, beside the game's; the run context owns it, as the
+    // maps are loaded before the game object exists and kept to the program's end.
+    // STAND-IN: the boards reach the run's map set through the board's way into the run context
+    // rather than being handed it: the boards that read maps are made by the battle, the ending
+    // and the map editor, whose makers (the campaign, the title menu) are not handed the set yet.
+    return GetMapSet().env;
 }
 
-void Board::ResetMaps()
-{
-    GetMapEnv().Close();
-    LoadedMaps().clear();
-}
+void Board::ResetMaps() { GetMapSet().Reset(); }
 
 bool Board::IsMapName(const std::string& name) { return IsMapName(name, false); }
 

@@ -5,10 +5,13 @@
 // interface (the window's defaults are defined with the window).
 #include "engine/core/Point.h"
 
+class LuaEnv;
 class Pawn;
 
 class PawnHolder {
 public:
+    // The default place of the box is asked of the layout in the holder's script environment.
+    explicit PawnHolder(LuaEnv& lua) : voiceLua(&lua) {}
     virtual ~PawnHolder() = default;
     // The unit of that id, null when there is none (the default: no units).
     virtual Pawn* GetPawn(int id);
@@ -17,4 +20,8 @@ public:
     virtual Point GetVoicePortrait(int id);
     // The box width for a unit's lines (the default: 450).
     virtual int GetVoiceBoxWidth(int id);
+
+private:
+    // Not owned: the holder's own environment.
+    LuaEnv* voiceLua;
 };

@@ -49,7 +49,7 @@ GameMap* s_currentGameMap = nullptr;
 
 GameMap* GetCurrentGameMap() { return s_currentGameMap; }
 
-GameMap::GameMap(ActiveLua& env) : lua(&env), squad(env), tutorialAnim(env)
+GameMap::GameMap(ActiveLua& env) : PawnHolder(env), lua(&env), squad(env), tutorialAnim(env)
 {
     language = currentLanguage;
     regions.reserve(kRegionCount);

@@ -9,6 +9,7 @@
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 
@@ -67,6 +68,9 @@ void InstallGameServices()
     // Every unit of the program is made in the game's one script environment; the registry is
     // handed it here, before anything (a profile's squad, the first battle) makes a unit.
     GetPawnFactory().SetLua(g_ActiveLua);
+    // The profiles likewise: the table makes every profile in it (read at start-up, made by the
+    // player, the standby one) in the game's environment.
+    GetProfileTable().SetLua(g_ActiveLua);
 }
 
 // The application holds the game object through the engine's interface; the game's own class is

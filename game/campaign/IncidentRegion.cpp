@@ -16,7 +16,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 
-IncidentRegion::IncidentRegion(ActiveLua& env) : lua(&env) {}
+IncidentRegion::IncidentRegion(ActiveLua& env) : PawnHolder(env), lua(&env) {}
 
 IncidentRegion::~IncidentRegion()
 {

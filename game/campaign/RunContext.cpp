@@ -57,6 +57,7 @@ std::vector<VoicePopup>& GetVoicePopupQueue() { return GetRunContext().voicePopu
 void SetCurrentTileset(const std::string& name) { GetRunContext().tilesetName = name; }
 const std::string& GetCurrentTileset() { return GetRunContext().tilesetName; }
 MapBudget& GetMapBudget() { return GetRunContext().mapBudget; }
+MapSet& GetMapSet() { return GetRunContext().maps; }
 
 // --- profiles
 ProfileTable& GetProfileTable() { return GetRunContext().profiles; }

@@ -18,6 +18,7 @@
 #include "game/battle/BattleSetup.h"
 #include "game/board/GameEvents.h"
 #include "game/board/MapBudget.h"
+#include "game/board/MapSet.h"
 #include "game/board/VoiceEvents.h"
 #include "game/campaign/Corporation.h"
 #include "game/hangar/PilotNews.h"
@@ -62,6 +63,9 @@ public:
     std::string tilesetName;
     // What reading map files may cost.
     MapBudget mapBudget;
+    // The maps every board reads, loaded once as the application starts (before any game object)
+    // and kept to the program's end.
+    MapSet maps;
 
     // --- profiles (game/profile)
     // Every profile found in the user folder and the current one.

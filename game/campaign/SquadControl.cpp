@@ -24,7 +24,8 @@
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"
 
-SquadControl::SquadControl(ActiveLua& env) : lua(&env), research(env), bank(env), store(env), reward(env)
+SquadControl::SquadControl(ActiveLua& env)
+    : PawnHolder(env), lua(&env), research(env), bank(env), store(env), reward(env), office(env)
 {
     research.SetBank(&bank);
     store.research = &research;

@@ -64,7 +64,7 @@ void SquadControl::UpdateReward()
     if (!rewardPending && !reward.claimed) {
         // The island quest, asked every frame until it is achieved; at the island's end (the store
         // on offer) a quest kept so far counts as achieved. A reward with nothing on offer is none.
-        if (!reward.rewards.empty() && QuestTracker::GetStatus(storePending) == 1) {
+        if (!reward.rewards.empty() && QuestTracker::GetStatus(*lua, storePending) == 1) {
             rewardPending = true;
             rewardWindowDue = true;
             Log("Squad: island quest achieved, the reward is earned\n");

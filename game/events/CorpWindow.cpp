@@ -26,7 +26,7 @@ bool Finished(const AnimTracker& t) { return !t.IsRunning() && t.GetTime() >= t.
 
 }  // namespace
 
-CorpWindow::CorpWindow() { silent = true; }
+CorpWindow::CorpWindow(LuaEnv& lua) : PawnHolder(lua) { silent = true; }
 
 void CorpWindow::SetCorporation(int x, int y)
 {

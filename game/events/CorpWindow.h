@@ -16,7 +16,8 @@ struct ImageData;
 
 class CorpWindow : public FocusWindow, public PawnHolder {
 public:
-    CorpWindow();
+    // The holder's environment is kept for the radio window's defaults (not owned).
+    explicit CorpWindow(LuaEnv& lua);
     ~CorpWindow() override = default;
 
     // Opens the office of the current corporation, the picture growing from (x, y).

@@ -56,7 +56,7 @@ void EasedTimer(AnimTracker& t, float in, float out)
 
 }  // namespace
 
-VictoryScreen::VictoryScreen(ActiveLua& env) : lua(&env)
+VictoryScreen::VictoryScreen(ActiveLua& env) : PawnHolder(env), lua(&env)
 {
     EasedTimer(opening, 0.15f, 0.35f);
     EasedTimer(closing, 0.15f, 0.35f);

@@ -26,7 +26,7 @@ namespace {
 constexpr int kEventSquadBought = 36;
 }  // namespace
 
-Hangar::Hangar(ActiveLua& env) : lua(&env), squadList(env), pilotList(env), touchRename(env)
+Hangar::Hangar(ActiveLua& env) : lua(&env), squadList(env), pilotList(env), onScreenKeyboard(env), touchRename(env)
 {
     for (int i = 0; i < 3; ++i) {
         mechColumns.emplace_back("hangar_mech");

@@ -37,7 +37,8 @@ std::vector<std::shared_ptr<Skill>> MechWeapons(const Pawn* mech)
 }
 }  // namespace
 
-ResearchControl::ResearchControl(ActiveLua& env) : SlidingWindow("upgrade"), lua(&env), spareItem(env), renameField(14)
+ResearchControl::ResearchControl(ActiveLua& env)
+    : SlidingWindow("upgrade"), PawnHolder(env), lua(&env), spareItem(env), renameField(14), keyboard(env)
 {
     hoverList = {&testButton, &installButton, &undoButton, &healthToggle, &moveToggle, &pageUp, &pageDown};
     for (int i = 0; i < 3; ++i) {

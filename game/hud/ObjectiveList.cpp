@@ -53,7 +53,7 @@ void Triangle(float cx, float cy, bool up)
 
 // The box is its radio window's owner: no units of its own, the box at the layout point
 // "voice_portrait" at the usual width (the holder's defaults).
-ObjectiveList::ObjectiveList(ActiveLua& env) : lua(&env) { radio.owner = this; }
+ObjectiveList::ObjectiveList(ActiveLua& env) : PawnHolder(env), lua(&env) { radio.owner = this; }
 
 std::string ObjectiveList::EntryText(const ObjectiveEntry& e)
 {

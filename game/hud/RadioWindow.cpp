@@ -13,11 +13,11 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/Corporation.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Pilot.h"
@@ -48,7 +48,7 @@ std::string Tail(const std::string& text, size_t count)
 
 Pawn* PawnHolder::GetPawn(int) { return nullptr; }
 
-Point PawnHolder::GetVoicePortrait(int) { return LuaGetImageLoc(g_ActiveLua, "voice_portrait"); }
+Point PawnHolder::GetVoicePortrait(int) { return LuaGetImageLoc(*voiceLua, "voice_portrait"); }
 
 int PawnHolder::GetVoiceBoxWidth(int) { return kBarkWidth; }
 

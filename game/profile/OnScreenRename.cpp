@@ -15,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {
@@ -81,10 +81,10 @@ int RowOf(int key)
 
 bool IsSpecial(int key) { return key == KEY_SHIFT || key >= KEY_DEL; }
 
-int ColourCount() { return CallLuaFunction<int>(g_ActiveLua, "GetColorCount"); }
+int ColourCount(LuaEnv& lua) { return CallLuaFunction<int>(lua, "GetColorCount"); }
 }  // namespace
 
-OnScreenRename::OnScreenRename()
+OnScreenRename::OnScreenRename(LuaEnv& env) : lua(&env)
 {
     for (const KeyDesc& d : Layout()) {
         OnScreenKey k;
@@ -207,7 +207,7 @@ void OnScreenRename::ControllerButton(int action, int button)
         return;
     }
     if (mech) {
-        int count = ColourCount();
+        int count = ColourCount(*lua);
         if (action == INPUT_PRESSED && button == 10) {
             colour = std::min(colour + 1, count - 1);
             PlayUiSound("/ui/general/highlight_button");
@@ -338,7 +338,7 @@ void OnScreenRename::Render()
         DrawUiWindow(0, 0, 0, Rect2D(L + 140, H, 587, 110), GetText("Customize_Title"), "");
         DrawRectOutline(L + 55, H, 672, 110, 2, kBlue, COLOR_BLUE_DARK);
         mech->DrawSprite(L + 97, H - 20, 2.0f, kBlue, -2);
-        const int n = ColourCount();
+        const int n = ColourCount(*lua);
         for (int i = 0; i < n; ++i) {
             int x = L + 391 - 17 * n + 34 * i;
             Animation patch("ColorPatch");

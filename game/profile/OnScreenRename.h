@@ -10,6 +10,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/FocusWindow.h"
 
+class LuaEnv;
 class Pawn;
 
 // One key of the layout.
@@ -23,8 +24,12 @@ struct OnScreenKey {
 
 class OnScreenRename : public FocusWindow {
 public:
-    OnScreenRename();
+    // The window asks the scripts (the number of colours) in the environment it is given.
+    explicit OnScreenRename(LuaEnv& lua);
     ~OnScreenRename() override;
+
+    // Not owned: the environment belongs to the window's owner.
+    LuaEnv* lua;
 
     // Opens with a starting name for a pilot or profile (mech null), or for a mech's name.
     void OpenWithName(const std::string& text, Pawn* forMech);

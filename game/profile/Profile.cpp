@@ -22,7 +22,6 @@
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
@@ -59,15 +58,18 @@ constexpr int kMostPendingPilots = 32;
 
 // False when the content's scripts are loaded and define no table of that name (a pilot type, for
 // one): the script calls that build such a thing would fail. Without scripts nothing is called.
-// STAND-IN: the profile's records read the scripts through the program's environment by name: they
-// are loaded outside any screen, and the environment is not yet handed down the profile's loading.
-bool IsContentTable(const std::string& name)
+bool IsContentTable(LuaEnv* env, const std::string& name)
 {
-    LuaEnv& env = g_ActiveLua;
-    if (!env.GetState())
+    if (!env || !env->GetState())
         return true;
-    luabind::object value = env.GetGlobal(name);
+    luabind::object value = env->GetGlobal(name);
     return value.is_valid() && luabind::type(value) == LUA_TTABLE;
+}
+
+// A list of strings the scripts define; none without an environment.
+std::vector<std::string> ScriptStringList(LuaEnv* env, const std::string& name)
+{
+    return env ? GetLuaStringList(*env, name) : std::vector<std::string>();
 }
 
 bool AnyFileExists(const std::string& path) { return FileExists(path) || FileExists(path, true); }
@@ -84,6 +86,8 @@ bool RunProfileFile(LuaEnv& env, const std::string& path, bool fromDisk)
 }  // namespace
 
 // ---- record and file ----
+
+Profile::Profile(LuaEnv& env) : lua(&env), stat_tracker(env) {}
 
 void Profile::Init(bool tips, const std::string& newId, const std::string& name)
 {
@@ -177,7 +181,7 @@ void Profile::VisitFields(V& v)
                 return;
             LuaTable sub = table.GetTable(key);
             if (sub.IsTrue("record")) {
-                pending_record.Load(sub.GetTable("record"));
+                pending_record.Load(lua, sub.GetTable("record"));
                 pending_record_read = true;
             }
             const int result = sub.GetInt("result", 0);
@@ -204,7 +208,7 @@ std::shared_ptr<Pilot> Profile::ReadSavedPilot(const LuaTable& table) const
     const std::string pilotId = table.GetString("id", "Pilot_Soldier");
     // A pilot type the content lacks (a profile from other content, or a damaged file) is dropped:
     // building it would stop in its script calls.
-    if (!IsContentTable(pilotId)) {
+    if (!IsContentTable(lua, pilotId)) {
         Log("Error: profile %s names the pilot %s, which the content lacks; the pilot is dropped\n",
             LuaWriter::QuoteString(id).c_str(), LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
         return nullptr;
@@ -492,7 +496,7 @@ int Profile::GetEarnedCoins() const
         for (int n = 1; n <= 3; ++n)
             if (IsSquadAchievementDone(squad, n))
                 ++coins;
-    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals"))
+    for (const std::string& name : ScriptStringList(lua, "Achievement_Generals"))
         if (achievement_tracker.IsUnlocked(-1, name))
             ++coins;
     return coins;
@@ -518,7 +522,7 @@ void Profile::UnlockPilots(const std::string& pilotId)
 {
     if (IsPilotUnlocked(pilotId))
         return;
-    std::vector<std::string> known = GetLuaStringList(g_ActiveLua, "PilotList");
+    std::vector<std::string> known = ScriptStringList(lua, "PilotList");
     bool listed = std::find(known.begin(), known.end(), pilotId) != known.end() ||
                   std::find(std::begin(kCrossoverPilots), std::end(kCrossoverPilots), pilotId) != std::end(kCrossoverPilots);
     if (!listed)
@@ -531,7 +535,9 @@ void Profile::UnlockPilots(const std::string& pilotId)
 
 std::string Profile::GetCrossoverPilots() const
 {
-    std::vector<std::string> all = CallLuaFunction<std::vector<std::string>>(g_ActiveLua, "GetWYRPilots");
+    if (!lua)
+        return "";
+    std::vector<std::string> all = CallLuaFunction<std::vector<std::string>>(*lua, "GetWYRPilots");
     if (all.empty())
         return "";
     std::vector<std::string> candidates;
@@ -541,7 +547,7 @@ std::string Profile::GetCrossoverPilots() const
     if (candidates.empty())
         candidates = all;
     candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [](const std::string& pilotId) { return CallLuaFunction<bool>(g_ActiveLua, "isPilotSeen", pilotId); }),
+                                    [&](const std::string& pilotId) { return CallLuaFunction<bool>(*lua, "isPilotSeen", pilotId); }),
                      candidates.end());
     if (candidates.empty())
         candidates = all;
@@ -660,7 +666,7 @@ void Profile::UnlockEverything()
 {
     unlocked_island = std::max(unlocked_island, 4);
     Save();
-    pilots = GetLuaStringList(g_ActiveLua, "PilotList");
+    pilots = ScriptStringList(lua, "PilotList");
     pilots.insert(pilots.end(), std::begin(kCrossoverPilots), std::end(kCrossoverPilots));
     UpdateTracker(static_cast<int>(pilots.size()), 1, "Global_Pilot_Unlocked");
     if (squads.size() < 16)
@@ -677,7 +683,7 @@ void Profile::UnlockAllAchievements()
             achievement_tracker.Unlock(1, GetSquadPrefix(squad) + "_" + std::to_string(n));
             Save();
         }
-    for (const std::string& name : GetLuaStringList(g_ActiveLua, "Achievement_Generals")) {
+    for (const std::string& name : ScriptStringList(lua, "Achievement_Generals")) {
         achievement_tracker.Unlock(1, name);
         Save();
     }

@@ -12,12 +12,21 @@
 #include "game/profile/ProfileTable.h"
 #include "game/profile/StatTracker.h"
 
+class LuaEnv;
 class LuaWriter;
 class LuaTable;
 class Pilot;
 
 class Profile {
 public:
+    // A profile reads the scripts (the pilot types, the pilot and achievement lists) in the
+    // environment it is made with; one made without any reads none, as when no scripts are loaded.
+    Profile() = default;
+    explicit Profile(LuaEnv& lua);
+
+    // Not owned: the environment belongs to whoever made the profile (the profile table, a test).
+    LuaEnv* lua = nullptr;
+
     // Record and file.
     void Init(bool tips, const std::string& id, const std::string& name);
     // The profile's folder, ending with "/", created when missing; "" for an id that is not a

@@ -23,7 +23,7 @@ constexpr int kKeyBack = 1073742094;
 }  // namespace
 
 ProfileManager::ProfileManager(ActiveLua& env, FocusWindow& statisticsWindow)
-    : lua(&env), achievements(env), statistics(statisticsWindow)
+    : lua(&env), selector(env), achievements(env), statistics(statisticsWindow)
 {
     items = {&achievementsButton, &statisticsButton, &profileButton};
     achievementsButton.SetText("Button_MainAchievs");

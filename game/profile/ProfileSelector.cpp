@@ -65,7 +65,7 @@ std::string FitName(const std::string& name, int font, int maxWidth)
 }
 }  // namespace
 
-ProfileSelector::ProfileSelector()
+ProfileSelector::ProfileSelector(LuaEnv& lua) : keyboard(lua)
 {
     for (int i = 0; i < kSlots; ++i) {
         profileButtons.push_back(new TamselButton(std::string()));

@@ -18,9 +18,12 @@
 #include "engine/ui/ToggleBox.h"
 #include "game/profile/OnScreenRename.h"
 
+class LuaEnv;
+
 class ProfileSelector : public FocusWindow {
 public:
-    ProfileSelector();
+    // The on-screen keyboard asks the scripts in the environment given (not kept).
+    explicit ProfileSelector(LuaEnv& lua);
     ~ProfileSelector() override;
 
     void Open() override;

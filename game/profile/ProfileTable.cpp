@@ -93,6 +93,14 @@ bool IsInsideUserFolder(const std::string& path)
     return *relative.begin() != "..";
 }
 
+void ProfileTable::SetLua(LuaEnv& env)
+{
+    lua = &env;
+    standby = Profile(env);
+}
+
+Profile ProfileTable::MakeProfile() const { return lua ? Profile(*lua) : Profile(); }
+
 Profile* GetProfile(const std::string& id)
 {
     const std::string& key = id.empty() ? GetProfileTable().currentId : id;
@@ -159,7 +167,7 @@ void LoadProfileFolder(const std::string& id)
         return;
     }
     Profile& profile = Table()[id];
-    profile = Profile();
+    profile = GetProfileTable().MakeProfile();
     profile.Init(false, id, id);
     profile.Load();
     auto at = std::find(GetProfileTable().ids.begin(), GetProfileTable().ids.end(), id);
@@ -190,7 +198,7 @@ bool CreateProfile(const std::string& name, bool tips)
         return false;
     }
     Profile& profile = Table()[id];
-    profile = Profile();
+    profile = GetProfileTable().MakeProfile();
     profile.Init(tips, id, name);
     profile.Save();
     GetProfileTable().ids.push_back(id);
@@ -255,7 +263,11 @@ bool DeleteProfileFiles(const std::string& id)
 
 void ResetProfiles()
 {
+    // The profiles go; the environment the table was handed at set-up stays.
+    LuaEnv* lua = GetProfileTable().lua;
     GetProfileTable() = ProfileTable();
+    if (lua)
+        GetProfileTable().SetLua(*lua);
 }
 
 std::string GetSquadPrefix(int squad)

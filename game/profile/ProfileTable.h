@@ -28,7 +28,8 @@ std::string MakeProfileId(const std::string& name);
 void SetCurrentProfile(const std::string& id);
 bool DeleteProfileFiles(const std::string& id);
 const std::string& GetCurrentProfileId();
-// Empties the table and forgets the current profile and the default profile's state (tests).
+// Empties the table and forgets the current profile and the default profile's state (tests); the
+// script environment the table was handed stays.
 void ResetProfiles();
 
 // [A-Za-z0-9_-], 1 to 32 characters.

@@ -7,7 +7,16 @@
 
 #include "game/profile/Profile.h"
 
+class LuaEnv;
+
 struct ProfileTable {
+    // The script environment every profile of the table is made in, the standby one too; handed
+    // by the game's set-up (not owned).
+    void SetLua(LuaEnv& env);
+    // A new profile in the table's environment (one of no environment before the set-up).
+    Profile MakeProfile() const;
+    LuaEnv* lua = nullptr;
+
     std::unordered_map<std::string, Profile> table;
     std::string currentId;
     // The windows' slots: ids and visible names in the same order.

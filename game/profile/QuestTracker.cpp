@@ -1,8 +1,8 @@
 #include "game/profile/QuestTracker.h"
 
 #include "engine/script/LuaCall.h"
+#include "engine/script/LuaEnv.h"
 #include "engine/script/LuaWriter.h"
-#include "game/scriptapi/ActiveLua.h"
 
 namespace QuestTracker {
 namespace {
@@ -33,12 +33,12 @@ void SetProgressFor(int id, int progress)
         s_progress = progress;
 }
 
-int GetStatus(bool final)
+int GetStatus(LuaEnv& lua, bool final)
 {
     if (s_id == QUEST_NONE)
         return 0;
-    const std::string type = CallLuaFunction<std::string>(g_ActiveLua, "getQuestType", s_id);
-    const int goal = CallLuaFunction<int>(g_ActiveLua, "getQuestGoal", s_id);
+    const std::string type = CallLuaFunction<std::string>(lua, "getQuestType", s_id);
+    const int goal = CallLuaFunction<int>(lua, "getQuestGoal", s_id);
     if (type == "less") {
         if (s_progress > goal)
             return 2;

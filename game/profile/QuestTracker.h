@@ -4,6 +4,7 @@
 // "getQuestGoal"); the state is two program-wide ints.
 #include <string>
 
+class LuaEnv;
 class LuaWriter;
 
 namespace QuestTracker {
@@ -23,8 +24,9 @@ void SetProgress(int progress);
 void AddProgress(int id, int amount);
 // Sets the progress while the quest of that id is active.
 void SetProgressFor(int id, int progress);
-// 0 nothing to report, 1 achieved, 2 failed; `final`: the island has come to its end.
-int GetStatus(bool final);
+// 0 nothing to report, 1 achieved, 2 failed; `final`: the island has come to its end. The goal is
+// asked of the scripts in the environment given.
+int GetStatus(LuaEnv& lua, bool final);
 // Writes "quest_tracker" and "quest_id" into the open table.
 void Save(LuaWriter& writer);
 // Back to start-up (tests).

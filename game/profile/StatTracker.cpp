@@ -8,14 +8,16 @@
 #include <luabind/luabind.hpp>
 
 #include "engine/core/GameOptions.h"
+#include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/script/SaveFields.h"
-#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
 
 namespace {
+
+bool IsTable(const luabind::object& value) { return value.is_valid() && luabind::type(value) == LUA_TTABLE; }
 
 void PadVictories(std::vector<int>& list)
 {
@@ -28,7 +30,7 @@ void PadVictories(std::vector<int>& list)
 int VictoryIndex(int islands) { return std::clamp(islands - 2, 0, 2); }
 
 template <class V>
-void ScoreRecord::VisitFields(V& v)
+void ScoreRecord::VisitFields(V& v, LuaEnv* lua)
 {
     v("score", score);
     v("time", savefields::Milliseconds{time}, 0);
@@ -60,8 +62,7 @@ void ScoreRecord::VisitFields(V& v)
                 // A pilot the content lacks would stop in its script calls: the record keeps its
                 // place with the artificial pilot standing in. (With no scripts loaded nothing
                 // is called, and nothing can be checked.)
-                luabind::object type = g_ActiveLua.GetGlobal(pilotId);
-                if (g_ActiveLua.GetState() && (!type.is_valid() || luabind::type(type) != LUA_TTABLE)) {
+                if (lua && lua->GetState() && !IsTable(lua->GetGlobal(pilotId))) {
                     Log("Error: the run's record names the pilot %s, which the content lacks; the "
                         "artificial pilot stands in\n",
                         LuaWriter::QuoteString(pilotId).c_str());
@@ -73,12 +74,16 @@ void ScoreRecord::VisitFields(V& v)
             });
 }
 
-void ScoreRecord::Save(LuaWriter& writer) const { savefields::SaveFields(*this, writer); }
+void ScoreRecord::Save(LuaWriter& writer) const
+{
+    // Writing builds no pilot: no environment is needed.
+    savefields::SaveFields(*this, writer, static_cast<LuaEnv*>(nullptr));
+}
 
-void ScoreRecord::Load(const LuaTable& table)
+void ScoreRecord::Load(LuaEnv* lua, const LuaTable& table)
 {
     squad.pilots.clear();
-    savefields::LoadFields(*this, table);
+    savefields::LoadFields(*this, table, lua);
 }
 
 template <class V>
@@ -105,6 +110,8 @@ void PilotStats::Save(LuaWriter& writer) const { savefields::SaveFields(*this, w
 void PilotStats::Load(const LuaTable& table) { savefields::LoadFields(*this, table); }
 
 StatTracker::StatTracker() : squads(SQUAD_COUNT) {}
+
+StatTracker::StatTracker(LuaEnv& env) : StatTracker() { lua = &env; }
 
 SquadStats* StatTracker::GetSquadStats(int squad)
 {
@@ -310,7 +317,7 @@ void StatTracker::Load(const LuaTable& profile)
     topScores.clear();
     for (int i = 0; table.IsTrue("score" + std::to_string(i)); ++i) {
         topScores.emplace_back();
-        topScores.back().Load(table.GetTable("score" + std::to_string(i)));
+        topScores.back().Load(lua, table.GetTable("score" + std::to_string(i)));
     }
     squads.assign(SQUAD_COUNT, SquadStats());
     for (int i = 0; i < SQUAD_COUNT; ++i) {
@@ -344,7 +351,7 @@ void StatTracker::LoadCurrent(const LuaTable& table)
     // run), and a turn reset or undo reloads a file written at the turn's start: none of them may
     // take back time already played.
     const float played = current.time;
-    current.Load(table.GetTable("current"));
+    current.Load(lua, table.GetTable("current"));
     current.time = std::max(current.time, played);
     recorded = false;
 }

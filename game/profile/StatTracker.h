@@ -9,6 +9,7 @@
 #include "game/board/CountingSwitches.h"  // StatsDisabled
 #include "game/units/Squad.h"
 
+class LuaEnv;
 class LuaWriter;
 class LuaTable;
 
@@ -24,10 +25,13 @@ struct ScoreRecord {
     float time = 0.0f;
 
     void Save(LuaWriter& writer) const;
-    void Load(const LuaTable& table);
-    // The saved fields, in the order of the file (defined where the records are saved).
+    // The record's pilots are built in the environment given (none: nothing of the scripts is
+    // checked, as when no scripts are loaded).
+    void Load(LuaEnv* lua, const LuaTable& table);
+    // The saved fields, in the order of the file (defined where the records are saved); `lua` is
+    // the environment the pilots are read in.
     template <class V>
-    void VisitFields(V& v);
+    void VisitFields(V& v, LuaEnv* lua);
 };
 
 struct SquadStats {
@@ -59,6 +63,11 @@ public:
     static constexpr int SQUAD_COUNT = 16;
 
     StatTracker();
+    // The recorded runs' pilots are read in the environment given (see ScoreRecord::Load).
+    explicit StatTracker(LuaEnv& lua);
+
+    // Not owned: the environment belongs to whoever made the tracker (its profile, a test).
+    LuaEnv* lua = nullptr;
 
     void BeginGame(const SquadSummary& squad);
     void CountBattle();

@@ -11,6 +11,7 @@
 #include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/profile/ProfileTable.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "platform/os/Log.h"
 #include "game/units/PawnFactory.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Game> MakeHeadlessCampaign(const std::string& profileName)
     }
     // As the game's set-up does: the units are made in the game's environment.
     GetPawnFactory().SetLua(g_ActiveLua);
+    GetProfileTable().SetLua(g_ActiveLua);
     EnsureTextFunctions();
     FontControl::LoadFontScript();
     LoadTextTables();

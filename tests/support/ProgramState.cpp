@@ -51,6 +51,7 @@
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
+#include "game/profile/ProfileTableState.h"
 #include "game/profile/StatTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -75,6 +76,8 @@ void ResetUnitRecords()
     // The program hands its unit factory the script environment at set-up; a fresh context's
     // factory is handed the tests' one, which is the program's.
     GetPawnFactory().SetLua(g_ActiveLua);
+    // The profile table likewise: its profiles read the scripts in the tests' environment.
+    GetProfileTable().SetLua(g_ActiveLua);
     Pawn::ResetIdCounter();
     ResetPilotNameLists();
     QuestTracker::Reset();

@@ -1,11 +1,14 @@
 // A fresh run context is how a test starts clean: it must free the run's units in an order that
 // touches nothing freed, and leave nothing of the run behind.
+#include "game/board/Board.h"
 #include "game/campaign/Game.h"
 #include "game/campaign/RunContext.h"
 #include "game/hud/TipWindow.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/SkillManager.h"
 #include "game/units/SquadPassives.h"
+#include "support/LogCapture.h"
+#include "support/TestContent.h"
 #include "tests/game/units/UnitTestSupport.h"
 
 namespace {
@@ -31,6 +34,11 @@ TEST_F(RunContextTest, AFreshContextFreesTheRunsUnitsAndPicturesAndForgetsTheRes
     SetTutorialMute(true);
     SetGridDown(true);
     RequestConfirm("Confirm_Test");
+    {
+        test_support::LogCapture quiet;
+        Board::LoadMapsFrom(test_support::TestGameDir() + "maps/");
+    }
+    ASSERT_NE(Board::GetMapEnv().GetState(), nullptr);
 
     ResetRunContext();
 
@@ -43,6 +51,8 @@ TEST_F(RunContextTest, AFreshContextFreesTheRunsUnitsAndPicturesAndForgetsTheRes
     EXPECT_FALSE(IsTutorialMuted());
     EXPECT_FALSE(IsGridDown());
     EXPECT_EQ(TakeRequestedConfirm(), "");
+    // The maps' environment is the context's too: closed, as before the maps were loaded.
+    EXPECT_EQ(Board::GetMapEnv().GetState(), nullptr);
     // A unit made now, even at the freed one's address, has no kept fields of the old one (the
     // fresh registry is handed the script environment as the program's set-up hands it).
     factory.SetLua(g_ActiveLua);

@@ -971,7 +971,7 @@ TEST_F(RunSaveTest, QuestStatusFollowsTheGoalAndItsDirection)
     };
     for (const Case& c : cases) {
         QuestTracker::Set(c.id, c.progress);
-        EXPECT_EQ(QuestTracker::GetStatus(c.final), c.status) << c.id << " " << c.progress << " " << c.final;
+        EXPECT_EQ(QuestTracker::GetStatus(g_ActiveLua, c.final), c.status) << c.id << " " << c.progress << " " << c.final;
     }
     // Grid losses count only while their quest is active.
     QuestTracker::Set(QuestTracker::QUEST_GRID_LOSS, 0);

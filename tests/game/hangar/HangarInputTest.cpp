@@ -692,7 +692,7 @@ TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
     hangar.Open();
     ASSERT_FALSE(hangar.currentSquad.mechs.empty());
     Pawn* mech = hangar.currentSquad.mechs[0];
-    OnScreenRename rename;
+    OnScreenRename rename{g_ActiveLua};
     rename.OpenForMech(mech);
     rename.colour = 0;
     SetGamepadInputMode();

@@ -327,7 +327,7 @@ TEST_F(HangarTest, AMechsTypedNameStaysWhenTheHangarOpensAgainOrItsSquadIsChosen
 
 TEST_F(HangarTest, OnScreenKeyboardTypesWholeCharactersWithinTheLimit)
 {
-    OnScreenRename kb;
+    OnScreenRename kb{g_ActiveLua};
     kb.OpenWithName("Ann", nullptr);
     kb.selectedKey = 12;  // "e", with its accents
     kb.ControllerButton(1, 0);

@@ -28,6 +28,7 @@ namespace {
 
 class NoUnits : public PawnHolder {
 public:
+    NoUnits() : PawnHolder(g_ActiveLua) {}
     Pawn* GetPawn(int) override { return nullptr; }
     Point GetVoicePortrait(int) override { return Point(30, 40); }
 };
@@ -403,9 +404,13 @@ TEST_F(RadioWindowTest, ALinesBoxTakesItsOwnersWidthAndStandsAtItsOwnersPoint)
 {
     // A holder that gives nothing of its own, one that gives a place, and one that also gives a
     // wider box for one unit.
-    class Plain : public PawnHolder {};
+    class Plain : public PawnHolder {
+    public:
+        Plain() : PawnHolder(g_ActiveLua) {}
+    };
     class Wide : public PawnHolder {
     public:
+        Wide() : PawnHolder(g_ActiveLua) {}
         Point GetVoicePortrait(int) override { return Point(30, 40); }
         int GetVoiceBoxWidth(int id) override { return id == 7 ? 660 : 450; }
     };

@@ -59,7 +59,7 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
         {"achievements", std::make_unique<AchScreen>(g_ActiveLua), [](FocusWindow& w) { static_cast<AchScreen&>(w).Show(1); },
          true, true});
     windows.push_back({"profile window", std::make_unique<ProfileManager>(g_ActiveLua, profileStatistics), plain, true, true});
-    windows.push_back({"profiles", std::make_unique<ProfileSelector>(), plain, true, true});
+    windows.push_back({"profiles", std::make_unique<ProfileSelector>(g_ActiveLua), plain, true, true});
     windows.push_back({"escape menu", std::make_unique<GameMenu>(g_ActiveLua),
                        [](FocusWindow& w) { static_cast<GameMenu&>(w).Show(false, std::vector<bool>(4, false)); },
                        true, true});
@@ -69,7 +69,7 @@ TEST_F(BackKeyTest, BAndEscapeLeaveEveryWindow)
     // The last dialog before a run takes Escape only; the on-screen keyboard is the controller's
     // own and takes no keys.
     windows.push_back({"advanced options", std::make_unique<AdvancedOptions>(), plain, true, false});
-    windows.push_back({"on-screen keyboard", std::make_unique<OnScreenRename>(),
+    windows.push_back({"on-screen keyboard", std::make_unique<OnScreenRename>(g_ActiveLua),
                        [](FocusWindow& w) { static_cast<OnScreenRename&>(w).OpenWithName("Mira", nullptr); },
                        false, false});
 

@@ -6,6 +6,8 @@
 
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
+#include "game/profile/StatTracker.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 
 namespace {
@@ -46,7 +48,7 @@ TEST_F(ProfileContentTest, LongNamesAreCutAndUnknownPilotsDropped)
     };
     for (const Case& c : cases) {
         ClearLastLuaError();
-        Profile profile;
+        Profile profile{g_ActiveLua};
         std::string log = ReadProfile(profile, c.code);
         EXPECT_EQ(profile.visible_name, c.name) << c.what;
         if (c.pilot) {
@@ -98,7 +100,7 @@ TEST_F(ProfileContentTest, AWaitingPilotChoiceKeepsOnlyWhatCanBeAsked)
     };
     for (const Case& c : cases) {
         ClearLastLuaError();
-        Profile profile;
+        Profile profile{g_ActiveLua};
         const std::string log = ReadProfile(profile, c.code);
         EXPECT_EQ(profile.pending_end, c.result) << c.what;
         std::vector<std::string> ids;
@@ -108,6 +110,33 @@ TEST_F(ProfileContentTest, AWaitingPilotChoiceKeepsOnlyWhatCanBeAsked)
         if (*c.logged) {
             EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << "\n" << log;
         }
+    }
+}
+
+TEST_F(ProfileContentTest, ARunRecordsPilotTheContentLacksGivesWayToTheArtificialPilot)
+{
+    // The statistics read a run's pilots in the environment their tracker was made with.
+    struct Case {
+        const char* what;
+        const char* id;
+        const char* kept;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a known pilot", "Pilot_Welder", "Pilot_Welder", false},
+        {"a pilot the content lacks", "Pilot_Nobody", "Pilot_Artificial", true},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("T = { stat_tracker = { current = { pilot0 = { id = '") + c.id + "' } } } }");
+        LuaTable table;
+        table.Assign(GetGlobalLuaEnv().GetGlobal("T"));
+        StatTracker stats{g_ActiveLua};
+        const std::string log = Logged([&] { stats.Load(table); });
+        ASSERT_FALSE(stats.current.squad.pilots.empty()) << c.what;
+        EXPECT_EQ(stats.current.squad.pilots[0]->GetId(), c.kept) << c.what;
+        const bool logged = log.find("the run's record names the pilot \"Pilot_Nobody\", which the content lacks") !=
+                            std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.what << "\n" << log;
     }
 }
 

@@ -146,7 +146,7 @@ TEST_F(ProfileSelectorTest, MoreProfilesThanSlotsScrollIntoViewAndCanBeChosen)
 TEST_F(ProfileSelectorTest, AWideNameStaysInsideItsSlot)
 {
     ASSERT_TRUE(CreateProfile("WWWWWWWWWWWWWW", true));
-    ProfileSelector s;
+    ProfileSelector s{g_ActiveLua};
     SetMouseInputMode();
     s.Open();
     Draw(s);
@@ -324,7 +324,7 @@ TEST_F(ProfileSelectorTest, TheEmptySlotProposesTheFirstFreeName)
 {
     for (const char* id : {"Alpha", "Charlie"})
         ASSERT_TRUE(CreateProfile(id, true));
-    ProfileSelector s;
+    ProfileSelector s{g_ActiveLua};
     s.Open();
     s.selected = 2;
     s.SelectSlot();
@@ -345,7 +345,7 @@ TEST_F(ProfileSelectorTest, ProfileSlotsShowTheNamesAsTyped)
     for (const char* name : {"Tab_Mech1", "Zulu7"})
         ASSERT_TRUE(CreateProfile(name, true));
     ASSERT_NE(GetText("Tab_Mech1"), "Tab_Mech1");
-    ProfileSelector s;
+    ProfileSelector s{g_ActiveLua};
     s.Open();
     test_support::LogCapture logged;
     Draw(s);

@@ -9,6 +9,7 @@
 #include "engine/script/LuaWriter.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "game/profile/ProfileTestSupport.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "support/LogCapture.h"
 
@@ -87,7 +88,7 @@ TEST_F(ProfileFolderTest, CreatedProfileIsSavedAndFoundWholeAtTheNextStart)
     test_support::ExpectSaveLoadSaveTexts(
         env, [&](LuaWriter& w) { q->WriteTable(w); },
         [&](const LuaTable& table, LuaWriter& w) {
-            Profile fresh;
+            Profile fresh{g_ActiveLua};
             fresh.id = q->id;
             fresh.ReadTable(table);
             fresh.WriteTable(w);
