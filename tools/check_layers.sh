@@ -114,11 +114,10 @@ active_lua_named_here() {
   case "$1" in
     game/scriptapi/* | game/campaign/Game.h | game/campaign/Game.cpp | game/campaign/GameSetup.h | \
       game/campaign/GameSetup.cpp) return 0 ;;
-    # Not yet handed the environment: the pilots' records and their drawn names (a pilot is made in
-    # many places that have no environment at hand yet); the radio window's default portrait place
-    # (the board's PawnHolder answers it without a screen's environment); the profile's records,
-    # read and written outside any screen.
-    game/units/Pilot.cpp | game/units/PilotNames.cpp | game/hud/RadioWindow.cpp | game/profile/Profile.cpp | \
+    # Not yet handed the environment: the radio window's default portrait place (the board's
+    # PawnHolder answers it without a screen's environment); the profile's records, read and written
+    # outside any screen.
+    game/hud/RadioWindow.cpp | game/profile/Profile.cpp | \
       game/profile/StatTracker.cpp | game/profile/QuestTracker.cpp | game/profile/OnScreenRename.cpp) return 0 ;;
   esac
   return 1

@@ -209,7 +209,7 @@ std::shared_ptr<Pilot> Profile::ReadSavedPilot(const LuaTable& table) const
             LuaWriter::QuoteString(id).c_str(), LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
         return nullptr;
     }
-    std::shared_ptr<Pilot> read = MakeSharedPilot(pilotId);
+    std::shared_ptr<Pilot> read = MakeSharedPilot(g_ActiveLua, pilotId);
     read->Load(table);
     return read;
 }

@@ -67,7 +67,7 @@ void ScoreRecord::VisitFields(V& v)
                         LuaWriter::QuoteString(pilotId).c_str());
                     pilotId = "Pilot_Artificial";
                 }
-                auto pilot = MakeSharedPilot(pilotId);
+                auto pilot = MakeSharedPilot(g_ActiveLua, pilotId);
                 pilot->Load(sub);
                 squad.pilots.push_back(pilot);
             });

@@ -23,7 +23,7 @@ SquadSummary Squad(int index, int mechs = 3)
         summary.colors.push_back(i);
         summary.weapons.push_back("Weapon" + std::to_string(i));
         summary.weapons.push_back("");
-        summary.pilots.push_back(std::make_shared<Pilot>("Pilot_" + std::to_string(i)));
+        summary.pilots.push_back(std::make_shared<Pilot>(g_ActiveLua, "Pilot_" + std::to_string(i)));
     }
     return summary;
 }
