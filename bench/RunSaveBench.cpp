@@ -47,7 +47,7 @@ struct Run {
         SeedRandom(7);
         std::vector<std::shared_ptr<Pilot>> pilots;
         for (int i = 0; i < 3; ++i)
-            pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
+            pilots.push_back(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
         map = std::make_unique<GameMap>(g_ActiveLua);
         map->StartNewGame(Squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, pilots));
         map->ChooseIsland(0);

@@ -114,9 +114,6 @@ active_lua_named_here() {
   case "$1" in
     game/scriptapi/* | game/campaign/Game.h | game/campaign/Game.cpp | game/campaign/GameSetup.h | \
       game/campaign/GameSetup.cpp) return 0 ;;
-    # Not yet handed the environment: the pilots' records and their drawn names (a pilot is made in
-    # many places that have no environment at hand yet).
-    game/units/Pilot.cpp | game/units/PilotNames.cpp) return 0 ;;
   esac
   return 1
 }

@@ -20,6 +20,8 @@ public:
     virtual Point GetVoicePortrait(int id);
     // The box width for a unit's lines (the default: 450).
     virtual int GetVoiceBoxWidth(int id);
+    // The holder's script environment: the window reads its speakers' names in it.
+    LuaEnv& HolderLua() const { return *voiceLua; }
 
 private:
     // Not owned: the holder's own environment.

@@ -124,7 +124,7 @@ void Effect::ResolveDrops(ActiveLua& env, int storeFlag)
     if (pilot == "random")
         pilot = CallLuaFunction<std::string>(env, "getPilotDrop");
     if (!pilot.empty() && !pilotObject) {
-        pilotObject = MakePilot(pilot);
+        pilotObject = MakePilot(env, pilot);
         if (!skill1.empty()) {
             pilotObject->SetSkill(0, skill1);
             pilotObject->SetSkill(1, skill2);

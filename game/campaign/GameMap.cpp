@@ -302,7 +302,7 @@ void GameMap::UpdatePilotTrackers()
         // The profile saves itself when a tracker moves.
         if (pilot->final > 0)
             profile->UpdateTracker("Global_Pilot_Final", pilot->final, 1);
-        if (pilot->GetLevel() >= 2 || Pilot::GetSkillPool(pilot->GetId()).empty())
+        if (pilot->GetLevel() >= 2 || Pilot::GetSkillPool(*lua, pilot->GetId()).empty())
             ++grown;
     }
     profile->UpdateTracker("Global_Pilot_Three", grown, 1);
@@ -551,7 +551,7 @@ void GameMap::ApplyEffect(Effect effect)
     if (effect.pilot == "random")
         effect.pilot = CallLuaFunction<std::string>(*lua, "getPilotDrop");
     if (!effect.pilot.empty() && !effect.pilotObject) {
-        effect.pilotObject = MakePilot(effect.pilot);
+        effect.pilotObject = MakePilot(*lua, effect.pilot);
         AchievementRules achievements;
         effect.pilotObject->AddRecruitXp(effect.pilot_xp >= 0 ? effect.pilot_xp : Pilot::RollRecruitXp(), achievements);
         effect.pilot.clear();

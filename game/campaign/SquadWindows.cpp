@@ -137,10 +137,10 @@ void RunConsoleWords(SquadControl& squad)
     } else if (Console::IsCommand("pilot")) {
         const std::string id = Console::GetArgument("pilot");
         if (!id.empty() && squad.lua->GlobalExists(id)) {
-            squad.AddPilot(MakePilot(id));
+            squad.AddPilot(MakePilot(*squad.lua, id));
             Console::AddLine(id + " pilot added!", yellow);
         } else if (id.empty()) {
-            squad.AddPilot(MakePilot(CallLuaFunction<std::string>(*squad.lua, "getPilotDrop")));
+            squad.AddPilot(MakePilot(*squad.lua, CallLuaFunction<std::string>(*squad.lua, "getPilotDrop")));
             Console::AddLine("Added random pilot using RARITY!!", yellow);
         } else {
             Console::AddLine(id + " doesn't exist!", yellow);

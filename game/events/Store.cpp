@@ -461,7 +461,7 @@ void CorpStore::Load(const LuaTable& t)
             record.soldWeapon = std::make_shared<Skill>(*lua, nullptr, TEAM_PLAYER, sub.GetString("Weapon", ""));
         } else if (sub.IsTrue("Pilot")) {
             LuaTable pilot = sub.GetTable("Pilot");
-            record.soldPilot = std::make_shared<Pilot>(pilot.GetString("id", "Pilot_Soldier"));
+            record.soldPilot = std::make_shared<Pilot>(*lua, pilot.GetString("id", "Pilot_Soldier"));
             record.soldPilot->Load(pilot);
         }
         if (record.soldWeapon || record.soldPilot) {

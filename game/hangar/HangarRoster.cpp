@@ -379,18 +379,18 @@ void Hangar::BuildRoster()
         std::shared_ptr<Pilot> recruit;
         if (!recruits.empty()) {
             size_t at = static_cast<size_t>(EngineRand()) % recruits.size();
-            recruit = std::make_shared<Pilot>(recruits[at]);
+            recruit = std::make_shared<Pilot>(*lua, recruits[at]);
             recruits.erase(recruits.begin() + static_cast<long>(at));
         } else {
             Log("Hangar: the recruit list \"Pilot_Recruits\" ran out\n");
             std::vector<std::string> list = GetLuaStringList(*lua, "PilotList");
-            recruit = std::make_shared<Pilot>(list.empty() ? std::string("Pilot_Original") : list[0]);
+            recruit = std::make_shared<Pilot>(*lua, list.empty() ? std::string("Pilot_Original") : list[0]);
         }
         recruit->recruit = true;
         pilots.push_back(recruit);
     }
     if (!pilots[0])
-        pilots[0] = std::make_shared<Pilot>("Pilot_Original");
+        pilots[0] = std::make_shared<Pilot>(*lua, "Pilot_Original");
     for (const std::shared_ptr<Pilot>& p : pilots)
         p->SetPortraitMode(0);
 

@@ -259,7 +259,7 @@ void InventoryItem::Load(const LuaTable& t)
     if (!weapon.empty()) {
         SetEntry(InventoryEntry(MakeSkill(*lua, nullptr, weapon, TEAM_PLAYER)));
     } else if (t.GetBool("pilot", false)) {
-        auto pilot = std::make_shared<Pilot>(t.GetString("id", "Pilot_Soldier"));
+        auto pilot = std::make_shared<Pilot>(*lua, t.GetString("id", "Pilot_Soldier"));
         pilot->Load(t);
         SetEntry(InventoryEntry(pilot));
     }

@@ -56,11 +56,11 @@ void PilotScreen::BuildList()
     if (pilots.empty()) {
         pilots.push_back(nullptr);
         for (const std::string& id : GetLuaStringList(*lua, "PilotList"))
-            pilots.push_back(std::make_shared<Pilot>(id));
+            pilots.push_back(std::make_shared<Pilot>(*lua, id));
         // A short table puts a crossover pilot at the end instead of past it.
         for (int i = 0; i < 3; ++i) {
             size_t at = std::min(static_cast<size_t>(kCrossoverAt[i]), pilots.size());
-            pilots.insert(pilots.begin() + static_cast<long>(at), std::make_shared<Pilot>(kCrossover[i]));
+            pilots.insert(pilots.begin() + static_cast<long>(at), std::make_shared<Pilot>(*lua, kCrossover[i]));
         }
         for (size_t i = 0; i < pilots.size(); ++i)
             pilotButtons.push_back(std::make_unique<TamselButton>(i == 0 ? "hangar_timetravel" : "hangar_pilot"));

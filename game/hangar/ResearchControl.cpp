@@ -266,7 +266,7 @@ void ResearchControl::AddWeapon(const std::string& id)
     AddToStorage(MakeSkill(*lua, nullptr, weapon, TEAM_PLAYER), nullptr);
 }
 
-void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, MakeSharedPilot(id)); }
+void ResearchControl::AddPilot(const std::string& id) { AddToStorage(nullptr, MakeSharedPilot(*lua, id)); }
 
 int ResearchControl::FindFreeStorageSlot()
 {

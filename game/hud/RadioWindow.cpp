@@ -205,7 +205,7 @@ void RadioWindow::Update()
             } else if (popup.pawn >= 2000) {
                 const Corporation corp = GetCurrentCorporation();
                 if (!corp.ceo_name.empty())
-                    popup.speakerName = WrapPilotName(2, 10, 105, GetText(corp.ceo_name));
+                    popup.speakerName = WrapPilotName(owner->HolderLua(), 2, 10, 105, GetText(corp.ceo_name));
                 popup.portrait = CeoPortrait(corp);
             }
             pending.push_back(popup);

@@ -267,8 +267,8 @@ void MainMenu::PlayOpeningIfDue()
     // speaks from the layer's corner, the original pilot from lower down.
     const int s = backgroundScale;
     const int font = FontControl::GetFontStyle(currentLanguage, "TooltipText") - (IsLargeFont() ? 3 : 0);
-    const std::string artificial = WrapPilotName(1, font, 105, GetText("Pilot_Artificial_Name"));
-    const std::string original = WrapPilotName(1, font, 105, GetText("Pilot_Original_Name"));
+    const std::string artificial = WrapPilotName(*lua, 1, font, 105, GetText("Pilot_Artificial_Name"));
+    const std::string original = WrapPilotName(*lua, 1, font, 105, GetText("Pilot_Original_Name"));
     const Point a = anchor;
     radio.chainLines = true;
     for (int line = 1; line <= 5; ++line) {

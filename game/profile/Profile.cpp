@@ -213,7 +213,10 @@ std::shared_ptr<Pilot> Profile::ReadSavedPilot(const LuaTable& table) const
             LuaWriter::QuoteString(id).c_str(), LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
         return nullptr;
     }
-    std::shared_ptr<Pilot> read = MakeSharedPilot(pilotId);
+    // Building a pilot reads its type's script: a profile made without the scripts keeps none.
+    if (!lua)
+        return nullptr;
+    std::shared_ptr<Pilot> read = MakeSharedPilot(*lua, pilotId);
     read->Load(table);
     return read;
 }

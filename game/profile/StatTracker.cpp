@@ -68,7 +68,11 @@ void ScoreRecord::VisitFields(V& v, LuaEnv* lua)
                         LuaWriter::QuoteString(pilotId).c_str());
                     pilotId = "Pilot_Artificial";
                 }
-                auto pilot = MakeSharedPilot(pilotId);
+                // Building a pilot reads its type's script: a record read without the scripts
+                // keeps none.
+                if (!lua)
+                    return;
+                auto pilot = MakeSharedPilot(*lua, pilotId);
                 pilot->Load(sub);
                 squad.pilots.push_back(pilot);
             });

@@ -40,7 +40,7 @@ Pawn::Pawn(ActiveLua& env, int team, const std::string& typeName)
     animTimeTravel.tracker.Stop();
     movePower = ZeroIntList(1);
     healthPower = ZeroIntList(1);
-    fallbackPilot = std::make_shared<Pilot>();
+    fallbackPilot = std::make_shared<Pilot>(env);
     fallbackPilot->artificial = true;
     LoadType(typeName);
 
@@ -95,7 +95,7 @@ void Pawn::LoadType(const std::string& typeName)
     if (CallLuaGetter<bool>(*lua, type, "Corporate")) {
         std::string corporateName = Corporation().name;
         if (!corporateName.empty())
-            SetPilot(std::make_shared<Pilot>(corporateName));
+            SetPilot(std::make_shared<Pilot>(*lua, corporateName));
     }
     std::string tooltip = CallLuaGetter<std::string>(*lua, type, "Tooltip");
     if (!tooltip.empty())
@@ -305,7 +305,7 @@ void Pawn::SetPilot(const std::shared_ptr<Pilot>& newPilot)
     RefreshConservative();
 }
 
-void Pawn::SetDefaultPilot() { SetPilot(std::make_shared<Pilot>("Pilot_" + type)); }
+void Pawn::SetDefaultPilot() { SetPilot(std::make_shared<Pilot>(*lua, "Pilot_" + type)); }
 
 int Pawn::CalcMaxHealth() const
 {

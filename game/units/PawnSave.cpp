@@ -383,7 +383,7 @@ void Pawn::Load(const LuaTable& table)
         // A unit's own built-in pilot ("Pilot_" + its type) is made without a script table of its
         // own, so it is never an unknown id.
         if (IsContentType(*lua, pilotId) || pilotId == "Pilot_" + type) {
-            auto loaded = std::make_shared<Pilot>(pilotId);
+            auto loaded = std::make_shared<Pilot>(*lua, pilotId);
             loaded->Load(pilotTable);
             SetPilot(loaded);
         } else {

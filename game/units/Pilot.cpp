@@ -16,17 +16,15 @@
 #include "game/board/BattleFeedback.h"
 #include "game/campaign/Corporation.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaEnv.h"
 #include "platform/os/Log.h"
 
-// STAND-IN: a pilot reads its script table through the program's environment by name; it should
-// be handed the environment of the unit or screen that makes it (a pilot is made in many places
-// that have none at hand yet).
 namespace {
-int LevelThreshold(int n) { return static_cast<int>(LuaGetValue(g_ActiveLua, "xp_level_" + std::to_string(n))); }
+int LevelThreshold(LuaEnv& env, int n) { return static_cast<int>(LuaGetValue(env, "xp_level_" + std::to_string(n))); }
 }  // namespace
 
-Pilot::Pilot(const std::string& pilotId) : portraitAnim("Pilot_Blink"), xp(0, LevelThreshold(1)), id(pilotId)
+Pilot::Pilot(LuaEnv& env, const std::string& pilotId)
+    : portraitAnim("Pilot_Blink"), lua(&env), xp(0, LevelThreshold(env, 1)), id(pilotId)
 {
     // The idle animation waits for the first blink.
     portraitAnim.tracker.running = false;
@@ -38,16 +36,16 @@ void Pilot::LoadType()
 {
     if (id.empty())
         id = "Soldier";
-    portraitPath = CallLuaMethod<std::string>(g_ActiveLua, id, "GetPortrait");
-    cost = CallLuaMethod<int>(g_ActiveLua, id, "GetCost");
+    portraitPath = CallLuaMethod<std::string>(*lua, id, "GetPortrait");
+    cost = CallLuaMethod<int>(*lua, id, "GetCost");
     if (portraitPath.empty())
         portraitPath = "pilots/" + id;
     SetPortrait(portraitPath, false);
-    ability = CallLuaMethod<std::string>(g_ActiveLua, id, "GetSkill");
-    personality = CallLuaMethod<std::string>(g_ActiveLua, id, "GetPersonality");
-    language = CallLuaMethod<std::string>(g_ActiveLua, id, "GetLanguage");
-    int s = CallLuaMethod<int>(g_ActiveLua, id, "GetSex");
-    name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
+    ability = CallLuaMethod<std::string>(*lua, id, "GetSkill");
+    personality = CallLuaMethod<std::string>(*lua, id, "GetPersonality");
+    language = CallLuaMethod<std::string>(*lua, id, "GetLanguage");
+    int s = CallLuaMethod<int>(*lua, id, "GetSex");
+    name = CallLuaMethod<std::string>(*lua, id, "GetName");
     name_pieces.clear();
     nameLanguage = currentLanguage;
     if (IsText(name)) {
@@ -55,7 +53,7 @@ void Pilot::LoadType()
         name = StripQuotes(GetText(name_id));
         renamed = false;
     }
-    voice = CallLuaMethod<std::string>(g_ActiveLua, id, "GetVoice");
+    voice = CallLuaMethod<std::string>(*lua, id, "GetVoice");
     sexDrawn = false;
     if (name.empty()) {
         if (s != SEX_VEK && s != SEX_AI) {
@@ -63,10 +61,10 @@ void Pilot::LoadType()
             sexDrawn = true;
         }
         sex = s;
-        name = GeneratePilotName(s, currentLanguage, &name_pieces);
+        name = GeneratePilotName(*lua, s, currentLanguage, &name_pieces);
     }
     sex = s;
-    powerCost = CallLuaMethod<int>(g_ActiveLua, id, "GetPowerCost");
+    powerCost = CallLuaMethod<int>(*lua, id, "GetPowerCost");
     level = 0;
     RollSkills();
     power = ZeroIntList(powerCost);
@@ -74,11 +72,11 @@ void Pilot::LoadType()
 
 std::string Pilot::GetPersonality() const { return personality.empty() ? "Personality_Standard" : personality; }
 
-std::vector<PilotSkill> Pilot::GetSkillPool(const std::string& pilotId)
+std::vector<PilotSkill> Pilot::GetSkillPool(LuaEnv& env, const std::string& pilotId)
 {
     std::vector<std::string> blacklist;
     if (!pilotId.empty())
-        blacklist = CallLuaMethod<std::vector<std::string>>(g_ActiveLua, pilotId, "GetBlacklist");
+        blacklist = CallLuaMethod<std::vector<std::string>>(env, pilotId, "GetBlacklist");
     std::vector<PilotSkill> pool = PilotSkillTable();
     if (GetSetting("new_abilities", 0) != 1)
         pool.resize(4);
@@ -92,7 +90,7 @@ std::vector<PilotSkill> Pilot::GetSkillPool(const std::string& pilotId)
 
 void Pilot::RollSkills()
 {
-    std::vector<PilotSkill> pool = GetSkillPool(id);
+    std::vector<PilotSkill> pool = GetSkillPool(*lua, id);
     skills.clear();
     // A blacklist that leaves fewer than two skills is a content error: the missing entries stay
     // empty records (no id, no bonus), which no ability test matches. The engine's pick logs it.
@@ -104,7 +102,7 @@ void Pilot::RollSkills()
 
 void Pilot::SetFirstSkill(const std::string& skillId)
 {
-    for (const PilotSkill& skill : GetSkillPool("")) {
+    for (const PilotSkill& skill : GetSkillPool(*lua, "")) {
         if (skill.id == skillId) {
             if (skills.empty())
                 skills.resize(1);
@@ -120,7 +118,7 @@ void Pilot::SetSkill(int slot, const std::string& skillId)
 {
     if (slot < 0 || slot > 1)
         return;
-    for (const PilotSkill& skill : GetSkillPool("")) {
+    for (const PilotSkill& skill : GetSkillPool(*lua, "")) {
         if (skill.id == skillId) {
             if (static_cast<int>(skills.size()) <= slot)
                 skills.resize(static_cast<size_t>(slot) + 1);
@@ -132,7 +130,7 @@ void Pilot::SetSkill(int slot, const std::string& skillId)
 
 PilotSkill Pilot::GetAbilityInfo() const
 {
-    PilotSkill info = CallLuaFunction<PilotSkill>(g_ActiveLua, "GetSkillInfo", ability);
+    PilotSkill info = CallLuaFunction<PilotSkill>(*lua, "GetSkillInfo", ability);
     info.shortKey = info.name;
     return info;
 }
@@ -202,7 +200,7 @@ std::string Pilot::GetLastSkillId() const
 
 int Pilot::GetStoreValue() const { return HasSkill("Popular") ? 4 : 1; }
 
-int Pilot::GetLevelThreshold() const { return LevelThreshold(std::min(level + 1, 2)); }
+int Pilot::GetLevelThreshold() const { return LevelThreshold(*lua, std::min(level + 1, 2)); }
 
 void Pilot::ResetXpBar()
 {
@@ -306,7 +304,7 @@ void Pilot::ShowDrawnNameIn(int shownLanguage) const
     // switch. Only a name the language cannot show is drawn again.
     nameLanguage = shownLanguage;
     if (!name_pieces.empty()) {
-        std::string shown = PilotNameFromPieces(sex, name_pieces, shownLanguage);
+        std::string shown = PilotNameFromPieces(*lua, sex, name_pieces, shownLanguage);
         if (!shown.empty() && CanDisplayText(shown, shownLanguage)) {
             name = shown;
             return;
@@ -314,7 +312,7 @@ void Pilot::ShowDrawnNameIn(int shownLanguage) const
     } else if (!name.empty() && CanDisplayText(name, shownLanguage)) {
         return;
     }
-    name = GeneratePilotName(sex, shownLanguage, &name_pieces);
+    name = GeneratePilotName(*lua, sex, shownLanguage, &name_pieces);
 }
 
 void Pilot::Rename(const std::string& newName)
@@ -324,7 +322,7 @@ void Pilot::Rename(const std::string& newName)
     name = newName;
     name_pieces.clear();
     if (name.empty())
-        name = GeneratePilotName(sex, currentLanguage, &name_pieces);
+        name = GeneratePilotName(*lua, sex, currentLanguage, &name_pieces);
     renamed = true;
 }
 
@@ -336,18 +334,18 @@ void Pilot::ResetName(int oldLanguage, int newLanguage)
         ShowDrawnNameIn(newLanguage);
         return;
     }
-    name = CallLuaMethod<std::string>(g_ActiveLua, id, "GetName");
+    name = CallLuaMethod<std::string>(*lua, id, "GetName");
     name_pieces.clear();
     nameLanguage = newLanguage;
     if (IsText(name))
         name = StripQuotes(GetText(name));
     if (name.empty())
-        name = GeneratePilotName(sex, newLanguage, &name_pieces);
+        name = GeneratePilotName(*lua, sex, newLanguage, &name_pieces);
 }
 
 std::string Pilot::WrapName(int mode, int font, int maxWidth) const
 {
-    return WrapPilotName(mode, font, maxWidth, GetName());
+    return WrapPilotName(*lua, mode, font, maxWidth, GetName());
 }
 
 template <class V>
@@ -442,7 +440,7 @@ void Pilot::Load(const LuaTable& table)
     // A save from before names kept their entries: the entries are found from the name itself.
     if (name_pieces.empty() && !renamed && !IsText(name_id)) {
         for (int kind : {sex, SEX_FEMALE, SEX_MALE}) {
-            name_pieces = MatchPilotNamePieces(kind, name, currentLanguage);
+            name_pieces = MatchPilotNamePieces(*lua, kind, name, currentLanguage);
             if (!name_pieces.empty()) {
                 sex = kind;
                 break;
@@ -453,4 +451,4 @@ void Pilot::Load(const LuaTable& table)
     ResetName(currentLanguage, currentLanguage);
 }
 
-std::shared_ptr<Pilot> MakePilot(const std::string& id) { return std::make_shared<Pilot>(id); }
+std::shared_ptr<Pilot> MakePilot(LuaEnv& lua, const std::string& id) { return std::make_shared<Pilot>(lua, id); }

@@ -18,6 +18,7 @@
 #include "game/units/PilotNames.h"
 #include "game/units/PilotSkill.h"
 
+class LuaEnv;
 class BattleFeedback;
 class LuaWriter;
 class LuaTable;
@@ -46,7 +47,9 @@ void DrawHeadingWithLines(int width, int cx, int y, const std::string& text);
 
 class Pilot : public EffectApplier {
 public:
-    explicit Pilot(const std::string& id = "");
+    // The pilot reads its type's table in the script environment it is made in, then and later
+    // (skill info, level thresholds, names).
+    explicit Pilot(LuaEnv& lua, const std::string& id = "");
     virtual ~Pilot() = default;
 
     // Reads the pilot table (portrait, cost, ability, personality, language, sex, name, voice,
@@ -97,7 +100,7 @@ public:
     void DrawXpTooltip(int x, int y) const;
 
     // Level-up skills.
-    static std::vector<PilotSkill> GetSkillPool(const std::string& pilotId);
+    static std::vector<PilotSkill> GetSkillPool(LuaEnv& env, const std::string& pilotId);
     void RollSkills();
     void SetFirstSkill(const std::string& skillId);
     void SetSkill(int slot, const std::string& skillId);
@@ -194,6 +197,8 @@ private:
     // The ability's power text ("Pilot_Powered" or "Pilot_PowerReq") and whether it is powered.
     std::string PowerText(bool& powered) const;
 
+    // Not owned: the environment the pilot was made in, which outlives it.
+    LuaEnv* lua;
     std::string portraitPath;
     bool enemyPortrait = false;
     std::string portraitImage;
@@ -229,6 +234,6 @@ private:
 };
 
 // A new pilot of that id (its type's name, portrait, voice and skills from the scripts).
-std::shared_ptr<Pilot> MakePilot(const std::string& id);
+std::shared_ptr<Pilot> MakePilot(LuaEnv& lua, const std::string& id);
 // The same, as the stores of pilots (storage, score records) name it.
-inline std::shared_ptr<Pilot> MakeSharedPilot(const std::string& id) { return MakePilot(id); }
+inline std::shared_ptr<Pilot> MakeSharedPilot(LuaEnv& lua, const std::string& id) { return MakePilot(lua, id); }

@@ -9,7 +9,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "engine/script/LuaEnv.h"
 
 namespace {
 constexpr int kJapanese = 10;
@@ -83,13 +83,13 @@ std::string Entry(const NameList& list, int piece)
 }
 
 // Fills the lists for the language: all of them when the language changed, else the used-up ones.
-void Refill(NameLists& lists, int language)
+void Refill(LuaEnv& lua, NameLists& lists, int language)
 {
     bool refill = language != lists.language;
-    auto fill = [refill](NameList& list, const char* id) {
+    auto fill = [&lua, refill](NameList& list, const char* id) {
         if (refill || list.left.empty()) {
             list.entries.clear();
-            LoadNameList(list.entries, id);
+            LoadNameList(lua, list.entries, id);
             list.left.resize(list.entries.size());
             for (size_t i = 0; i < list.left.size(); ++i)
                 list.left[i] = static_cast<int>(i);
@@ -116,11 +116,11 @@ NameList& FirstNames(NameLists& lists, int kind)
 
 bool HasSurname(int kind) { return kind != SEX_VEK && kind != SEX_AI; }
 
-std::string NameSeparator()
+std::string NameSeparator(LuaEnv& lua)
 {
     std::string separator = " ";
     if (currentLanguage == kJapanese) {
-        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
+        std::u32string jp = Utf8ToUtf32(CallLuaFunction<std::string>(lua, "GetPilotNamesSeparatorsJP"));
         if (!jp.empty())
             separator = Utf32ToUtf8(jp.substr(0, 1));
     }
@@ -138,10 +138,10 @@ std::string StripQuotes(const std::string& text)
     return text.substr(begin, end - begin);
 }
 
-void LoadNameList(std::vector<std::string>& list, const std::string& textId)
+void LoadNameList(LuaEnv& lua, std::vector<std::string>& list, const std::string& textId)
 {
     std::string text = GetText(textId);
-    std::string separators = CallLuaFunction<std::string>(g_ActiveLua, "GetRegionNamesSeparators");
+    std::string separators = CallLuaFunction<std::string>(lua, "GetRegionNamesSeparators");
     if (!text.empty()) {
         for (const std::string& piece : SplitAt(text, Utf8ToUtf32(separators)))
             list.push_back(StripQuotes(TrimSpace(piece)));
@@ -150,10 +150,10 @@ void LoadNameList(std::vector<std::string>& list, const std::string& textId)
         list.push_back("Default");
 }
 
-std::string GeneratePilotName(int kind, int language, std::vector<int>* pieces)
+std::string GeneratePilotName(LuaEnv& lua, int kind, int language, std::vector<int>* pieces)
 {
     NameLists& lists = Lists();
-    Refill(lists, language);
+    Refill(lua, lists, language);
     std::vector<int> drawn;
     if (!HasSurname(kind)) {
         drawn.push_back(Draw(FirstNames(lists, kind)));
@@ -167,14 +167,14 @@ std::string GeneratePilotName(int kind, int language, std::vector<int>* pieces)
         *pieces = drawn;
     if (!HasSurname(kind))
         return Entry(FirstNames(lists, kind), drawn[0]);
-    return Entry(FirstNames(lists, kind), drawn[0]) + NameSeparator() + Entry(lists.surnames, drawn[1]);
+    return Entry(FirstNames(lists, kind), drawn[0]) + NameSeparator(lua) + Entry(lists.surnames, drawn[1]);
 }
 
-std::string PilotNameFromPieces(int kind, const std::vector<int>& pieces, int language)
+std::string PilotNameFromPieces(LuaEnv& lua, int kind, const std::vector<int>& pieces, int language)
 {
     NameLists& lists = Lists();
     if (lists.language != language || lists.femaleFirst.entries.empty())
-        Refill(lists, language);
+        Refill(lua, lists, language);
     // Another language's list may be shorter: an entry it lacks gives no name.
     auto has = [](const NameList& list, int piece) {
         return piece >= 0 && piece < static_cast<int>(list.entries.size());
@@ -186,14 +186,14 @@ std::string PilotNameFromPieces(int kind, const std::vector<int>& pieces, int la
         return first;
     if (!has(lists.surnames, pieces[1]))
         return std::string();
-    return first + NameSeparator() + Entry(lists.surnames, pieces[1]);
+    return first + NameSeparator(lua) + Entry(lists.surnames, pieces[1]);
 }
 
-std::vector<int> MatchPilotNamePieces(int kind, const std::string& name, int language)
+std::vector<int> MatchPilotNamePieces(LuaEnv& lua, int kind, const std::string& name, int language)
 {
     NameLists& lists = Lists();
     if (lists.language != language || lists.femaleFirst.entries.empty())
-        Refill(lists, language);
+        Refill(lua, lists, language);
     const std::vector<std::string>& firsts = FirstNames(lists, kind).entries;
     for (size_t f = 0; f < firsts.size(); ++f) {
         if (firsts[f].empty() || name.compare(0, firsts[f].size(), firsts[f]) != 0)
@@ -203,7 +203,7 @@ std::vector<int> MatchPilotNamePieces(int kind, const std::string& name, int lan
                 return {static_cast<int>(f)};
             continue;
         }
-        const std::string separator = NameSeparator();
+        const std::string separator = NameSeparator(lua);
         if (name.compare(firsts[f].size(), separator.size(), separator) != 0)
             continue;
         const std::string rest = name.substr(firsts[f].size() + separator.size());
@@ -218,14 +218,14 @@ int GetNameListLanguage() { return Lists().language; }
 
 void ResetPilotNameLists() { Lists() = NameLists(); }
 
-std::string WrapPilotName(int mode, int font, int maxWidth, const std::string& name)
+std::string WrapPilotName(LuaEnv& lua, int mode, int font, int maxWidth, const std::string& name)
 {
-    return WrapPilotName(mode, maxWidth, name, [font](const std::string& text) {
+    return WrapPilotName(lua, mode, maxWidth, name, [font](const std::string& text) {
         return static_cast<int>(GetTextSize(FontControl::GetFont(font), 1000, font, text).x);
     });
 }
 
-std::string WrapPilotName(int mode, int maxWidth, const std::string& name,
+std::string WrapPilotName(LuaEnv& lua, int mode, int maxWidth, const std::string& name,
                           const std::function<int(const std::string&)>& measure)
 {
     int width = measure(name);
@@ -247,7 +247,7 @@ std::string WrapPilotName(int mode, int maxWidth, const std::string& name,
         }
     }
     if (words.size() == 1) {
-        std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(g_ActiveLua, "GetPilotNamesSeparatorsJP"));
+        std::u32string separators = Utf8ToUtf32(CallLuaFunction<std::string>(lua, "GetPilotNamesSeparatorsJP"));
         if (!separators.empty()) {
             words.clear();
             for (const std::string& piece : SplitAt(trimmed, separators))

@@ -182,7 +182,7 @@ TEST_F(BattleFlowTest, APickedMechNamesItsPilotOutsideDeployment)
 {
     BoardPlayer& b = Deploying();
     Pawn* mech = b.board->GetPawn(0);
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Soldier"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
     b.hoverPawn = mech;
     b.SelectHoveredUnit();
     ASSERT_EQ(b.selectedPawn, mech);
@@ -214,7 +214,7 @@ TEST_F(BattleFlowTest, DropAnywhereMechPreviewsItsLandingBlast)
 {
     BoardPlayer& b = Deploying();
     Pawn* dropper = b.board->GetPawn(0);
-    dropper->SetPilot(std::make_shared<Pilot>("Pilot_Dropper"));
+    dropper->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Dropper"));
     ASSERT_TRUE(dropper->IsAbility("Deploy_Anywhere"));
     size_t plainZone = b.deployZone.size();
     b.RefreshDeployZone();
@@ -257,7 +257,7 @@ TEST_F(BattleFlowTest, DropAnywhereMechPreviewsItsLandingBlast)
     b.hoverPawn = plain;
     plain->SetSpace(b.deployZone.back());
     dropper->SetSpace(Point(-1, -1));
-    dropper->SetPilot(std::make_shared<Pilot>("Pilot_Soldier"));
+    dropper->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
     b.RefreshDeployZone();
     CursorTo(b, at);
     for (const Point& d : DIR_VECTORS) {

@@ -170,7 +170,7 @@ TEST_F(BattleHudLayoutTest, EveryBoxAndTextStaysOnScreenInItsFrameAndOffItsNeigh
         BoardPlayer& b = NewBattle("Mission_Purge");
         const char* pilots[] = {"Pilot_Soldier", "Pilot_Welder", "Pilot_Courier"};
         for (int id = 0; id < 3; ++id)
-            b.board->GetPawn(id)->SetPilot(MakePilot(pilots[id]));
+            b.board->GetPawn(id)->SetPilot(MakePilot(g_ActiveLua, pilots[id]));
         ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
         // Deployment, before the pointer has moved over the battle.
         Check(b, "deployment");

@@ -391,7 +391,7 @@ TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTou
     } restore;
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     ASSERT_EQ(g_ActiveLua.RunString("Pilot_TestTraveller = PilotType:new{ Skill = \"TimeTravel\" }"), "");
-    Mech(b, 0)->SetPilot(std::make_shared<Pilot>("Pilot_TestTraveller"));
+    Mech(b, 0)->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_TestTraveller"));
     ASSERT_TRUE(b.HasTimeTravel());
     struct Case {
         bool stretched;

@@ -924,7 +924,7 @@ TEST_F(BattleTest, EnvironmentExperienceIsSharedAmongLivingPilots)
     BoardPlayer* b = &NewBattle("Mission_Purge");
     std::vector<Pawn*> mechs = b->board->GetTeamPawns(4);
     for (Pawn* mech : mechs)
-        mech->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+        mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Original"));
     AddNamedEvent(7, "env_xp");
     b->DistributeEnvXp();
     int total = 0;

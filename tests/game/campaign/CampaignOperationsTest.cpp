@@ -351,8 +351,8 @@ TEST_F(CampaignOperationsTest, TheGameOverOffersThePilotsAMissionsEndKeeps)
     GameMap& map = *game->map;
     Pawn* first = GetCurrentSquad().mechs.at(0);
     Pawn* second = GetCurrentSquad().mechs.at(1);
-    const std::shared_ptr<Pilot> hardy = std::make_shared<Pilot>("Pilot_Veteran");
-    const std::shared_ptr<Pilot> plain = std::make_shared<Pilot>("Pilot_Welder");
+    const std::shared_ptr<Pilot> hardy = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Veteran");
+    const std::shared_ptr<Pilot> plain = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     first->SetPilot(hardy);
     second->SetPilot(plain);
     ASSERT_TRUE(hardy->HasSkill("Survive_Death"));
@@ -385,8 +385,8 @@ TEST_F(CampaignOperationsTest, ALostPilotsNewsAndDeathComeOnceAndNeverForTheStan
     Pawn* first = GetCurrentSquad().mechs.at(0);
     Pawn* second = GetCurrentSquad().mechs.at(1);
     // Two pilots with no skill that would bring them back.
-    const std::shared_ptr<Pilot> a = std::make_shared<Pilot>("Pilot_Welder");
-    const std::shared_ptr<Pilot> b = std::make_shared<Pilot>("Pilot_Courier");
+    const std::shared_ptr<Pilot> a = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
+    const std::shared_ptr<Pilot> b = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier");
     first->SetPilot(a);
     second->SetPilot(b);
     ASSERT_FALSE(a->HasSkill("Survive_Death") || b->HasSkill("Survive_Death"));

@@ -352,7 +352,7 @@ TEST_F(RewardsTest, UndoPutsAnItemSoldOffAMechBackInItsPlace)
             research.SelectMech(0);
         }
         if (c.taken)
-            mech->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+            mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Original"));
         Store().Undo();
         EXPECT_EQ(Reputation(), reputation);
         if (c.taken) {
@@ -403,7 +403,7 @@ TEST_F(RewardsTest, UndoPowersAnItemSoldOffAMechAgainWhereItsPowerIsStillFree)
         ResearchControl& research = SquadCtl().research;
         Pawn* mech = research.mechs.at(0);
         // A pilot whose ability draws one core, powered from a core of the mech's own.
-        mech->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+        mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
         ASSERT_EQ(mech->GetPilot()->GetPowerSlots().slots.size(), 1u);
         // Exactly that core is free (whatever an earlier case left).
         mech->ResetHealthPower();
@@ -553,7 +553,7 @@ TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
     Store().Transact(&Store().stock[0]);
     Store().Transact(&Store().stock[5]);
     // A sale record too: a stored pilot given back.
-    SquadCtl().AddPilot(std::make_shared<Pilot>("Pilot_Original"));
+    SquadCtl().AddPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Original"));
     Store().Refresh();
     ASSERT_FALSE(Store().pilotsForSale.empty());
     Store().Transact(&Store().pilotsForSale[0]);

@@ -794,7 +794,7 @@ TEST_F(HangarInputTest, EscapeMenuAchievementTooltipsShowUnderTheMouse)
 TEST_F(HangarInputTest, HealthBarFrameLightsOnHoverAndTheTravellerIsPurple)
 {
     // A pilot carried over from the last run: the time traveller, the hangar's first pilot.
-    GetProfile("")->SetPilot(std::make_shared<Pilot>("Pilot_Original"));
+    GetProfile("")->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Original"));
     Hangar hangar{g_ActiveLua};
     hangar.Open();
     hangar.openTimer.time = hangar.openTimer.duration;

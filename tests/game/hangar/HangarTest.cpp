@@ -381,7 +381,7 @@ TEST_F(HangarTest, ATextBoxFrameClosedBackwardsIsAZeroLengthLine)
 
 TEST_F(HangarTest, PlaceholderCharactersInNamesReachTheTextLiterally)
 {
-    auto pilot = std::make_shared<Pilot>("Pilot_Soldier");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     pilot->Rename("50% $1 %s");
     pilot->mechLost = true;
     PilotNews news{g_ActiveLua};
@@ -394,9 +394,9 @@ TEST_F(HangarTest, PlaceholderCharactersInNamesReachTheTextLiterally)
 
 TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
 {
-    auto a = std::make_shared<Pilot>("Pilot_Welder");
-    auto b = std::make_shared<Pilot>("Pilot_Courier");
-    auto c = std::make_shared<Pilot>("Pilot_Drone");
+    auto a = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
+    auto b = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier");
+    auto c = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Drone");
     a->mechLost = true;
     b->mechLost = true;
     PilotNews news{g_ActiveLua};
@@ -423,7 +423,7 @@ TEST_F(HangarTest, PilotNewsShowsLostCardsFirstAndSkipsThePromotionOfTheDead)
 // the pointer elsewhere leaves the card open.
 TEST_F(HangarTest, APilotCardClosesOnAPressWhereThePointerRestedBeforeItsButtonWasDrawn)
 {
-    auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     pilot->mechLost = true;
     Rect2D place;
     {
@@ -456,7 +456,7 @@ TEST_F(HangarTest, ThePilotCardsBodyStandsUnderItsHeadline)
 {
     for (bool lost : {true, false}) {
         SCOPED_TRACE(lost ? "mech lost" : "promoted");
-        auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+        auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
         pilot->mechLost = lost;
         PilotNews news{g_ActiveLua};
         if (lost)

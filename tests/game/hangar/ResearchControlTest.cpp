@@ -367,7 +367,7 @@ protected:
         )");
         ResourceControl::ReloadLayoutData();
         // The second mech gets a pilot of its own: the pilot slot, its line and its skills.
-        mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+        mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
         ClearVoicePopupQueue();
         ClearTriggeredVoiceEvents();
     }
@@ -751,7 +751,7 @@ TEST_F(UpgradeInputTest, TheFrameStatNumbersStandClearOfTheirPicturesAndLabels)
 TEST_F(UpgradeInputTest, TheControllerPowersThePilotAndOnlyItsConfirmButtonClosesATip)
 {
     SetGamepadInputMode();
-    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
     screen->OpenTab(1);
     SetReactor(1, 3, 0, 0, 0, 0);
     mechs[1]->UpdatePower();
@@ -1293,7 +1293,7 @@ TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
         function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
     )");
     ResourceControl::ReloadLayoutData();
-    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
     screen->OpenTab(1);
     // The tip as the pilot panel shows it the first time (without a profile the panel never does).
     screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
@@ -1338,7 +1338,7 @@ TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
         function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
     )");
     ResourceControl::ReloadLayoutData();
-    mechs[1]->SetPilot(std::make_shared<Pilot>("Pilot_Courier"));
+    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
     screen->OpenTab(1);
     Frame();
     ASSERT_TRUE(screen->tips.empty());

@@ -171,7 +171,7 @@ TEST_F(PawnBoxDrawTest, TheCompactBoxsPilotPanelStaysOnTheScreen)
     BoardPlayer& b = PlayerTurnBattle();
     Pawn* mech = b.board->GetPawn(0);
     ASSERT_NE(mech, nullptr);
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
     SetTouchInputMode();
     PawnBox box{g_ActiveLua};
     box.SetPawn(mech);
@@ -206,7 +206,7 @@ TEST_F(PawnBoxDrawTest, TheCompactBoxShowsThePilotsLevelBesideThePortrait)
     ASSERT_NE(mech, nullptr);
     ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
     FlushWeaponPropertyCache();
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
     SetTouchInputMode();
     for (bool piloted : {true, false}) {
         SCOPED_TRACE(piloted ? "piloted" : "pilotless");
@@ -240,7 +240,7 @@ TEST_F(PawnBoxDrawTest, AHoveredMechShowsAPilotPanelOnlyForAPilotOfItsOwn)
     BoardPlayer& b = PlayerTurnBattle();
     Pawn* mech = b.board->GetPawn(0);
     ASSERT_NE(mech, nullptr);
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
     const std::string title = GetText("Mech_Pilot_Title");
     PawnBox box{g_ActiveLua};
     for (bool piloted : {true, false}) {
@@ -265,7 +265,7 @@ TEST_F(PawnBoxDrawTest, TheUnitListShowsPilotLevelsAndPanelsOnlyWhereThereIsAPil
     std::vector<Pawn*> units = b.board->GetTeamPawns(TEAM_MECH);
     ASSERT_EQ(units.size(), 3u);
     for (Pawn* mech : units)
-        mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+        mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
     Pawn* tank = GetPawnFactory().CreatePawn("Scuttler", TEAM_PLAYER);
     tank->owner = units[0]->GetId();
     units.push_back(tank);

@@ -842,10 +842,10 @@ TEST_F(FrontEndMenusTest, AScriptErrorWhileReturningToTheTitleIsLoggedAndTheTitl
 TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenOne)
 {
     MainMenu menu{g_ActiveLua};
-    auto robot = std::make_shared<Pilot>("Pilot_Drone");
+    auto robot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Drone");
     robot->artificial = true;
-    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
-    auto welder = std::make_shared<Pilot>("Pilot_Welder");
+    auto soldier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
+    auto welder = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     menu.ShowGameOver(2, 40, {robot, soldier, welder});
     ASSERT_EQ(menu.pilotList.size(), 2u) << "artificial pilots are not offered";
     const int carried = GetProfile("")->stat_tracker.travelers;
@@ -875,7 +875,7 @@ TEST_F(FrontEndMenusTest, GameOverSummaryOffersTheRunsPilotsAndCarriesTheChosenO
 TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton)
 {
     MainMenu menu{g_ActiveLua};
-    auto robot = std::make_shared<Pilot>("Pilot_Drone");
+    auto robot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Drone");
     robot->artificial = true;
     menu.ShowGameOver(2, 0, {robot});
     Draw(menu);
@@ -905,7 +905,7 @@ TEST_F(FrontEndMenusTest, GameOverWithoutPilotsReturnsOnAClickOrTheConfirmButton
 TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesTheNextClick)
 {
     MainMenu menu{g_ActiveLua};
-    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
+    auto soldier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     menu.ShowGameOver(1, 7, {soldier});
     EXPECT_FLOAT_EQ(menu.introTimer.GetProgress(), 1.0f) << "no title intro behind the summary";
     ASSERT_TRUE(menu.ending.active);
@@ -937,7 +937,7 @@ TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesThe
 
     // A lost run's summary has no stars: the finished map stands under it.
     MainMenu lost{g_ActiveLua};
-    lost.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Welder")});
+    lost.ShowGameOver(2, 0, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder")});
     EXPECT_FLOAT_EQ(lost.introTimer.GetProgress(), 1.0f);
     Draw(lost);
     EXPECT_LT(rec.IndexOf("main_menus/space_stars.png"), 0);
@@ -948,14 +948,14 @@ TEST_F(FrontEndMenusTest, AWonRunsSummaryFollowsItsEndingOverTheStarsAndTakesThe
 TEST_F(FrontEndMenusTest, TheEndingTakesThePointerBeforeAnyEarlierSummarysSlots)
 {
     MainMenu menu{g_ActiveLua};
-    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier"), std::make_shared<Pilot>("Pilot_Welder")});
+    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"), std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder")});
     Draw(menu);
     ASSERT_EQ(menu.slotRects.size(), 2u);
     const Rect2D old = menu.slotRects[1];
     Click(menu, old.x + 60, old.y + 60);
     ASSERT_FALSE(menu.IsGameOverShown());
 
-    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>("Pilot_Soldier")});
+    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier")});
     ASSERT_TRUE(menu.ending.active);
     const size_t sounds = GetSoundDebugLines().size();
     SetMouseInputMode();
@@ -971,7 +971,7 @@ TEST_F(FrontEndMenusTest, GameOverGamepadPreselectsAndMovesOverTheSlots)
     SetGamepadInputMode();
     std::vector<std::shared_ptr<Pilot>> pilots;
     for (int i = 0; i < 6; ++i)
-        pilots.push_back(std::make_shared<Pilot>("Pilot_Soldier"));
+        pilots.push_back(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
     menu.ShowGameOver(2, 0, pilots);
     Draw(menu);
     EXPECT_EQ(menu.hoveredPilot, 0);
@@ -1457,7 +1457,7 @@ TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStarts
     ASSERT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 0);
 
     MainMenu menu{g_ActiveLua};
-    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>("Pilot_Soldier")});
+    menu.ShowGameOver(1, 7, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier")});
     SoundControl::Update();
     EXPECT_EQ(calls(SoundRuntime::RuntimeCall::STOP_FADE, track), 1) << "the battle track fades out";
     EXPECT_FALSE(IsMenuMusicActive()) << "the ending brings its own sound";
@@ -1474,7 +1474,7 @@ TEST_F(FrontEndMenusTest, AWonRunsResetOnlyStopsTheBattleTrackAndALostRunsStarts
 TEST_F(FrontEndMenusTest, AWindowOpenedOverTheSummaryIsDrawnOverItAndTakesThePointer)
 {
     MainMenu menu{g_ActiveLua};
-    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>("Pilot_Soldier")});
+    menu.ShowGameOver(2, 0, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier")});
     for (int i = 0; i < 30; ++i)
         Draw(menu);
     ASSERT_EQ(menu.slotRects.size(), 1u);

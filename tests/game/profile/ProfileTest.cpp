@@ -35,7 +35,7 @@ TEST_F(ProfileFolderTest, CreatedProfileIsSavedAndFoundWholeAtTheNextStart)
     p->squads = std::vector<bool>(20, false);
     p->squads[0] = true;
     p->squads[18] = true;
-    p->pilot = std::make_shared<Pilot>("Pilot_Welder");
+    p->pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     PowerSlotList powered;
     powered.slots = {1, 1};
     p->pilot->SetPowerSlots(powered);

@@ -10,6 +10,7 @@
 #include "engine/script/LuaWriter.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "game/profile/StatTracker.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 
 namespace {
@@ -23,7 +24,7 @@ SquadSummary Squad(int index, int mechs = 3)
         summary.colors.push_back(i);
         summary.weapons.push_back("Weapon" + std::to_string(i));
         summary.weapons.push_back("");
-        summary.pilots.push_back(std::make_shared<Pilot>("Pilot_" + std::to_string(i)));
+        summary.pilots.push_back(std::make_shared<Pilot>(g_ActiveLua, "Pilot_" + std::to_string(i)));
     }
     return summary;
 }

@@ -72,7 +72,7 @@ TEST_F(ScriptUnitsTest, PilotAndTypeQueriesFromScripts)
 {
     Pawn* mech = GetPawnFactory().CreatePawn("MortarMech");
     mech->SetMech();
-    auto pilot = std::make_shared<Pilot>("Pilot_Veteran");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Veteran");
     pilot->SetSkill(0, "Move");
     pilot->SetFirstSkill("Move");
     mech->SetPilot(pilot);

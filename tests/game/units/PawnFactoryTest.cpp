@@ -77,7 +77,7 @@ TEST_F(PawnFactoryTest, DeletingKeepsOrderAndIgnoresStrangers)
     Pawn* m2 = factory.CreatePawn("BoltMech");
     Pawn* e2 = factory.CreatePawn("Spitter");
     Pawn* m3 = factory.CreatePawn("MortarMech");
-    auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     e1->SetPilot(pilot);
 
     factory.DeletePawn(e1);

@@ -577,7 +577,7 @@ TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)
     // Content without level thresholds: a pilot must not level up on every call.
     std::string table = "TuningValues";
     Run("for k in pairs(" + table + ") do if k:find('xp_level') then " + table + "[k] = nil end end");
-    auto broken = std::make_shared<Pilot>("Pilot_Soldier");
+    auto broken = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     ASSERT_EQ(broken->GetLevelThreshold(), 0);
     Pawn* rookie = Place("BoltMech", Point(6, 6), TEAM_PLAYER);
     rookie->SetMech();
@@ -617,7 +617,7 @@ TEST_F(PawnRulesTest, ALevelUpGivesItsNewSkillAtOnce)
         SCOPED_TRACE(c.skill + std::string(" on turn ") + std::to_string(c.turn));
         Pawn* mech = Place("PunchMech", Point(x++, 0), TEAM_PLAYER);
         mech->SetMech();
-        mech->SetPilot(std::make_shared<Pilot>("Pilot_Soldier"));
+        mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
         mech->AddWeapon("Test_Limited");
         mech->Reset();
         std::shared_ptr<Skill> punch = mech->GetSkill(1), limited = mech->GetSkill(2);

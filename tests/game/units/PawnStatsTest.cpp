@@ -59,7 +59,7 @@ protected:
     {
         return static_cast<int>(std::count(list.begin(), list.end(), id));
     }
-    static void Fly(Pawn* unit, const std::string& pilotId) { unit->SetPilot(std::make_shared<Pilot>(pilotId)); }
+    static void Fly(Pawn* unit, const std::string& pilotId) { unit->SetPilot(std::make_shared<Pilot>(g_ActiveLua, pilotId)); }
 };
 
 TEST_F(PawnStatsTest, StatusListPerUnitState)
@@ -180,7 +180,7 @@ TEST_F(PawnStatsTest, HealthAndMoveTooltipsListTheirSources)
     EXPECT_EQ(mech->BuildMoveTooltip(), "Base move: 3");
     EXPECT_EQ(mech->GetClassName(), "Prime class");
 
-    auto pilot = std::make_shared<Pilot>("Pilot_Soldier");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     pilot->SetSkill(0, "Health");
     pilot->SetSkill(1, "Move");
     pilot->AddXp(pilot->GetXpMax());
@@ -283,7 +283,7 @@ TEST_F(PawnStatsTest, ThePilotsFaceFollowsTheUnitsHealth)
 {
     Pawn* mech = Sample(TEAM_PLAYER, Point(2, 2), "Test_Heavy");
     mech->SetMech();
-    auto pilot = std::make_shared<Pilot>("Pilot_Welder");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     mech->SetPilot(pilot);
     mech->ModifyHealth(-(mech->GetHealth() - 1), false, 0);
     EXPECT_EQ(pilot->GetPortraitMode(), PORTRAIT_CRITICAL);

@@ -189,7 +189,7 @@ TEST_F(PawnTest, PilotsChangeHealthMoveAndRepair)
 {
     Pawn* mech = Make("PunchMech");
     mech->SetMech();
-    auto pilot = std::make_shared<Pilot>("Pilot_Soldier");
+    auto pilot = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     pilot->SetSkill(0, "Health");
     pilot->SetSkill(1, "Move");
     pilot->SetFirstSkill("Health");
@@ -213,13 +213,13 @@ TEST_F(PawnTest, PilotsChangeHealthMoveAndRepair)
     EXPECT_EQ(mech->GetMaxHealth(), 3);
     EXPECT_EQ(mech->GetSpecialSkill()->GetId(), "Skill_Repair");
 
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Fixer"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Fixer"));
     EXPECT_EQ(mech->GetSpecialSkill()->GetId(), "Skill_Repair_Power");
 
     // A dead unit stays dead when a pilot changes its maximum.
     Pawn* dead = Make("PunchMech");
     dead->SetHealth(0);
-    dead->SetPilot(std::make_shared<Pilot>("Pilot_Big"));
+    dead->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Big"));
     EXPECT_EQ(dead->state.health.GetMax(), 6);
     EXPECT_EQ(dead->GetHealth(), 0);
     EXPECT_TRUE(dead->IsDead());
@@ -234,12 +234,12 @@ TEST_F(PawnTest, OneHealthAbilityOverridesEveryBonus)
     EXPECT_EQ(mech->CalcMaxHealth(), 3 + 2 + 1);
     SetPassiveSkill("Bonus_Health_A", true);
     EXPECT_EQ(mech->CalcMaxHealth(), 3 + 2 + 2);
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Ace"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Ace"));
     EXPECT_EQ(mech->CalcMaxHealth(), 1);
     EXPECT_EQ(mech->GetMaxHealth(), 1);
     ClearPassiveSkills();
 
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Big"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Big"));
     // A psion's effect reaches a mech only through the squad's leech passive.
     SetPassiveSkill("Psion_Leech", true);
     mech->SetMutation(LEADER_HEALTH);
@@ -252,7 +252,7 @@ TEST_F(PawnTest, BaseMoveAddsPilotAndTurnBonusesButNeverGoesNegative)
     Board board{g_ActiveLua};
     Pawn* pawn = Make("PunchMech");
     pawn->SetMoveSpeed(1);
-    pawn->SetPilot(std::make_shared<Pilot>("Pilot_Showoff"));
+    pawn->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Showoff"));
     pawn->SetHealth(1);
     EXPECT_EQ(pawn->GetBaseMove(), 1) << "the penalty counts only on a board";
     pawn->board = &board;
@@ -261,7 +261,7 @@ TEST_F(PawnTest, BaseMoveAddsPilotAndTurnBonusesButNeverGoesNegative)
     EXPECT_EQ(pawn->GetBaseMove(), 0) << "never below 0";
 
     Pawn* kid = Make("PunchMech");
-    kid->SetPilot(std::make_shared<Pilot>("Pilot_Kid"));
+    kid->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Kid"));
     kid->iTurnCount = 1;
     EXPECT_EQ(kid->GetBaseMove(), 3) << "a hangar preview shows the plain move";
     kid->board = &board;
@@ -276,7 +276,7 @@ TEST_F(PawnTest, BaseMoveAddsPilotAndTurnBonusesButNeverGoesNegative)
     kid->board = nullptr;
 
     Pawn* flier = Make("PunchMech");
-    auto courier = std::make_shared<Pilot>("Pilot_Courier");
+    auto courier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier");
     flier->SetPilot(courier);
     EXPECT_FALSE(flier->IsFlying()) << "the ability needs its core";
     courier->SetPowerSlots(Slots({1}));
@@ -306,7 +306,7 @@ TEST_F(PawnTest, NewUnitsPowerTheirWeaponsFromAGrowingReactor)
 TEST_F(PawnTest, UpdatePowerSwitchesOffTheLastItemsFirst)
 {
     Pawn* mech = Make("ArmedMech");
-    auto courier = std::make_shared<Pilot>("Pilot_Courier");
+    auto courier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier");
     mech->SetPilot(courier);
     Reactor& r = mech->GetReactor();
     r.iNormalPower += 3;  // 7 cores in all
@@ -348,7 +348,7 @@ TEST_F(PawnTest, BonusPowerComesFromThePilotAndFreeWeaponsKeepTheirUpgrades)
 {
     Run("FreeMech = UnitType:new{ Class = 'Prime', Health = 3, DefaultTeam = 1, SkillList = { 'TestFree' } }");
     Pawn* mech = Make("FreeMech");
-    auto ace = std::make_shared<Pilot>("Pilot_Ace");
+    auto ace = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Ace");
     ace->SetSkill(0, "Reactor");
     ace->SetFirstSkill("Reactor");
     mech->SetPilot(ace);
@@ -404,7 +404,7 @@ TEST_F(PawnTest, CommittingMakesPendingPowerFinalAndCountsUpgrades)
 TEST_F(PawnTest, EquipmentRemovalTakesPilotAndWeapon)
 {
     Pawn* mech = Make("ArmedMech");
-    mech->SetPilot(std::make_shared<Pilot>("Pilot_Welder"));
+    mech->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
     EXPECT_EQ(mech->GetEquipmentIds(), (std::vector<std::string>{"TestPunch", "TestRail", "Pilot_Welder"}));
     mech->RemoveEquipment("Pilot_Welder");
     EXPECT_FALSE(mech->HasPilot());

@@ -37,13 +37,13 @@ TEST_F(PilotNamesTest, NameListsSplitTrimAndUnquote)
     };
     for (const Case& c : cases) {
         std::vector<std::string> list;
-        LoadNameList(list, c.id);
+        LoadNameList(g_ActiveLua, list, c.id);
         EXPECT_EQ(list, c.entries) << c.id;
     }
     // Without separators every text is one entry.
     Run("function GetRegionNamesSeparators() error('broken') end");
     std::vector<std::string> list;
-    Logged([&] { LoadNameList(list, "T1"); });
+    Logged([&] { LoadNameList(g_ActiveLua, list, "T1"); });
     EXPECT_EQ(list, (std::vector<std::string>{"A,B,"}));
 }
 
@@ -53,7 +53,7 @@ TEST_F(PilotNamesTest, GeneratedNamesRepeatOnlyAfterTheWholeListWasUsed)
     std::multiset<std::string> firsts;
     std::set<std::string> surnames;
     for (int i = 0; i < 15; ++i) {
-        std::string name = GeneratePilotName(SEX_FEMALE, 1);
+        std::string name = GeneratePilotName(g_ActiveLua, SEX_FEMALE, 1);
         size_t space = name.find(' ');
         ASSERT_NE(space, std::string::npos) << name;
         firsts.insert(name.substr(0, space));
@@ -63,16 +63,16 @@ TEST_F(PilotNamesTest, GeneratedNamesRepeatOnlyAfterTheWholeListWasUsed)
     EXPECT_EQ(surnames.size(), 15u);
     EXPECT_EQ(firsts.count("Aino"), 1u);
     // The sixteenth draws from a refilled list.
-    std::string again = GeneratePilotName(SEX_FEMALE, 1);
+    std::string again = GeneratePilotName(g_ActiveLua, SEX_FEMALE, 1);
     EXPECT_EQ(firsts.count(again.substr(0, again.find(' '))), 1u);
 
-    std::string male = GeneratePilotName(SEX_MALE, 1);
+    std::string male = GeneratePilotName(g_ActiveLua, SEX_MALE, 1);
     EXPECT_NE(std::string(" Anders, Bram, Cyrus, Dario, Emil, Falk, Gideon, Henrik, Ivo, Jarno, Kasimir, Lorenz, Matteo, "
                           "Nils, Oskar,")
                   .find(" " + male.substr(0, male.find(' ')) + ","),
               std::string::npos)
         << male;
-    std::string vek = GeneratePilotName(SEX_VEK, 1);
+    std::string vek = GeneratePilotName(g_ActiveLua, SEX_VEK, 1);
     EXPECT_EQ(vek.find(' '), std::string::npos) << "no surname for a Vek: " << vek;
     EXPECT_EQ(GetNameListLanguage(), 1);
 }
@@ -80,23 +80,23 @@ TEST_F(PilotNamesTest, GeneratedNamesRepeatOnlyAfterTheWholeListWasUsed)
 TEST_F(PilotNamesTest, JapaneseJoinsNamesWithItsSeparator)
 {
     currentLanguage = 10;
-    std::string name = GeneratePilotName(SEX_FEMALE, 10);
+    std::string name = GeneratePilotName(g_ActiveLua, SEX_FEMALE, 10);
     EXPECT_NE(name.find("・"), std::string::npos) << name;
     EXPECT_EQ(name.find(' '), std::string::npos) << name;
     Run("function GetPilotNamesSeparatorsJP() return '' end");
-    EXPECT_NE(GeneratePilotName(SEX_MALE, 10).find(' '), std::string::npos);
+    EXPECT_NE(GeneratePilotName(g_ActiveLua, SEX_MALE, 10).find(' '), std::string::npos);
     currentLanguage = 1;
 }
 
 TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
 {
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     EXPECT_EQ(welder.GetName(), "Brisa Kallend");
     welder.Rename("Sparks \"Two\"");
     EXPECT_EQ(welder.GetName(), "Sparks \"Two\"");
     EXPECT_TRUE(welder.IsRenamed());
 
-    Pilot soldier("Pilot_Soldier");
+    Pilot soldier(g_ActiveLua, "Pilot_Soldier");
     std::string first = soldier.GetName();
     EXPECT_EQ(soldier.GetName(), first) << "stable while the language stays";
     currentLanguage = 3;  // the lists were filled for English
@@ -105,7 +105,7 @@ TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
     EXPECT_FALSE(translated.empty());
     currentLanguage = 1;
 
-    Pilot renamed("Pilot_Soldier");
+    Pilot renamed(g_ActiveLua, "Pilot_Soldier");
     renamed.Rename("");
     EXPECT_TRUE(renamed.IsRenamed());
     EXPECT_FALSE(renamed.GetStoredName().empty());
@@ -114,7 +114,7 @@ TEST_F(PilotNamesTest, DisplayedNameFollowsTextIdRenameAndLanguage)
     EXPECT_EQ(renamed.GetName(), kept) << "a player's name is never regenerated";
     currentLanguage = 1;
 
-    Pilot robot("Pilot_Soldier");
+    Pilot robot(g_ActiveLua, "Pilot_Soldier");
     robot.artificial = true;
     robot.Rename("Nope");
     EXPECT_FALSE(robot.IsRenamed());
@@ -143,12 +143,12 @@ TEST_F(PilotNamesTest, ADrawnNameIsTheSameNameInEveryLanguageAndInOldSaves)
     auto load = [](const std::string& text) {
         EXPECT_TRUE(g_ActiveLua.RunDataString(text, "save")) << text;
         LuaTable table("Saved");
-        auto loaded = std::make_shared<Pilot>(table.GetString("id", "Pilot_Soldier"));
+        auto loaded = std::make_shared<Pilot>(g_ActiveLua, table.GetString("id", "Pilot_Soldier"));
         loaded->Load(table);
         return loaded;
     };
 
-    auto soldier = std::make_shared<Pilot>("Pilot_Soldier");
+    auto soldier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier");
     const std::string english = soldier->GetName();
     ASSERT_EQ(soldier->GetNamePieces().size(), 2u);
     const std::string saved = save(*soldier);
@@ -187,7 +187,7 @@ TEST_F(PilotNamesTest, ADrawnNameIsTheSameNameInEveryLanguageAndInOldSaves)
         EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what << ": read in the new language";
         c.pilot->ResetName(1, 3);
         EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what << ": the language change keeps it";
-        Pilot other("Pilot_Soldier");  // a new draw in the new language
+        Pilot other(g_ActiveLua, "Pilot_Soldier");  // a new draw in the new language
         EXPECT_EQ(c.pilot->GetName(), upper(english)) << c.what;
     }
     Run("GetText = EnglishGetText");
@@ -216,7 +216,7 @@ TEST_F(PilotNamesTest, ADrawnSexSurvivesSaveAndLoad)
         for (uint32_t seed = 1; seed <= 8; ++seed) {
             SCOPED_TRACE(std::string(renamed ? "renamed" : "drawn name") + ", seed " + std::to_string(seed));
             SeedRandom(seed);
-            Pilot pilot("Pilot_Soldier");
+            Pilot pilot(g_ActiveLua, "Pilot_Soldier");
             drawn.insert(pilot.GetSex());
             if (renamed)
                 pilot.Rename("Sparks");
@@ -225,7 +225,7 @@ TEST_F(PilotNamesTest, ADrawnSexSurvivesSaveAndLoad)
                 SeedRandom(again);
                 ASSERT_TRUE(g_ActiveLua.RunDataString(text, "save")) << text;
                 LuaTable table("Saved");
-                Pilot loaded(table.GetString("id", "Pilot_Soldier"));
+                Pilot loaded(g_ActiveLua, table.GetString("id", "Pilot_Soldier"));
                 loaded.Load(table);
                 EXPECT_EQ(loaded.GetSex(), pilot.GetSex()) << text;
                 EXPECT_EQ(loaded.GetName(), pilot.GetName());
@@ -234,20 +234,20 @@ TEST_F(PilotNamesTest, ADrawnSexSurvivesSaveAndLoad)
         EXPECT_EQ(drawn.size(), 2u) << "both kinds were drawn";
     }
     // A type's own sex is the type's, whatever a file says.
-    Pilot robot("Pilot_Drone");
+    Pilot robot(g_ActiveLua, "Pilot_Drone");
     const int own = robot.GetSex();
     std::string text = save(robot);
     ASSERT_TRUE(g_ActiveLua.RunDataString(text + "Saved.sex = " + std::to_string(own == SEX_MALE ? SEX_FEMALE : SEX_MALE),
                                           "save"));
     LuaTable table("Saved");
-    Pilot loaded("Pilot_Drone");
+    Pilot loaded(g_ActiveLua, "Pilot_Drone");
     loaded.Load(table);
     EXPECT_EQ(loaded.GetSex(), own);
 }
 
 TEST_F(PilotNamesTest, ResetNameKeepsWhatTheLanguageCanShow)
 {
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     courier.Rename("Ace");
     courier.ResetName(1, 1);
     EXPECT_EQ(courier.GetStoredName(), "Ace");
@@ -277,5 +277,16 @@ TEST_F(PilotNamesTest, WrappingANameIntoAWidth)
         {1, 100, "Ryo・Tanaka", "Tanaka"},              // split at the Japanese separator
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WrapPilotName(c.mode, c.width, c.name, Measure), c.expected) << c.mode << " " << c.name;
+        EXPECT_EQ(WrapPilotName(g_ActiveLua, c.mode, c.width, c.name, Measure), c.expected)
+            << c.mode << " " << c.name;
+}
+
+// A name is split at the separators of the environment handed, not the game's.
+TEST_F(PilotNamesTest, WrappingSplitsAtTheHandedEnvironmentsSeparators)
+{
+    ActiveLua own;
+    ASSERT_FALSE(own.Init()) << "the scripts failed in a second environment";
+    ASSERT_EQ(own.RunString("function GetPilotNamesSeparatorsJP() return '+' end"), "");
+    EXPECT_EQ(WrapPilotName(own, 2, 500, "Ryo+Tanaka", Measure), "Ryo");
+    EXPECT_EQ(WrapPilotName(g_ActiveLua, 2, 500, "Ryo+Tanaka", Measure), "Ryo+Tanaka");
 }

@@ -65,7 +65,7 @@ protected:
 TEST_F(PilotPanelTest, EverySamplePilotHasItsOwnFaceWhereTheAnnouncementsLookForIt)
 {
     for (const char* id : {"Pilot_Soldier", "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran", "Pilot_Drone"}) {
-        Pilot pilot(id);
+        Pilot pilot(g_ActiveLua, id);
         std::string face = std::string("portraits/pilots/") + id;
         EXPECT_EQ(pilot.GetPortraitImage(), face + ".png") << id;
         EXPECT_TRUE(ResourceControl::ImageExists(face + ".png")) << id << ": the pilot popup's image";
@@ -88,7 +88,7 @@ TEST_F(PilotPanelTest, EverySamplePilotHasItsOwnFaceWhereTheAnnouncementsLookFor
 TEST_F(PilotPanelTest, MissingFacesShowThePlaceholderOfTheirKindWithTheIdOverIt)
 {
     Run("Pilot_Faceless = PilotType:new{ Portrait = 'pilots/nobody_here' }");
-    Pilot faceless("Pilot_Faceless");
+    Pilot faceless(g_ActiveLua, "Pilot_Faceless");
     EXPECT_EQ(faceless.GetPortraitImage(), kPilotPlaceholderImage);
     EXPECT_EQ(faceless.GetPortrait2Image(), "");
     EXPECT_EQ(faceless.GetBlinkImage(), "");
@@ -102,14 +102,14 @@ TEST_F(PilotPanelTest, MissingFacesShowThePlaceholderOfTheirKindWithTheIdOverIt)
     // A unit's fallback pilot: an enemy face when the type has one, else the enemy placeholder.
     Pawn* scuttler = Sample(TEAM_ENEMY, Point(2, 2), "Scuttler");
     EXPECT_EQ(scuttler->GetPilot()->GetPortraitImage(), "portraits/enemy/Scuttler.png");
-    Pilot stranger;
+    Pilot stranger(g_ActiveLua);
     stranger.SetPortrait("enemy/NoSuchBug", true);
     EXPECT_EQ(stranger.GetPortraitImage(), kEnemyPlaceholderImage);
 }
 
 TEST_F(PilotPanelTest, IdleAnimationsPlayOnlyWithTheirSheetsWhileTheTimersAlwaysRun)
 {
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     EXPECT_FALSE(welder.IsPortraitAnimRunning()) << "stopped at creation";
     welder.blinkTimer.time = welder.blinkTimer.duration;
     DrawFrame(welder, 1.0f);
@@ -128,7 +128,7 @@ TEST_F(PilotPanelTest, IdleAnimationsPlayOnlyWithTheirSheetsWhileTheTimersAlways
 
     // Without sheets nothing plays, but both timers keep running.
     Run("Pilot_Plain = PilotType:new{ Portrait = 'pilots/nobody_here' }");
-    Pilot plain("Pilot_Plain");
+    Pilot plain(g_ActiveLua, "Pilot_Plain");
     plain.blinkTimer.time = plain.blinkTimer.duration;
     plain.glareTimer.time = 1.0f;
     DrawFrame(plain, 1.0f);
@@ -143,7 +143,7 @@ TEST_F(PilotPanelTest, APortraitDrawnTwiceInAFrameAdvancesOnce)
 {
     const float delta = g_fFrameDelta;
     g_fFrameDelta = 1.0f;
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     welder.SetPortraitMode(PORTRAIT_CRITICAL);
     welder.blinkTimer.time = 0.0f;
     welder.glitchTimer.duration = 100.0f;  // no burst in the way of the count
@@ -165,7 +165,7 @@ TEST_F(PilotPanelTest, APortraitDrawnTwiceInAFrameAdvancesOnce)
 
 TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamagedImage)
 {
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     welder.MakeGlitchSlices();
     ASSERT_EQ(welder.GetGlitchSlices().size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -207,7 +207,7 @@ TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamag
 
     // Critical without a damaged image: the normal face, no clipping.
     Run("Pilot_Plain = PilotType:new{ Portrait = 'pilots/nobody_here' }");
-    Pilot plain("Pilot_Plain");
+    Pilot plain(g_ActiveLua, "Pilot_Plain");
     plain.SetPortraitMode(PORTRAIT_CRITICAL);
     rec.Clear();
     DrawFrame(plain, 1.0f);
@@ -218,7 +218,7 @@ TEST_F(PilotPanelTest, TheDamagedFaceGlitchesOnlyWhenCriticalAndOnlyWithItsDamag
 TEST_F(PilotPanelTest, PanelSizes)
 {
     Run("Pilot_Plain = PilotType:new{ Name = 'Pilot_Welder_Name' }");
-    Pilot plain("Pilot_Plain");
+    Pilot plain(g_ActiveLua, "Pilot_Plain");
     EXPECT_EQ(plain.GetPanelRect(true, false), Rect2D(0, 0, 210, 50)) << "compact, no ability: the name only";
     EXPECT_EQ(plain.GetPanelRect(false, false).h, 165);
     EXPECT_EQ(plain.GetPanelRect(false, true).h, 165 + 140);
@@ -227,14 +227,14 @@ TEST_F(PilotPanelTest, PanelSizes)
     ASSERT_EQ(plain.GetLevel(), 2);
     EXPECT_EQ(plain.GetPanelRect(false, false).h, 165 + 25) << "one more skill line";
 
-    Pilot artificial("Pilot_Plain");
+    Pilot artificial(g_ActiveLua, "Pilot_Plain");
     artificial.artificial = true;
     EXPECT_EQ(artificial.GetPanelRect(false, false).h, 110);
     EXPECT_EQ(artificial.GetPanelRect(true, true).h, 250);
 
     // An ability adds its heading and text; a power cost its line.
-    Pilot welder("Pilot_Welder");
-    Pilot courier("Pilot_Courier");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     int welderH = welder.GetPanelRect(true, false).h;
     EXPECT_GT(welderH, 50 + 45);
     EXPECT_EQ(courier.GetPanelRect(true, false).h,
@@ -249,7 +249,7 @@ TEST_F(PilotPanelTest, PanelSizes)
 
 TEST_F(PilotPanelTest, PanelContentAndPlacement)
 {
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     LevelUp(courier);
     courier.travel = 3;
     Rect2D r = courier.RenderPanel(false, true, 100, 80);
@@ -289,7 +289,7 @@ TEST_F(PilotPanelTest, PanelContentAndPlacement)
     EXPECT_EQ(rec.Find("portraits/pilots/Pilot_Courier.png"), nullptr);
 
     // An autopilot has no skills and no experience.
-    Pilot artificial("Pilot_Soldier");
+    Pilot artificial(g_ActiveLua, "Pilot_Soldier");
     artificial.artificial = true;
     rec.Clear();
     artificial.RenderPanel(false, false, 100, 80);
@@ -310,7 +310,7 @@ TEST_F(PilotPanelTest, PanelContentAndPlacement)
 
 TEST_F(PilotPanelTest, SkillTooltipsAndExperienceTexts)
 {
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     LevelUp(welder);
     ASSERT_EQ(welder.GetLevel(), 1);
     EXPECT_EQ(welder.GetSkillShortName(2), "??");
@@ -329,7 +329,7 @@ TEST_F(PilotPanelTest, SkillTooltipsAndExperienceTexts)
 
     // No ability, or an autopilot: nothing at all.
     Run("Pilot_Plain = PilotType:new{ }");
-    Pilot plain("Pilot_Plain");
+    Pilot plain(g_ActiveLua, "Pilot_Plain");
     rec.Clear();
     EXPECT_EQ(plain.GetSkillTooltip(50, 60, 3), Rect2D(0, 0, 0, 0));
     plain.artificial = true;
@@ -337,7 +337,7 @@ TEST_F(PilotPanelTest, SkillTooltipsAndExperienceTexts)
     EXPECT_EQ(rec.Size(), 0u);
 
     // An ability that needs power says so while it has none; line feeds become spaces.
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     rec.Clear();
     courier.GetSkillTooltip(0, 0, 3);
     EXPECT_TRUE(Shows("(Unpowered) " + GetText("Ability_Flying_Desc")));
@@ -357,7 +357,7 @@ TEST_F(PilotPanelTest, SkillTooltipsAndExperienceTexts)
 // text must put the pilot's experience first in every language, Arabic too.
 TEST_F(PilotPanelTest, TheExperienceTextReadsExperienceBeforeTheMaximumInEveryLanguage)
 {
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     welder.AddXp(welder.GetXpMax() / 2);
     const std::string value = std::to_string(welder.GetXp());
     const std::string max = std::to_string(welder.GetXpMax());

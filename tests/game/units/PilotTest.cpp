@@ -35,7 +35,7 @@ protected:
         writer.EndTable();
         EXPECT_TRUE(g_ActiveLua.RunDataString(writer.text, "save")) << writer.text;
         LuaTable table(global);
-        auto loaded = std::make_shared<Pilot>(table.GetString("id", "Pilot_Soldier"));
+        auto loaded = std::make_shared<Pilot>(g_ActiveLua, table.GetString("id", "Pilot_Soldier"));
         loaded->Load(table);
         return loaded;
     }
@@ -69,14 +69,15 @@ TEST_F(PilotTest, SkillTableHasTheFourteenSkillsWithTheirBonusesAndTexts)
 TEST_F(PilotTest, SkillPoolFollowsTheSettingAndTheBlacklist)
 {
     Run("PoolTest = PilotType:new{ Blacklist = { 'Opener' } } PoolTestB = PilotType:new{ Blacklist = { 'Health', 'Nope' } }");
-    EXPECT_EQ(Ids(Pilot::GetSkillPool("PoolTest")), (std::vector<std::string>{"Health", "Move", "Grid", "Reactor"}));
-    EXPECT_EQ(Ids(Pilot::GetSkillPool("PoolTestB")), (std::vector<std::string>{"Move", "Grid", "Reactor"}));
+    EXPECT_EQ(Ids(Pilot::GetSkillPool(g_ActiveLua, "PoolTest")),
+              (std::vector<std::string>{"Health", "Move", "Grid", "Reactor"}));
+    EXPECT_EQ(Ids(Pilot::GetSkillPool(g_ActiveLua, "PoolTestB")), (std::vector<std::string>{"Move", "Grid", "Reactor"}));
 
     GetSettingsStore();
     GetSetting("new_abilities", 0);
     Run("");
     SetSetting("new_abilities", 1);
-    std::vector<PilotSkill> full = Pilot::GetSkillPool("PoolTest");
+    std::vector<PilotSkill> full = Pilot::GetSkillPool(g_ActiveLua, "PoolTest");
     EXPECT_EQ(full.size(), 13u);
     EXPECT_EQ(std::count_if(full.begin(), full.end(), [](const PilotSkill& s) { return s.id == "Opener"; }), 0);
     SetSetting("new_abilities", 0);
@@ -87,7 +88,7 @@ TEST_F(PilotTest, RolledSkillsDifferAndComeFromThePool)
     // The welder's blacklist names "Health": every roll comes from Move, Grid and Reactor.
     for (int seed = 1; seed <= 40; ++seed) {
         SeedRandom(static_cast<uint32_t>(seed));
-        Pilot welder("Pilot_Welder");
+        Pilot welder(g_ActiveLua, "Pilot_Welder");
         std::vector<PilotSkill> skills = welder.GetSkills();
         ASSERT_EQ(skills.size(), 3u) << "two level-up skills and the ability's description";
         EXPECT_NE(skills[0].id, skills[1].id);
@@ -103,7 +104,7 @@ TEST_F(PilotTest, ABlacklistThatEmptiesThePoolIsLoggedAndLeavesEmptySkills)
 {
     Run("Pilot_Picky = PilotType:new{ Name = 'Picky', Blacklist = { 'Health', 'Move', 'Grid' } }");
     std::shared_ptr<Pilot> picky;
-    std::string log = Logged([&] { picky = std::make_shared<Pilot>("Pilot_Picky"); });
+    std::string log = Logged([&] { picky = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Picky"); });
     EXPECT_NE(log.find("TakeRandomElement"), std::string::npos) << log;
     std::vector<PilotSkill> skills = picky->GetSkills();
     ASSERT_EQ(skills.size(), 2u);
@@ -113,9 +114,44 @@ TEST_F(PilotTest, ABlacklistThatEmptiesThePoolIsLoggedAndLeavesEmptySkills)
     EXPECT_FALSE(picky->HasSkill(""));
 }
 
+// A pilot reads its type, its level thresholds, its ability's record and its skill pool in the
+// environment it is handed: here one that alone knows its type and has thresholds and an ability
+// record of its own. The game's environment is asked nothing.
+TEST_F(PilotTest, APilotReadsTheEnvironmentItIsHanded)
+{
+    ActiveLua own;
+    ASSERT_FALSE(own.Init()) << "the scripts failed in a second environment";
+    ASSERT_EQ(own.RunString("TuningValues.xp_level_1 = 9 TuningValues.xp_level_2 = 13 "
+                            "Test_OwnPilot = PilotType:new{ Name = 'Own Pilot', Cost = 4, Skill = 'Own', "
+                            "Blacklist = { 'Health' } } "
+                            "local base = GetSkillInfo "
+                            "function GetSkillInfo(id) if id == 'Own' then return PilotSkill('Own_Name', 'Own_Desc') end "
+                            "return base(id) end"),
+              "");
+    ASSERT_FALSE(g_ActiveLua.GlobalExists("Test_OwnPilot"));
+    const std::string gameError = g_ActiveLua.GetLastError();
+
+    std::shared_ptr<Pilot> pilot = MakePilot(own, "Test_OwnPilot");
+    EXPECT_EQ(pilot->GetName(), "Own Pilot");
+    EXPECT_EQ(pilot->GetCost(), 4);
+    EXPECT_EQ(pilot->GetAbilityInfo().name, "Own_Name");
+    EXPECT_EQ(pilot->GetXpMax(), 9);
+    EXPECT_TRUE(pilot->AddXp(9));
+    EXPECT_EQ(pilot->GetXpMax(), 13) << "the second threshold is the handed environment's too";
+    for (const PilotSkill& skill : pilot->GetSkills())
+        EXPECT_NE(skill.id, "Health") << "rolled from the pool of its own type's blacklist";
+    EXPECT_EQ(Ids(Pilot::GetSkillPool(own, "Test_OwnPilot")), (std::vector<std::string>{"Move", "Grid", "Reactor"}));
+
+    // A copy keeps reading where the original does.
+    Pilot copy = *pilot;
+    EXPECT_EQ(copy.GetLevelThreshold(), 13);
+
+    EXPECT_EQ(g_ActiveLua.GetLastError(), gameError) << "the game's environment was asked for the pilot";
+}
+
 TEST_F(PilotTest, PilotTableIsRead)
 {
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     EXPECT_EQ(courier.GetName(), "Tomas \"Skip\" Harrow");
     EXPECT_EQ(courier.GetNameId(), "Pilot_Courier_Name");
     EXPECT_EQ(courier.GetSex(), SEX_MALE);
@@ -128,25 +164,25 @@ TEST_F(PilotTest, PilotTableIsRead)
     EXPECT_EQ(courier.GetLevel(), 0);
     EXPECT_EQ(courier.GetXpMax(), 25);
 
-    Pilot soldier("Pilot_Soldier");
+    Pilot soldier(g_ActiveLua, "Pilot_Soldier");
     EXPECT_EQ(soldier.GetPersonality(), "Personality_Standard");
     EXPECT_TRUE(soldier.GetSex() == SEX_MALE || soldier.GetSex() == SEX_FEMALE);
     EXPECT_FALSE(soldier.GetName().empty());
 
-    Pilot drone("Pilot_Drone");
+    Pilot drone(g_ActiveLua, "Pilot_Drone");
     EXPECT_EQ(drone.GetSex(), SEX_AI);
     EXPECT_NE(std::string("UNIT-7, CALC-3, ARGUS, MODULE-12, HELM-2").find(drone.GetName()), std::string::npos)
         << drone.GetName();
 
-    Pilot unnamed("");
+    Pilot unnamed(g_ActiveLua, "");
     EXPECT_EQ(unnamed.GetId(), "Soldier");
     Run("Pilot_Faceless = PilotType:new{ Portrait = '' }");
-    EXPECT_EQ(Pilot("Pilot_Faceless").GetPortraitPath(), "pilots/Pilot_Faceless");
+    EXPECT_EQ(Pilot(g_ActiveLua, "Pilot_Faceless").GetPortraitPath(), "pilots/Pilot_Faceless");
 }
 
 TEST_F(PilotTest, AbilityCountsOnlyWhenPoweredOrFree)
 {
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     EXPECT_FALSE(courier.HasSkill("Flying")) << "its one power slot is off";
     PowerSlotList on;
     on.slots = {1};
@@ -155,14 +191,14 @@ TEST_F(PilotTest, AbilityCountsOnlyWhenPoweredOrFree)
     courier.SetPowerSlots(PowerSlotList());
     EXPECT_FALSE(courier.HasSkill("Flying")) << "an empty power list (a save without power) is off";
 
-    Pilot welder("Pilot_Welder");
+    Pilot welder(g_ActiveLua, "Pilot_Welder");
     EXPECT_TRUE(welder.HasSkill("Self_Shield")) << "no power needed";
     EXPECT_FALSE(welder.HasSkill("Ability_Self_Shield_Name"));
 }
 
 TEST_F(PilotTest, EarnedSkillsAnswerAndGiveTheirBonuses)
 {
-    Pilot pilot("Pilot_Soldier");
+    Pilot pilot(g_ActiveLua, "Pilot_Soldier");
     pilot.SetSkill(0, "Health");
     pilot.SetSkill(1, "Move");
     EXPECT_FALSE(pilot.HasSkill("Health")) << "level 0 has earned nothing";
@@ -190,7 +226,7 @@ TEST_F(PilotTest, EarnedSkillsAnswerAndGiveTheirBonuses)
     pilot.SetSkill(7, "Grid");
     EXPECT_EQ(pilot.GetSkills().size(), 2u) << "a slot outside 0..1 is ignored";
 
-    Pilot popular("Pilot_Soldier");
+    Pilot popular(g_ActiveLua, "Pilot_Soldier");
     EXPECT_EQ(popular.GetStoreValue(), 1);
     SetSetting("new_abilities", 1);
     popular.SetFirstSkill("Popular");
@@ -201,7 +237,7 @@ TEST_F(PilotTest, EarnedSkillsAnswerAndGiveTheirBonuses)
 TEST_F(PilotTest, ExperienceRaisesLevelsAndLosesTheSurplus)
 {
     AchievementRules achievements;
-    Pilot pilot("Pilot_Soldier");
+    Pilot pilot(g_ActiveLua, "Pilot_Soldier");
     EXPECT_FALSE(pilot.AddXp(24));
     EXPECT_EQ(pilot.GetXp(), 24);
     EXPECT_FALSE(pilot.IsXpMaxed());
@@ -228,21 +264,21 @@ TEST_F(PilotTest, ExperienceRaisesLevelsAndLosesTheSurplus)
     EXPECT_EQ(pilot.pendingXp, 29 + 60 + 50 + 5);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 1);
     // Without a listener only the record changes.
-    Pilot unheard("Pilot_Soldier");
+    Pilot unheard(g_ActiveLua, "Pilot_Soldier");
     EXPECT_TRUE(unheard.AddXp(100));
     EXPECT_EQ(unheard.GetLevel(), 1);
     EXPECT_TRUE(unheard.AddXp(100));
     EXPECT_EQ(unheard.GetLevel(), 2);
     EXPECT_EQ(GetProfile("")->GetTrackerValue("Global_Pilot_Max"), 1);
 
-    Pilot robot("Pilot_Soldier");
+    Pilot robot(g_ActiveLua, "Pilot_Soldier");
     robot.artificial = true;
     EXPECT_FALSE(robot.AddXp(100));
     EXPECT_EQ(robot.GetXp(), 0);
     EXPECT_EQ(robot.pendingXp, 0);
 
     // A negative amount takes experience away, down to an empty bar; no level is lost.
-    Pilot penalised("Pilot_Soldier");
+    Pilot penalised(g_ActiveLua, "Pilot_Soldier");
     penalised.AddXp(10);
     EXPECT_FALSE(penalised.AddXp(-4));
     EXPECT_EQ(penalised.GetXp(), 6);
@@ -265,7 +301,7 @@ TEST_F(PilotTest, RecruitExperienceDependsOnTheSector)
         Corporation::SetCurrent(corp);
         for (int seed = 1; seed <= 10; ++seed) {
             SeedRandom(static_cast<uint32_t>(seed * 7));
-            Pilot pilot("Pilot_Soldier");
+            Pilot pilot(g_ActiveLua, "Pilot_Soldier");
             pilot.AddRecruitXp(NullFeedback());
             // Total experience across levels: 25 for the first level, 50 for the second.
             int total = pilot.GetXp() + (pilot.GetLevel() >= 1 ? 25 : 0) + (pilot.GetLevel() >= 2 ? 50 : 0);
@@ -279,7 +315,7 @@ TEST_F(PilotTest, RecruitExperienceDependsOnTheSector)
 
 TEST_F(PilotTest, LosingTheMechCostsExperienceOnlyWithSurviveDeath)
 {
-    Pilot veteran("Pilot_Veteran");
+    Pilot veteran(g_ActiveLua, "Pilot_Veteran");
     veteran.SetFirstSkill("Health");  // level 1
     veteran.AddXp(10);
     veteran.mechLost = true;
@@ -292,13 +328,13 @@ TEST_F(PilotTest, LosingTheMechCostsExperienceOnlyWithSurviveDeath)
     EXPECT_EQ(veteran.GetXpMax(), 25);
     EXPECT_EQ(veteran.GetXp(), 25 - 15);
 
-    Pilot fresh("Pilot_Veteran");
+    Pilot fresh(g_ActiveLua, "Pilot_Veteran");
     fresh.AddXp(10);
     fresh.OnMechLost(false);
     EXPECT_EQ(fresh.GetLevel(), 0);
     EXPECT_EQ(fresh.GetXp(), 0);
 
-    Pilot soldier("Pilot_Soldier");
+    Pilot soldier(g_ActiveLua, "Pilot_Soldier");
     soldier.AddXp(10);
     soldier.OnMechLost(false);
     EXPECT_EQ(soldier.GetXp(), 10) << "without the ability nothing is taken";
@@ -306,7 +342,7 @@ TEST_F(PilotTest, LosingTheMechCostsExperienceOnlyWithSurviveDeath)
 
 TEST_F(PilotTest, PowerIsTakenAndCommitted)
 {
-    Pilot courier("Pilot_Courier");
+    Pilot courier(g_ActiveLua, "Pilot_Courier");
     PowerSlotList pending;
     pending.slots = {3};
     courier.SetPowerSlots(pending);
@@ -329,7 +365,7 @@ TEST_F(PilotTest, SaveRoundTripKeepsEverythingIncludingHostileNames)
         "Über Ölfeld",
     };
     for (const std::string& name : hostile) {
-        Pilot pilot("Pilot_Courier");
+        Pilot pilot(g_ActiveLua, "Pilot_Courier");
         pilot.Rename(name);
         pilot.SetFirstSkill("Grid");
         pilot.SetSkill(1, "Reactor");
@@ -345,7 +381,7 @@ TEST_F(PilotTest, SaveRoundTripKeepsEverythingIncludingHostileNames)
         std::string text = test_support::ExpectSaveLoadSaveTexts(
             g_ActiveLua, [&](LuaWriter& w) { pilot.Save(w); },
             [](const LuaTable& table, LuaWriter& w) {
-                Pilot again(table.GetString("id", "Pilot_Soldier"));
+                Pilot again(g_ActiveLua, table.GetString("id", "Pilot_Soldier"));
                 again.Load(table);
                 again.Save(w);
             });
@@ -378,10 +414,10 @@ TEST_F(PilotTest, ANameTheLanguageCannotShowIsReplacedOnLoading)
 {
     // The save itself keeps such a name; loading gives the pilot a name it can show.
     for (const std::string& name : {std::string("Line\nbreak"), std::string("Ryo 日本")}) {
-        Pilot courier("Pilot_Courier");
+        Pilot courier(g_ActiveLua, "Pilot_Courier");
         courier.Rename(name);
         EXPECT_EQ(RoundTrip(courier)->GetStoredName(), "Tomas \"Skip\" Harrow") << name;
-        Pilot soldier("Pilot_Soldier");
+        Pilot soldier(g_ActiveLua, "Pilot_Soldier");
         soldier.Rename(name);
         std::shared_ptr<Pilot> loaded = RoundTrip(soldier);
         EXPECT_NE(loaded->GetStoredName(), name);
@@ -409,7 +445,7 @@ TEST_F(PilotTest, LoadRangeChecksWhatTheFileSays)
     for (const Case& c : cases) {
         ASSERT_TRUE(g_ActiveLua.RunDataString(std::string("Saved = ") + c.table, "save"));
         LuaTable table("Saved");
-        Pilot pilot(table.GetString("id", "Pilot_Soldier"));
+        Pilot pilot(g_ActiveLua, table.GetString("id", "Pilot_Soldier"));
         std::string log = Logged([&] { pilot.Load(table); });
         EXPECT_EQ(pilot.GetSkills()[0].index, c.skill1) << c.table;
         EXPECT_EQ(pilot.GetSkills()[1].index, c.skill2) << c.table;

@@ -15,8 +15,8 @@ protected:
 
 TEST_F(SquadTest, BuildsTheListedMechsAndSeatsThePilots)
 {
-    auto welder = std::make_shared<Pilot>("Pilot_Welder");
-    auto courier = std::make_shared<Pilot>("Pilot_Courier");
+    auto welder = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
+    auto courier = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier");
     Squad squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech", "Scuttler"}, {welder, courier});
     EXPECT_EQ(squad.GetName(), "Tidebreakers");
     ASSERT_EQ(squad.mechs.size(), 3u) << "exactly three mechs";
@@ -48,7 +48,7 @@ TEST_F(SquadTest, AVekMechBringsItsOwnPilot)
 {
     Run("CrabMech = UnitType:new{ Class = 'TechnoVek', Health = 3, DefaultTeam = 1 } "
         "Pilot_CrabMech = PilotType:new{ Name = 'Clack', Sex = 3 }");
-    auto welder = std::make_shared<Pilot>("Pilot_Welder");
+    auto welder = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
     Squad squad({"Squad_Breakers", "CrabMech", "PunchMech", "BoltMech"}, {welder});
     ASSERT_TRUE(squad.mechs[0]->HasPilot());
     EXPECT_EQ(squad.mechs[0]->GetPilot()->GetId(), "Pilot_CrabMech");
@@ -96,7 +96,7 @@ TEST_F(SquadTest, SummaryListsTypesColoursTwoWeaponsAndPilots)
     Run("SumGun = { GetPowerCost = function() return 1 end } "
         "SumMech = UnitType:new{ Health = 2, DefaultTeam = 1, ImageOffset = 3, SkillList = { 'SumGun' } }");
     Squad& current = GetCurrentSquad();
-    current = Squad({"Squad_Breakers", "SumMech", "PunchMech", "SumMech"}, {std::make_shared<Pilot>("Pilot_Veteran")});
+    current = Squad({"Squad_Breakers", "SumMech", "PunchMech", "SumMech"}, {std::make_shared<Pilot>(g_ActiveLua, "Pilot_Veteran")});
     current.id = 4;
     SquadSummary summary;
     MakeSquadSummary(summary);
