@@ -61,6 +61,7 @@
 #include "game/units/SkillManager.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponScript.h"
+#include "game/units/WeaponTooltip.h"
 #include "support/TestHome.h"
 #include "game/units/Squad.h"
 
@@ -80,6 +81,7 @@ void ResetUnitRecords()
     QuestTracker::Reset();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
+    ForgetWeaponTooltipContent();
     ResetChainBudgets();
 }
 
