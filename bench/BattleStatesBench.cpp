@@ -127,6 +127,11 @@ public:
     // One program frame: events, the battle's update, the board and the interface drawn.
     void Frame()
     {
+        // A frame of the game's clock begins, as in the program's loop; the frame delta stays the
+        // bench's own.
+        const float delta = g_fFrameDelta;
+        UpdateFrameTimerAt(0.0, 0.0);
+        g_fFrameDelta = delta;
         UpdateGameEvents();
         battle.Update();
         if (window) {

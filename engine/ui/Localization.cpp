@@ -23,18 +23,41 @@ namespace {
 std::unordered_map<std::string, std::unordered_map<std::string, std::string>> s_store;
 std::unordered_set<std::string> s_missingLogged;  // ids already logged as not found
 
-// The script's answers for texts asked without values: the screens ask for the same labels every
-// frame, and an answer changes only with the language, the text tables, the script state or the
-// script function itself (a new state, or a script that defines GetText anew). Emptied when any of
-// them changes.
+// The script's answers for texts asked without values, and for whether an id is a text: the
+// screens ask for the same labels every frame (an alert asks whether its id is a text each frame it
+// shows), and an answer changes only with the language, the text tables, the script state or the
+// script function itself (a new state, or a script that defines the function anew). Emptied when
+// any of them changes.
+template <typename Answer>
 struct TextMemo {
-    std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, Answer> answers;
     std::string language;
     lua_State* state = nullptr;
     unsigned stateGeneration = 0;
     const void* function = nullptr;
+
+    // Empties the memo when the state, its generation, the named script function or the language
+    // is not the one its answers came from.
+    void Follow(lua_State* L, const char* functionName)
+    {
+        const unsigned generation = LuaEnv::GetStateGeneration(L);
+        const void* current = nullptr;
+        if (L) {
+            lua_getfield(L, LUA_GLOBALSINDEX, functionName);
+            current = lua_topointer(L, -1);
+            lua_pop(L, 1);
+        }
+        if (state != L || stateGeneration != generation || function != current || language != currentLanguageName) {
+            answers.clear();
+            state = L;
+            stateGeneration = generation;
+            function = current;
+            language = currentLanguageName;
+        }
+    }
 };
-TextMemo s_memo;
+TextMemo<std::string> s_memo;
+TextMemo<bool> s_isTextMemo;
 
 const char* const kGroups[] = {"Achievements.csv", "Global.csv",     "Missions.csv", "Objectives.csv", "Pawns.csv",
                                "Pilots.csv",       "Population.csv", "Tooltips.csv", "Weapons.csv",    "New.csv"};
@@ -159,7 +182,8 @@ bool LoadTextCsvBytes(const std::string& name, const std::string& bytes, const s
         std::string language = Trim(header[col]);
         if (language.empty())
             continue;
-        s_memo.texts.clear();
+        s_memo.answers.clear();
+        s_isTextMemo.answers.clear();
         auto& table = s_store[language];
         if (languages.count(language))
             columns[col] = &table;
@@ -297,23 +321,9 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
     if (!a1.empty() || !a2.empty() || !a3.empty())
         return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
     lua_State* L = GetGlobalLuaEnv().GetState();
-    const unsigned generation = LuaEnv::GetStateGeneration(L);
-    const void* function = nullptr;
-    if (L) {
-        lua_getfield(L, LUA_GLOBALSINDEX, "GetText");
-        function = lua_topointer(L, -1);
-        lua_pop(L, 1);
-    }
-    if (s_memo.state != L || s_memo.stateGeneration != generation || s_memo.function != function ||
-        s_memo.language != currentLanguageName) {
-        s_memo.texts.clear();
-        s_memo.state = L;
-        s_memo.stateGeneration = generation;
-        s_memo.function = function;
-        s_memo.language = currentLanguageName;
-    }
-    auto known = s_memo.texts.find(id);
-    if (known != s_memo.texts.end())
+    s_memo.Follow(L, "GetText");
+    auto known = s_memo.answers.find(id);
+    if (known != s_memo.answers.end())
         return known->second;
     // A failed call records its error: the pending one is set aside to tell a failure from an
     // empty answer, and stays pending when the call went well.
@@ -327,13 +337,31 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
     // Without a state the answer is no answer: asked again once there is one. A failed call's ""
     // is no answer either: kept, the label would stay blank and its error never raised again.
     if (L && !failed)
-        s_memo.texts.emplace(id, text);
+        s_memo.answers.emplace(id, text);
     return text;
 }
 
 std::string GetDialogText(const std::string& id) { return GetGlobalLuaEnv().CallFunction<std::string>("GetDialogText", id); }
 
-bool IsText(const std::string& id) { return CallLuaFunction<bool>("IsText", id); }
+bool IsText(const std::string& id)
+{
+    lua_State* L = GetGlobalLuaEnv().GetState();
+    s_isTextMemo.Follow(L, "IsText");
+    auto known = s_isTextMemo.answers.find(id);
+    if (known != s_isTextMemo.answers.end())
+        return known->second;
+    // As for the texts: a failed call's answer is no answer, and a pending error stays pending.
+    LuaEnv& env = GetGlobalLuaEnv();
+    const std::string pending = env.GetLastError();
+    env.ClearLastError();
+    const bool answer = CallLuaFunction<bool>("IsText", id);
+    const bool failed = !env.GetLastError().empty();
+    if (!failed)
+        env.SetLastError(pending);
+    if (L && !failed)
+        s_isTextMemo.answers.emplace(id, answer);
+    return answer;
+}
 
 void GetScriptCharSet(const std::string& function, CharSet& set)
 {
@@ -359,5 +387,6 @@ void ResetTextTables()
 {
     s_store.clear();
     s_missingLogged.clear();
-    s_memo = TextMemo();
+    s_memo = TextMemo<std::string>();
+    s_isTextMemo = TextMemo<bool>();
 }

@@ -8,6 +8,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/FrameNumber.h"
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -159,7 +160,58 @@ Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, cons
 
 int BaseWidth() { return 210 + 10 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText"); }
 
+// The content of the tooltip on screen, read from the weapon's script once while it stays up: a
+// tooltip is measured and drawn every frame, and each read asks the script some fifty questions
+// whose answers change only with the weapon, the mech's class, the squad's classes, the language
+// or the script state. The content is read again when one of those changes, and when the tooltip
+// was not drawn in the frame before (a tooltip shown anew reads the weapon as it is then).
+struct ContentMemo {
+    std::string table;
+    std::string mechClass;
+    std::vector<std::string> squadClasses;
+    int language = -1;
+    lua_State* state = nullptr;
+    unsigned stateGeneration = 0;
+    unsigned frame = 0;
+    bool held = false;
+    WeaponTooltipContent content;
+    std::vector<std::string> upgradeNames;
+};
+ContentMemo s_contentMemo;
+int s_contentReads = 0;
+
+const ContentMemo& HeldContent(ActiveLua& lua, const std::string& table, const std::string& mechClass)
+{
+    ContentMemo& m = s_contentMemo;
+    lua_State* L = lua.GetState();
+    const unsigned frame = GetFrameNumber();
+    const bool recent = m.held && (frame == m.frame || frame == m.frame + 1);
+    if (!recent || m.table != table || m.mechClass != mechClass || m.language != currentLanguage || m.state != L ||
+        m.stateGeneration != LuaEnv::GetStateGeneration(L) || m.squadClasses != GetTipImageState().previewNames) {
+        m.content = GetWeaponTooltipContent(lua, table, mechClass);
+        m.upgradeNames = UpgradeRowNames(table, m.content.upgrades);
+        m.table = table;
+        m.mechClass = mechClass;
+        m.squadClasses = GetTipImageState().previewNames;
+        m.language = currentLanguage;
+        m.state = L;
+        m.stateGeneration = LuaEnv::GetStateGeneration(L);
+        m.held = true;
+        ++s_contentReads;
+    }
+    m.frame = frame;
+    return m;
+}
+
 }  // namespace
+
+int GetWeaponTooltipContentReads() { return s_contentReads; }
+
+void ForgetWeaponTooltipContent()
+{
+    s_contentMemo = ContentMemo();
+    s_contentReads = 0;
+}
 
 std::vector<int> ReadScriptIntList(LuaEnv& lua, const std::string& table, const std::string& key)
 {
@@ -257,9 +309,10 @@ WeaponTooltipContent GetWeaponTooltipContent(ActiveLua& lua, const std::string& 
 Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>&,
                             const std::string& table, const std::string& mechClass)
 {
-    WeaponTooltipContent c = GetWeaponTooltipContent(lua, table, mechClass);
+    const ContentMemo& held = HeldContent(lua, table, mechClass);
+    const WeaponTooltipContent& c = held.content;
     const int width = BaseWidth();
-    Layout l = Size(c, rows, animation, mechClass, width, UpgradeRowNames(table, c.upgrades));
+    Layout l = Size(c, rows, animation, mechClass, width, held.upgradeNames);
     return Rect2D(0, 0, l.width, l.height);
 }
 
@@ -267,13 +320,14 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
                          const std::string& table, const std::string& mechClass, int, int)
 {
     ScopedDrawOverlay overlay;
-    WeaponTooltipContent c = GetWeaponTooltipContent(lua, table, mechClass);
+    const ContentMemo& held = HeldContent(lua, table, mechClass);
+    const WeaponTooltipContent& c = held.content;
     int width = BaseWidth();
     if (currentLanguage == kLanguageRightToLeft)
         width += 20;
     if (!c.onKill.empty())
         width += 40;
-    const std::vector<std::string> upgradeNames = UpgradeRowNames(table, c.upgrades);
+    const std::vector<std::string>& upgradeNames = held.upgradeNames;
     Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
     if (IsWeaponTooltipCentered())
         y -= l.height / 2;

@@ -34,6 +34,11 @@ struct WeaponTooltipContent {
 };
 
 WeaponTooltipContent GetWeaponTooltipContent(ActiveLua& lua, const std::string& table, const std::string& mechClass);
+// How many times the tooltips read their content from a script (tests read it): the tooltip on
+// screen reads it once while it stays up and nothing it shows of changes.
+int GetWeaponTooltipContentReads();
+// Forgets the content held and the count (the program state as at its start).
+void ForgetWeaponTooltipContent();
 
 Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>& slots,
                             const std::string& table, const std::string& mechClass);

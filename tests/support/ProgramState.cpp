@@ -62,6 +62,7 @@
 #include "game/units/SkillManager.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponScript.h"
+#include "game/units/WeaponTooltip.h"
 #include "support/TestHome.h"
 #include "game/units/Squad.h"
 
@@ -83,6 +84,7 @@ void ResetUnitRecords()
     QuestTracker::Reset();
     ResetWeaponScriptCalls();
     FlushWeaponPropertyCache();
+    ForgetWeaponTooltipContent();
     ResetChainBudgets();
 }
 

@@ -260,6 +260,58 @@ TEST_F(LocalizationTest, ATextWithoutValuesIsAskedOfTheScriptOnceUntilItsSources
     currentLanguageName = savedLanguage;
 }
 
+// An alert asks whether its id is a text each frame it shows: the script answers once per id, and
+// again only after the tables, the language or the script's IsText changed. A failed call is asked
+// again, not remembered.
+TEST_F(LocalizationTest, WhetherAnIdIsATextIsAskedOfTheScriptOnceUntilItsSourcesChange)
+{
+    ASSERT_TRUE(text_test::InitScripts("asked = 0\n"
+                                       "failing = false\n"
+                                       "local old = IsText\n"
+                                       "function IsText(id)\n"
+                                       "  asked = asked + 1\n"
+                                       "  if failing then error('tables not ready') end\n"
+                                       "  return old(id)\n"
+                                       "end"));
+    lua_State* L = g_ActiveLua.GetState();
+    auto asked = [L] {
+        lua_getglobal(L, "asked");
+        const int n = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return n;
+    };
+    const std::string savedLanguage = currentLanguageName;
+    currentLanguageName = "English";
+    LoadTextCsvBytes("a.csv", "Id,English,French\nX,first,\n", main);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(IsText("X"));
+        EXPECT_FALSE(IsText("Y"));
+    }
+    EXPECT_EQ(asked(), 2) << "one question per id";
+
+    LoadTextCsvBytes("b.csv", "Id,English\nY,second\n", main);
+    EXPECT_TRUE(IsText("Y")) << "new tables";
+    currentLanguageName = "French";
+    const int beforeLanguage = asked();
+    EXPECT_TRUE(IsText("Y")) << "another language: the English line stands in";
+    EXPECT_EQ(asked(), beforeLanguage + 1) << "another language is asked anew";
+    {
+        test_support::LogCapture logged;
+        ASSERT_EQ(luaL_dostring(L, "failing = true"), 0);
+        EXPECT_FALSE(IsText("X"));
+        EXPECT_FALSE(IsText("X"));
+        logged.Take();
+    }
+    ASSERT_EQ(luaL_dostring(L, "failing = false"), 0);
+    EXPECT_TRUE(IsText("X")) << "a failed answer is not kept";
+    ASSERT_EQ(luaL_dostring(L, "function IsText(id) return id == 'Z' end"), 0);
+    EXPECT_FALSE(IsText("X")) << "the script's IsText defined anew";
+    EXPECT_TRUE(IsText("Z"));
+    ASSERT_TRUE(text_test::InitScripts());
+    EXPECT_TRUE(IsText("X")) << "a new script state";
+    currentLanguageName = savedLanguage;
+}
+
 TEST_F(LocalizationTest, SampleTablesLoadForEveryScriptAndFitTheirCharacterSets)
 {
     ASSERT_TRUE(text_test::InitScripts());

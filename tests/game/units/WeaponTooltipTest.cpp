@@ -4,6 +4,7 @@
 
 #include "Utilities/FontControl.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/Language.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -284,4 +285,62 @@ TEST_F(WeaponTooltipTest, UpgradeNamesStandClearOfTheirCores)
         }
     }
     SetLanguage(1);
+}
+
+// The tooltip on screen is measured and drawn every frame: its content is read from the script
+// once, and again when the weapon, the mech's class or the squad's classes change, or when the
+// tooltip is shown anew after a frame without it (then with the weapon's values as they are).
+// A frame that reads nothing draws what the reading frame drew.
+TEST_F(WeaponTooltipTest, TheTooltipOnScreenReadsItsContentOncePerChange)
+{
+    const float delta = g_fFrameDelta;
+    auto nextFrame = [delta] {
+        UpdateFrameTimerAt(0.0, 0.0);
+        g_fFrameDelta = delta;
+    };
+    struct Step {
+        const char* what;
+        int framesBefore;  // frames begun before this one (2: a frame without the tooltip)
+        const char* table;
+        const char* mech;
+        const char* script;  // run before the frame, "" none
+        bool reads;
+        const char* damage;  // the damage figure shown
+    };
+    const Step steps[] = {
+        {"shown", 1, "Prime_Ramfist", "Prime", "", true, "2"},
+        {"held", 1, "Prime_Ramfist", "Prime", "", false, "2"},
+        {"held while the script changes", 1, "Prime_Ramfist", "Prime", "Prime_Ramfist.Damage = 5", false, "2"},
+        {"shown anew", 2, "Prime_Ramfist", "Prime", "", true, "5"},
+        {"another weapon", 1, "Prime_Ramfist_A", "Prime", "", true, "3"},
+        {"another class", 1, "Prime_Ramfist_A", "Ranged", "", true, "3"},
+        {"other squad classes", 1, "Prime_Ramfist_A", "Ranged", "SQUAD", true, "3"},
+        {"held again", 1, "Prime_Ramfist_A", "Ranged", "", false, "3"},
+    };
+    std::vector<std::string> previousTexts;
+    Rect2D previousBox;
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.framesBefore; ++i)
+            nextFrame();
+        if (std::string(step.script) == "SQUAD") {
+            SetTipImageUnit("Brute", "PunchMech");
+        } else if (*step.script) {
+            ASSERT_EQ(g_ActiveLua.RunString(step.script), "") << step.what;
+        }
+        const int before = GetWeaponTooltipContentReads();
+        rec.Clear();
+        const Rect2D measured = MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, step.table, step.mech);
+        const Rect2D box = DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 300, 100, step.table, step.mech, -1, -1);
+        EXPECT_EQ(GetWeaponTooltipContentReads() - before, step.reads ? 1 : 0) << step.what;
+        EXPECT_EQ(measured.h, box.h) << step.what;
+        EXPECT_TRUE(Shows(step.damage)) << step.what;
+        // What the box says and where it stands are what the reading frame drew.
+        if (!step.reads) {
+            EXPECT_EQ(Texts(), previousTexts) << step.what;
+            EXPECT_EQ(box.y, previousBox.y) << step.what;
+            EXPECT_EQ(box.h, previousBox.h) << step.what;
+        }
+        previousTexts = Texts();
+        previousBox = box;
+    }
 }
