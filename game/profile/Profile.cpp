@@ -214,8 +214,11 @@ std::shared_ptr<Pilot> Profile::ReadSavedPilot(const LuaTable& table) const
         return nullptr;
     }
     // Building a pilot reads its type's script: a profile made without the scripts keeps none.
-    if (!lua)
+    if (!lua) {
+        Log("Error: profile %s was made without the scripts; its pilot %s is not read\n",
+            LuaWriter::QuoteString(id).c_str(), LuaWriter::QuoteString(TruncateUtf8(pilotId, kLongestNameRead)).c_str());
         return nullptr;
+    }
     std::shared_ptr<Pilot> read = MakeSharedPilot(*lua, pilotId);
     read->Load(table);
     return read;

@@ -22,7 +22,7 @@ class LuaEnv;
 
 class ProfileSelector : public FocusWindow {
 public:
-    // The on-screen keyboard asks the scripts in the environment given (not kept).
+    // The on-screen keyboard asks the scripts in the environment given (it keeps it).
     explicit ProfileSelector(LuaEnv& lua);
     ~ProfileSelector() override;
 

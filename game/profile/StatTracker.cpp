@@ -70,8 +70,11 @@ void ScoreRecord::VisitFields(V& v, LuaEnv* lua)
                 }
                 // Building a pilot reads its type's script: a record read without the scripts
                 // keeps none.
-                if (!lua)
+                if (!lua) {
+                    Log("Error: a run's record was read without the scripts; its pilot %s is not read\n",
+                        LuaWriter::QuoteString(pilotId).c_str());
                     return;
+                }
                 auto pilot = MakeSharedPilot(*lua, pilotId);
                 pilot->Load(sub);
                 squad.pilots.push_back(pilot);

@@ -289,7 +289,10 @@ void QueueDeathEffect(Pawn& unit, const SkillEffect& raw)
     if (!board)
         return;
     SkillEffect effect = StampSkillEffect(raw, unit.GetSpace(), unit.GetSpace(), unit.GetTeam(), "");
+    // The effect is the killer's, also when it plays after the killing blow's action has ended.
     int actor = GetActionContext().pawnId;
+    if (actor == -1)
+        actor = unit.deathBlow.pawnId;
     effect.iOwner = actor == -1 ? unit.GetId() : actor;
     board->AddEffectDelayed(effect, FULL_DELAY);
 }

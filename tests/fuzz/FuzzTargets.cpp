@@ -158,7 +158,8 @@ void RunProfile(const uint8_t* data, size_t size)
     WriteBytes(path, data, size);
     InitSaveGameCache();
     {
-        Profile profile;
+        // Made in the scripts, as the profile table makes every profile: its pilots are read too.
+        Profile profile(g_ActiveLua);
         profile.Init(false, "Fuzz", "Fuzz");
         profile.Load();
         profile.BuildText();

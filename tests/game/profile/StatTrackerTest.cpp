@@ -182,7 +182,11 @@ TEST(StatTrackerTest, TheTableReadsBackAsWritten)
 
     LuaEnv env;
     env.Init();
-    std::string saved = test_support::ExpectSaveLoadSaveRoundTrip(env, stats);
+    // A record read back builds its pilots in the scripts it is handed: their types stand there as
+    // the content's would.
+    ASSERT_EQ(env.RunString("Pilot_0 = {} Pilot_1 = {} Pilot_2 = {}"), "");
+    std::string saved =
+        test_support::ExpectSaveLoadSaveRoundTrip(env, stats, [&env] { return std::make_unique<StatTracker>(env); });
     EXPECT_NE(saved.find("RoundTripRecord = {\n[\"stat_tracker\"] = {[\"games\"] = 1, [\"travelers\"] = 0, "
                          "[\"kills\"] = 0, [\"islands\"] = 0, [\"pods\"] = 2, [\"total\"] = 33, "
                          "[\"victories\"] = {0, 0, 0, },\n\n\n[\"current\"] = {[\"score\"] = 0, "
@@ -197,7 +201,7 @@ TEST(StatTrackerTest, TheTableReadsBackAsWritten)
     ASSERT_TRUE(env.RunDataString(writer.text, "stats")) << writer.text;
     LuaTable profile;
     profile.Assign(env.GetGlobal("Profile"));
-    StatTracker back;
+    StatTracker back(env);
     back.Load(profile);
     EXPECT_FALSE(back.recorded) << "the run in progress comes back";
     EXPECT_FLOAT_EQ(back.current.time, 12.5f);

@@ -550,6 +550,38 @@ TEST_F(PawnRulesTest, DeathsFeedTheCareerStatistics)
     ResetActionContext();
 }
 
+// A death runs on the update after its blow: by then the blow's action may have ended (the board
+// settled) or another unit's begun. The death counts for the unit that struck, and the context found
+// is there again afterwards.
+TEST_F(PawnRulesTest, ADeathCountsForTheBlowThatDealtIt)
+{
+    StatTracker& stats = GetProfile("")->stat_tracker;
+    Pawn* enemy = Place("Scuttler", Point(1, 2));
+    struct Case {
+        const char* name;
+        Point at;
+        int id;
+        bool anotherActs;
+    };
+    for (const Case& c : {Case{"the blow's action ended", Point(1, 1), 0, false},
+                          Case{"another unit acts meanwhile", Point(3, 1), 1, true}}) {
+        Pawn* mech = Place("PunchMech", c.at, TEAM_PLAYER);
+        mech->SetMech();
+        mech->SetId(c.id);
+        mech->SetDefaultPilot();
+        const int kills = stats.GetEntry(1, "Scuttler").kills;
+        SetActionContext(ActionContext(enemy->GetId() + 10, "ScuttlerAtk1", c.at.x, c.at.y, "Scuttler", TEAM_ENEMY));
+        mech->ApplyDamage(SpaceDamage(c.at, 9), 0);
+        ResetActionContext();
+        if (c.anotherActs)
+            SetActionContext(ActionContext(2, "Move", 4, 4, "MortarMech", TEAM_PLAYER));
+        mech->OnDeath();
+        EXPECT_EQ(stats.GetEntry(1, "Scuttler").kills, kills + 1) << c.name;
+        EXPECT_EQ(GetActionContext().pawnId, c.anotherActs ? 2 : -1) << c.name;
+        ResetActionContext();
+    }
+}
+
 TEST_F(PawnRulesTest, KillRewardsAndExperienceThresholds)
 {
     Pawn* mech = Place("PunchMech", Point(1, 1), TEAM_PLAYER);
