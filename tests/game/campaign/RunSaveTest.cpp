@@ -72,6 +72,16 @@ protected:
         BattleFixture::TearDown();
     }
 
+    // The run abandoned from the escape menu, and the frames it takes to end.
+    void AbandonRun()
+    {
+        if (!game->gameMenu)
+            game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
+        game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
+        for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
+            GameFrame();
+    }
+
     // A new run with the sample's first squad.
     void StartRun()
     {
@@ -373,11 +383,7 @@ TEST_F(RunSaveTest, AnAbandonedRunsUndoPointsGoWithIt)
     const std::string ended = Text();
     WriteUserFile(Path("undoSave.lua"), ended);
     WriteUserFile(Path("undoLastSave.lua"), ended);
-    if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
-    game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
-    for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
-        GameFrame();
+    AbandonRun();
     ASSERT_NE(game->mode, Game::MODE_CAMPAIGN) << "the abandoned run ended";
     WaitForSaveThread();
     EXPECT_FALSE(FileExists(Path("undoSave.lua")));
@@ -395,11 +401,7 @@ TEST_F(RunSaveTest, AnEndedRunLeavesNoTipUnderTheSummary)
     StartRun();
     game->map->AddTutorialTip("Tutorial_IslandNewGame", Point(680, 148));
     ASSERT_TRUE(game->map->HasOpenTip());
-    if (!game->gameMenu)
-        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
-    game->RunGameMenuAction(GameMenu::ACTION_ABANDON);
-    for (int i = 0; i < 5 && game->mode == Game::MODE_CAMPAIGN; ++i)
-        GameFrame();
+    AbandonRun();
     ASSERT_NE(game->mode, Game::MODE_CAMPAIGN) << "the abandoned run ended";
     ASSERT_TRUE(game->map) << "the ended campaign is still drawn under the summary";
     EXPECT_FALSE(game->map->HasOpenTip());
