@@ -55,6 +55,31 @@ struct TextMemo {
             language = currentLanguageName;
         }
     }
+
+    // The answer for id: remembered, or asked of the script function (call) and kept when the
+    // call went well. A failed call records its error: the pending one is set aside to tell a
+    // failure from an empty answer, and stays pending when the call went well. Without a state the
+    // answer is no answer (asked again once there is one); a failed call's answer is no answer
+    // either (kept, a label would stay blank and its error never be raised again).
+    template <typename Call>
+    Answer Ask(const char* functionName, const std::string& id, Call call)
+    {
+        LuaEnv& env = GetGlobalLuaEnv();
+        lua_State* L = env.GetState();
+        Follow(L, functionName);
+        auto known = answers.find(id);
+        if (known != answers.end())
+            return known->second;
+        const std::string pending = env.GetLastError();
+        env.ClearLastError();
+        Answer answer = call();
+        const bool failed = !env.GetLastError().empty();
+        if (!failed)
+            env.SetLastError(pending);
+        if (L && !failed)
+            answers.emplace(id, answer);
+        return answer;
+    }
 };
 TextMemo<std::string> s_memo;
 TextMemo<bool> s_isTextMemo;
@@ -320,47 +345,14 @@ std::string GetText(const std::string& id, const std::string& a1, const std::str
 {
     if (!a1.empty() || !a2.empty() || !a3.empty())
         return CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
-    lua_State* L = GetGlobalLuaEnv().GetState();
-    s_memo.Follow(L, "GetText");
-    auto known = s_memo.answers.find(id);
-    if (known != s_memo.answers.end())
-        return known->second;
-    // A failed call records its error: the pending one is set aside to tell a failure from an
-    // empty answer, and stays pending when the call went well.
-    LuaEnv& env = GetGlobalLuaEnv();
-    const std::string pending = env.GetLastError();
-    env.ClearLastError();
-    std::string text = CallLuaFunction<std::string>("GetText", id, a1, a2, a3);
-    const bool failed = !env.GetLastError().empty();
-    if (!failed)
-        env.SetLastError(pending);
-    // Without a state the answer is no answer: asked again once there is one. A failed call's ""
-    // is no answer either: kept, the label would stay blank and its error never raised again.
-    if (L && !failed)
-        s_memo.answers.emplace(id, text);
-    return text;
+    return s_memo.Ask("GetText", id, [&] { return CallLuaFunction<std::string>("GetText", id, a1, a2, a3); });
 }
 
 std::string GetDialogText(const std::string& id) { return GetGlobalLuaEnv().CallFunction<std::string>("GetDialogText", id); }
 
 bool IsText(const std::string& id)
 {
-    lua_State* L = GetGlobalLuaEnv().GetState();
-    s_isTextMemo.Follow(L, "IsText");
-    auto known = s_isTextMemo.answers.find(id);
-    if (known != s_isTextMemo.answers.end())
-        return known->second;
-    // As for the texts: a failed call's answer is no answer, and a pending error stays pending.
-    LuaEnv& env = GetGlobalLuaEnv();
-    const std::string pending = env.GetLastError();
-    env.ClearLastError();
-    const bool answer = CallLuaFunction<bool>("IsText", id);
-    const bool failed = !env.GetLastError().empty();
-    if (!failed)
-        env.SetLastError(pending);
-    if (L && !failed)
-        s_isTextMemo.answers.emplace(id, answer);
-    return answer;
+    return s_isTextMemo.Ask("IsText", id, [&] { return CallLuaFunction<bool>("IsText", id); });
 }
 
 void GetScriptCharSet(const std::string& function, CharSet& set)
