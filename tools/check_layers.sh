@@ -24,32 +24,35 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 exceptions="tools/layers/exceptions.txt"
 
+# The layer of a path, in $layer (set, not printed: the loop below runs for every include of the
+# program, and a subshell for each took minutes on a busy machine).
 layer_of() {
   case "$1" in
-    platform/*) echo 0 ;;
-    engine/* | Utilities/* | imgui/*) echo 1 ;;
-    game/*) echo 2 ;;
-    tests/* | tools/*) echo 9 ;;
-    *) echo -1 ;;
+    platform/*) layer=0 ;;
+    engine/* | Utilities/* | imgui/*) layer=1 ;;
+    game/*) layer=2 ;;
+    tests/* | tools/*) layer=9 ;;
+    *) layer=-1 ;;
   esac
 }
 
-# The rank of a game/ header or source in the game folders' order; empty outside game/.
+# The rank of a game/ header or source in the game folders' order, in $rank; empty outside game/.
 game_rank() {
+  rank=""
   case "$1" in
-    game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) echo 0 ;;
+    game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) rank=0 ;;
     game/board/* | game/units/* | game/campaign/Effect.h | game/campaign/EffectApplier.h | \
-      game/campaign/Corporation.h) echo 1 ;;
-    game/campaign/CounterLabel.h) echo 3 ;;
-    game/profile/*) echo 2 ;;
-    game/hud/*) echo 3 ;;
-    game/hangar/*) echo 4 ;;
-    game/events/*) echo 5 ;;
-    game/battle/*) echo 6 ;;
-    game/menus/*) echo 7 ;;
-    game/campaign/*) echo 8 ;;
-    game/scriptapi/*) echo 9 ;;
-    game/*) echo 10 ;;
+      game/campaign/Corporation.h) rank=1 ;;
+    game/campaign/CounterLabel.h) rank=3 ;;
+    game/profile/*) rank=2 ;;
+    game/hud/*) rank=3 ;;
+    game/hangar/*) rank=4 ;;
+    game/events/*) rank=5 ;;
+    game/battle/*) rank=6 ;;
+    game/menus/*) rank=7 ;;
+    game/campaign/*) rank=8 ;;
+    game/scriptapi/*) rank=9 ;;
+    game/*) rank=10 ;;
   esac
 }
 
@@ -68,16 +71,17 @@ while IFS= read -r match; do
   file="${match%%:*}"
   rest="${match#*:}"
   rest="${rest#*:}"
-  header="$(echo "$rest" | sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p')"
+  [[ "$rest" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]] || continue
+  header="${BASH_REMATCH[1]}"
   [ -n "$header" ] || continue
   [ "$file" = engine/core/main.cpp ] && continue
-  from="$(layer_of "$file")"
-  to="$(layer_of "$header")"
+  layer_of "$file"; from=$layer
+  layer_of "$header"; to=$layer
   [ "$to" -ge 0 ] || continue
   reason="a lower layer includes a higher one"
   if [ "$to" -eq 2 ] && [ "$from" -eq 2 ]; then
-    from="$(game_rank "$file")"
-    to="$(game_rank "$header")"
+    game_rank "$file"; from=$rank
+    game_rank "$header"; to=$rank
     reason="a game folder includes one above it"
   fi
   if [ "$to" -gt "$from" ]; then
