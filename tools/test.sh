@@ -26,6 +26,11 @@ fi
 # The battle rules report what happened and leave sounds, rumble and achievements to listeners.
 ./tools/check_feedback.sh
 ./tools/install_deps.sh
+# A clean clone compiles from the compiler cache what an earlier clone on this machine compiled:
+# the cache hashes paths relative to the clone, wherever it stands (by default it hashes the
+# absolute paths, so each new folder compiled everything again), and it holds both builds.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling. Strict: a new warning (shadowed
 # names, a missing "override" among them) fails the run at its line.
