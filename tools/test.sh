@@ -127,12 +127,21 @@ start_ctest_share() {
   done
 }
 start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -L whole_run
-# The short whole-program tests, one after another (each has a display of its own; they take the
-# display lock in turn), while the whole run plays on. They drive a real window by the clock while
-# the builds load the machine: a test that misses a click under that load gets one more try (a
-# fault that is real fails twice); the summary names every test that needed it.
-start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure \
-  --repeat until-pass:2 -L e2e -LE whole_run
+# The short whole-program tests, while the whole run plays on: two at a time on 8 cores or more,
+# one after another below (each has a display of its own; they wait in turn for the slots of the
+# resource file written here; VORNHOLT_E2E_LANES sets how many). Played one after another they
+# were the longest share on 8 cores, longer than the whole run. They drive a real window by the
+# clock while the builds load the machine: a test that misses a click under that load gets one
+# more try (a fault that is real fails twice); the summary names every test that needed it.
+lanes="${VORNHOLT_E2E_LANES:-}"
+if [ -z "$lanes" ]; then
+  lanes=1
+  [ "$(nproc)" -ge 8 ] && lanes=2
+fi
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": %d}]}]}\n' "$lanes" \
+  > "$build/e2e-displays.json"
+start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -j"$lanes" \
+  --resource-spec-file "$build/e2e-displays.json" --repeat until-pass:2 -L e2e -LE whole_run
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
 # the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4

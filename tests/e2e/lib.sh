@@ -3,11 +3,12 @@
 
 # Re-runs the calling script under a private X server unless it already has one. Its keys never
 # repeat: on a loaded machine a typed key can stay down past the repeat delay, and a console line
-# typed as "for y" arrives as "for yyyy".
+# typed as "for y" arrives as "for yyyy". Tests start side by side: each looks for a free display
+# number from a random one, so that two starting at once do not both take the first free number.
 e2e_ensure_display() {
   if [ -z "${VORNHOLT_E2E_X:-}" ]; then
     export VORNHOLT_E2E_X=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24 -r" bash "$0" "$@"
+    exec xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 1280x800x24 -r" bash "$0" "$@"
   fi
 }
 
