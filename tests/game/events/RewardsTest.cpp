@@ -581,6 +581,39 @@ TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
     EXPECT_EQ(Store().undoList[0].effect.money, 3);
 }
 
+// A pilot traded in at the store leaves the mech to the artificial pilot: the mech flies as the
+// autopilot with the artificial pilot's own face (not a soldier's), and the sale is logged as a
+// purchase is.
+TEST_F(RewardsTest, ATradedInPilotLeavesItsMechToTheArtificialPilotAndTheSaleIsLogged)
+{
+    Store().RollStock(1);
+    ResearchControl& research = SquadCtl().research;
+    Pawn* mech = research.mechs.at(0);
+    const std::shared_ptr<Pilot> seated = mech->GetPilot();
+    ASSERT_TRUE(mech->HasPilot());
+    const std::string name = seated->GetName();
+    const int value = seated->GetStoreValue();
+    research.SelectMech(0);
+    Store().Refresh();
+    StoreItem* entry = nullptr;
+    for (StoreItem& e : Store().pilotsForSale)
+        if (e.soldPilot == seated)
+            entry = &e;
+    ASSERT_TRUE(entry);
+    test_support::LogCapture logged;
+    Store().Transact(entry);
+    const std::string log = logged.Take();
+    ASSERT_FALSE(mech->HasPilot());
+    EXPECT_NE(log.find("Store: sold pilot " + name + " for " + std::to_string(value) + "; reputation " +
+                       std::to_string(Reputation()) + "\n"),
+              std::string::npos)
+        << log;
+    const std::shared_ptr<Pilot> stand = mech->GetPilot();
+    EXPECT_EQ(mech->GetPilotName(0), GetText("Pilot_Artificial_Name"));
+    EXPECT_EQ(stand->GetId(), "Pilot_Artificial");
+    EXPECT_EQ(stand->GetPortraitImage(), "portraits/pilots/Pilot_Artificial.png") << "its own face";
+}
+
 // The open store keeps its layout: no box over another, every text and picture inside its box, and
 // each "equipped" label fits its footer, so the player reads it whole (only a longer translation
 // has to swing inside it).
