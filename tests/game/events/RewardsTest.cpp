@@ -584,7 +584,7 @@ TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
 // A pilot traded in at the store leaves the mech to the artificial pilot: the mech flies as the
 // autopilot with the artificial pilot's own face (not a soldier's), and the sale is logged as a
 // purchase is.
-TEST_F(RewardsTest, ATradedInPilotLeavesItsMechToTheArtificialPilotAndTheSaleIsLogged)
+TEST_F(RewardsScreenTest, ATradedInPilotLeavesItsMechToTheArtificialPilotAndTheSaleIsLogged)
 {
     Store().RollStock(1);
     ResearchControl& research = SquadCtl().research;
