@@ -83,7 +83,8 @@ end
 -- The pilots a new run draws its two recruits from.
 Pilot_Recruits = { "Pilot_Soldier", "Pilot_Welder", "Pilot_Courier", "Pilot_Veteran", "Pilot_Drone" }
 
--- The pilot every profile has, the voice of the opening, and three guest pilots.
+-- The pilot every profile has, the voice of the opening (with the artificial pilot of pilots.lua),
+-- and three guest pilots.
 Pilot_Original = PilotType:new{
 	Name = "Pilot_Original_Name",
 	Sex = 1,
@@ -91,15 +92,6 @@ Pilot_Original = PilotType:new{
 	Personality = "Personality_Veteran",
 	Skill = "Survive_Death",
 	Voice = "/voice/veteran",
-}
-
-Pilot_Artificial = PilotType:new{
-	Name = "Pilot_Artificial_Name",
-	Sex = 4,
-	Portrait = "pilots/Pilot_Artificial",
-	Personality = "Personality_Drone",
-	Language = "",
-	Voice = "/voice/drone",
 }
 
 Pilot_Quillan = PilotType:new{

@@ -83,6 +83,17 @@ Pilot_Drone = PilotType:new{
 	Voice = "/voice/drone",
 }
 
+-- The artificial pilot: the stand-in of every unit without a pilot of its own (a mech whose
+-- pilot was traded in flies with it) and a speaker of the opening.
+Pilot_Artificial = PilotType:new{
+	Name = "Pilot_Artificial_Name",
+	Sex = 4,	-- SEX_AI
+	Portrait = "pilots/Pilot_Artificial",
+	Personality = "Personality_Drone",
+	Language = "",
+	Voice = "/voice/drone",
+}
+
 -- The pilot that the developer console's "pod" word packs into a time pod (with a reactor core);
 -- never offered otherwise.
 Pilot_Arrogant = PilotType:new{

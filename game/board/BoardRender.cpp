@@ -313,7 +313,13 @@ void DrawPopText(BoardSpace& space)
     int x = -(w / 2);
     int y = static_cast<int>(-(p * 10.0f));
     PushMatrix();
-    float k = 1.0f / static_cast<float>(std::max(GetBoardScale(), 1));
+    // The box keeps its screen size at any zoom: the scale undone is the one its board is drawn at.
+    // The largest zoom the window allows is that scale only on a board that zooms itself; undoing
+    // it on a battle board drawn at 1 drew the box at half size, where a pixel font loses every
+    // other row of its letters.
+    const Board* board = space.GetOwner();
+    const float zoom = board ? board->GetCurrentScale() : static_cast<float>(GetBoardScale());
+    const float k = zoom > 0.0f ? 1.0f / zoom : 1.0f;
     Scale(k, k, 1.0f);
     DrawRectOutline(x, y, w, h, 1, COLOR_WHITE, COLOR_BLACK.WithAlpha(0.75f));
     DrawTooltipBox(x, y, w, h);

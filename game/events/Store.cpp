@@ -284,6 +284,8 @@ void CorpStore::Transact(StoreItem* item)
             RemoveFromSquad(*research, nullptr, item->soldPilot);
         if (bank)
             bank->AddReputation(value);
+        Log("Store: sold pilot %s for %d; reputation %d\n", item->soldPilot->GetName().c_str(), value,
+            bank ? bank->reputation : 0);
         Refresh();
         PlaySound("/ui/map/sell");
         return;

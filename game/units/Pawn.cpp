@@ -40,7 +40,9 @@ Pawn::Pawn(ActiveLua& env, int team, const std::string& typeName)
     animTimeTravel.tracker.Stop();
     movePower = ZeroIntList(1);
     healthPower = ZeroIntList(1);
-    fallbackPilot = std::make_shared<Pilot>(env);
+    // The stand-in of a unit without a pilot is the artificial pilot type: a mech flown without
+    // its pilot shows that type's face and voice, not a soldier's.
+    fallbackPilot = std::make_shared<Pilot>(env, "Pilot_Artificial");
     fallbackPilot->artificial = true;
     LoadType(typeName);
 

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <functional>
 
+#include "Utilities/FontControl.h"
+#include "Utilities/FontIds.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
+#include "engine/ui/TextLayout.h"
 #include "game/battle/BoardManager.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/TipAnimation.h"
@@ -926,6 +929,63 @@ TEST_F(BoardDrawTest, BuildingsOfASetWithoutASheetBorrowTheGrassSetsSheet)
         if (c.kind == DRAWCALL_BATCH && c.w == 18.0f)
             ++batches;
     EXPECT_GE(batches, 1) << "the three bars are drawn from the borrowed sheet";
+}
+
+// A building's speech bubble is read at the size the interface's texts are: the box and its
+// letters stand one screen pixel to a unit at every board zoom and window size (the box was drawn
+// at half size on a battle board at zoom 1 in a 1280 x 720 window, its pixel font losing the top
+// of its T), and the box holds every letter it draws.
+TEST_F(BoardDrawTest, ASpeechBubbleHoldsItsTextAtScreenSizeAtAnyZoomAndWindow)
+{
+    const int keptW = g_WindowWidth, keptH = g_WindowHeight;
+    const float keptAspect = g_WindowAspect;
+    auto window = [](int w, int h) {
+        g_WindowWidth = w;
+        g_WindowHeight = h;
+        g_WindowAspect = static_cast<float>(w) / static_cast<float>(h);
+        ComputeRenderSize(false);
+    };
+    const std::string line = "The mechs are down! We're not alone!";
+    const TextSize measured = GetTextSize(FontControl::GetFont(FONT_BOLD), 150, FONT_BOLD, line);
+    ASSERT_GT(measured.y, 0.0f);
+    Board& b = f->board;
+    f->Lay({"...", "..B"});
+    BoardSpace& house = b.GetSpace(2, 1);
+    rec.texts = true;
+    struct Window {
+        int w, h;
+    };
+    for (const Window& win : {Window{1024, 720}, Window{1280, 720}, Window{1920, 1080}})
+        for (float zoom : {1.0f, 2.0f, 3.0f}) {
+            SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " zoom " + std::to_string(zoom));
+            window(win.w, win.h);
+            b.scale = zoom;
+            house.StartPopEvent(line, 0.0f);
+            house.popTextTracker.Start(1.75f);
+            rec.Clear();
+            b.RenderOverlay();
+            int text = -1;
+            for (size_t i = 0; i < rec.calls.size() && text < 0; ++i)
+                if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image == line)
+                    text = static_cast<int>(i);
+            ASSERT_GE(text, 0);
+            const DrawCall* box = nullptr;
+            for (int i = text - 1; i >= 0 && !box; --i)
+                if (rec.calls[static_cast<size_t>(i)].kind == DRAWCALL_OUTLINE)
+                    box = &rec.calls[static_cast<size_t>(i)];
+            ASSERT_NE(box, nullptr);
+            const DrawCall& t = rec.calls[static_cast<size_t>(text)];
+            EXPECT_NEAR(box->ex - box->sx, static_cast<float>(static_cast<int>(measured.x) + 15), 0.01f);
+            EXPECT_NEAR(box->ey - box->sy, static_cast<float>(static_cast<int>(measured.y) + 10), 0.01f);
+            EXPECT_GE(t.bx, box->sx);
+            EXPECT_LE(t.bx + t.w, box->ex);
+            EXPECT_GE(t.by, box->sy);
+            EXPECT_LE(t.by + t.h, box->ey);
+        }
+    b.scale = 0.0f;
+    window(keptW, keptH);
+    g_WindowAspect = keptAspect;
+    ComputeRenderSize(false);
 }
 
 }  // namespace

@@ -581,6 +581,39 @@ TEST_F(RewardsTest, StoreAndRewardSaveEntriesRoundTrip)
     EXPECT_EQ(Store().undoList[0].effect.money, 3);
 }
 
+// A pilot traded in at the store leaves the mech to the artificial pilot: the mech flies as the
+// autopilot with the artificial pilot's own face (not a soldier's), and the sale is logged as a
+// purchase is.
+TEST_F(RewardsScreenTest, ATradedInPilotLeavesItsMechToTheArtificialPilotAndTheSaleIsLogged)
+{
+    Store().RollStock(1);
+    ResearchControl& research = SquadCtl().research;
+    Pawn* mech = research.mechs.at(0);
+    const std::shared_ptr<Pilot> seated = mech->GetPilot();
+    ASSERT_TRUE(mech->HasPilot());
+    const std::string name = seated->GetName();
+    const int value = seated->GetStoreValue();
+    research.SelectMech(0);
+    Store().Refresh();
+    StoreItem* entry = nullptr;
+    for (StoreItem& e : Store().pilotsForSale)
+        if (e.soldPilot == seated)
+            entry = &e;
+    ASSERT_TRUE(entry);
+    test_support::LogCapture logged;
+    Store().Transact(entry);
+    const std::string log = logged.Take();
+    ASSERT_FALSE(mech->HasPilot());
+    EXPECT_NE(log.find("Store: sold pilot " + name + " for " + std::to_string(value) + "; reputation " +
+                       std::to_string(Reputation()) + "\n"),
+              std::string::npos)
+        << log;
+    const std::shared_ptr<Pilot> stand = mech->GetPilot();
+    EXPECT_EQ(mech->GetPilotName(0), GetText("Pilot_Artificial_Name"));
+    EXPECT_EQ(stand->GetId(), "Pilot_Artificial");
+    EXPECT_EQ(stand->GetPortraitImage(), "portraits/pilots/Pilot_Artificial.png") << "its own face";
+}
+
 // The open store keeps its layout: no box over another, every text and picture inside its box, and
 // each "equipped" label fits its footer, so the player reads it whole (only a longer translation
 // has to swing inside it).
@@ -2337,6 +2370,51 @@ TEST_F(RewardsScreenTest, ThePeopleHeadingStandsAtItsLabel)
         EXPECT_NEAR(at.x, first.x + moved.x, 2) << moved.x;
     }
     label = saved;
+}
+
+// The people saved under the heading are those the run takes: a won battle's count. The training
+// pays the run nothing and a lost battle neither, so their windows show 0 (the training showed
+// the count of its board, a figure the run never got).
+TEST_F(RewardsScreenTest, ThePeopleSavedShownAreThoseTheRunTakes)
+{
+    BoardPlayer& battle = NewBattle("Mission_Purge");
+    Board* board = battle.board.get();
+    ASSERT_NE(board, nullptr);
+    ASSERT_FALSE(board->buildings.empty());
+    // People brought out during the battle count as saved whatever the result.
+    board->GetSpace(board->buildings.front()).iPeopleSaved += 40;
+    struct Case {
+        const char* name;
+        int victory;
+        bool training;
+        bool credited;
+    } cases[] = {{"lost", VICTORY_LOST, false, false},
+                 {"training", VICTORY_WON, true, false},
+                 {"won", VICTORY_WON, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VictoryScreen screen(g_ActiveLua);
+        screen.mechs = GetCurrentSquad().mechs;
+        screen.board = board;
+        screen.victory = c.victory;
+        screen.training = c.training;
+        screen.ComputeReward(std::vector<RepObj>(1, RepObj("Mission_Purge_Obj", c.victory == VICTORY_WON ? 1 : 0, 1)));
+        screen.Open();
+        g_fFrameDelta = 4.0f;
+        DrawRecorder rec;
+        rec.texts = true;
+        RunUntilRewardsDone(screen, rec);
+        RecordFrame(screen, rec);
+        ASSERT_GT(board->GetPopulation(), 0);
+        const int people = rec.IndexOf("ui/strategy/people.png");
+        ASSERT_GE(people, 0);
+        const DrawCall* number = nullptr;
+        for (size_t i = static_cast<size_t>(people) + 1; i < rec.calls.size() && !number; ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT)
+                number = &rec.calls[i];
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->image, std::to_string(c.credited ? board->GetPopulation() : 0));
+    }
 }
 
 TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
