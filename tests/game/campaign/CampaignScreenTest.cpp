@@ -2913,6 +2913,9 @@ TEST_F(CampaignScreenTest, TheTrainingBattleFightsWithTheSquadOnAGridOfItsOwn)
     const int reputation = map->squad.bank.reputation;
     const std::vector<Pawn*> mechs = GetCurrentSquad().mechs;
     ASSERT_EQ(mechs.size(), 3u);
+    // The second mech's pilot has no skill that saves it from its mech's loss, whichever pilots
+    // the run drew.
+    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Soldier"));
     std::vector<std::shared_ptr<Pilot>> pilots;
     for (Pawn* mech : mechs)
         pilots.push_back(mech->GetPilot());

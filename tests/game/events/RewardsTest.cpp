@@ -899,7 +899,7 @@ TEST_F(RewardsScreenTest, TheMissionEndTellsTheStandInAndAMedicallySavedPilotApa
     ASSERT_EQ(mechs.size(), 3u);
     mechs[0]->SetPilot(nullptr);
     ASSERT_TRUE(mechs[0]->GetPilot()->artificial);
-    ASSERT_NE(mechs[0]->GetPilot()->GetId(), "Pilot_Artificial");
+    ASSERT_EQ(mechs[0]->GetPilot()->GetId(), "Pilot_Artificial") << "the stand-in is the artificial pilot type";
     ASSERT_TRUE(mechs[1]->HasPilot());
     ASSERT_FALSE(mechs[1]->GetPilot()->HasSkill("Survive_Death"));
     ASSERT_FALSE(mechs[1]->IsAbility("Invulnerable"));
