@@ -178,14 +178,6 @@ void VictoryScreen::Close()
     closing.Start(0.0f);
 }
 
-int VictoryScreen::PeopleSaved() const
-{
-    // 1 is the battle's won result; the campaign credits the board's count for that alone.
-    if (training || victory != 1 || !board)
-        return 0;
-    return board->GetPopulation();
-}
-
 bool VictoryScreen::AreRewardsDone() const
 {
     if (board && board->IsBusy())
@@ -360,7 +352,7 @@ void VictoryScreen::DrawStats()
     DrawTextCenteredAt(peopleLabel.size, peopleLabel.pos.x + 11, peopleLabel.pos.y + contentOffset, 180, 1.0f,
                        peopleLabel.GetText(), kWhite);
     static const ImageRef kPeople("ui/strategy/people.png");
-    DrawCounterLabel(PeopleSaved(), kPeople, Point(civ.x + 11, civ.y + contentOffset),
+    DrawCounterLabel(board ? board->GetPopulation() : 0, kPeople, Point(civ.x + 11, civ.y + contentOffset),
                      kWhite);
     // The separators come from the scripts' layout; the lower part moves down with the content.
     const GL_Color frame = kFrame;

@@ -57,9 +57,6 @@ public:
     void OpenPod();
     // Drawn while open and while the closing runs.
     bool IsShown() const { return open || (closed && !closing.finished); }
-    // The people saved that the window shows: what the run takes from the battle. A won battle's
-    // board gives its count; the training and a lost battle give the run none, so they show 0.
-    int PeopleSaved() const;
     // Closed and the closing has run out: the campaign may end the battle.
     bool IsFinished() const { return closed && closing.finished; }
 

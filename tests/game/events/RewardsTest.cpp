@@ -2372,51 +2372,6 @@ TEST_F(RewardsScreenTest, ThePeopleHeadingStandsAtItsLabel)
     label = saved;
 }
 
-// The people saved under the heading are those the run takes: a won battle's count. The training
-// pays the run nothing and a lost battle neither, so their windows show 0 (the training showed
-// the count of its board, a figure the run never got).
-TEST_F(RewardsScreenTest, ThePeopleSavedShownAreThoseTheRunTakes)
-{
-    BoardPlayer& battle = NewBattle("Mission_Purge");
-    Board* board = battle.board.get();
-    ASSERT_NE(board, nullptr);
-    ASSERT_FALSE(board->buildings.empty());
-    // People brought out during the battle count as saved whatever the result.
-    board->GetSpace(board->buildings.front()).iPeopleSaved += 40;
-    struct Case {
-        const char* name;
-        int victory;
-        bool training;
-        bool credited;
-    } cases[] = {{"lost", VICTORY_LOST, false, false},
-                 {"training", VICTORY_WON, true, false},
-                 {"won", VICTORY_WON, false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        VictoryScreen screen(g_ActiveLua);
-        screen.mechs = GetCurrentSquad().mechs;
-        screen.board = board;
-        screen.victory = c.victory;
-        screen.training = c.training;
-        screen.ComputeReward(std::vector<RepObj>(1, RepObj("Mission_Purge_Obj", c.victory == VICTORY_WON ? 1 : 0, 1)));
-        screen.Open();
-        g_fFrameDelta = 4.0f;
-        DrawRecorder rec;
-        rec.texts = true;
-        RunUntilRewardsDone(screen, rec);
-        RecordFrame(screen, rec);
-        ASSERT_GT(board->GetPopulation(), 0);
-        const int people = rec.IndexOf("ui/strategy/people.png");
-        ASSERT_GE(people, 0);
-        const DrawCall* number = nullptr;
-        for (size_t i = static_cast<size_t>(people) + 1; i < rec.calls.size() && !number; ++i)
-            if (rec.calls[i].kind == DRAWCALL_TEXT)
-                number = &rec.calls[i];
-        ASSERT_NE(number, nullptr);
-        EXPECT_EQ(number->image, std::to_string(c.credited ? board->GetPopulation() : 0));
-    }
-}
-
 TEST_F(RewardsScreenTest, TheVictoryTitleStandsAtItsLabelAndRisesWithAGrowingPanel)
 {
     BoardPlayer& battle = NewBattle("Mission_Purge");
