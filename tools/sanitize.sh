@@ -84,7 +84,11 @@ if [ "$mode" = full ]; then
   else
     step "window tests" xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j1 -L gl
   fi
-  step "whole-program tests" ctest --output-on-failure -j"$jobs" -L e2e
+  # The short ones one at a time (one display slot), the whole run beside them, as the test command
+  # plays them below 8 cores.
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": 1}]}]}\n' \
+    > e2e-displays.json
+  step "whole-program tests" ctest --output-on-failure -j2 --resource-spec-file e2e-displays.json -L e2e
   step "long kill soak" ctest --output-on-failure -j"$jobs" -L '^soak-long$'
 else
   step "kill soak" ctest --output-on-failure -j"$jobs" -L '^soak$'

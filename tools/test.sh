@@ -138,6 +138,7 @@ if [ -z "$lanes" ]; then
   lanes=1
   [ "$(nproc)" -ge 8 ] && lanes=2
 fi
+[[ "$lanes" =~ ^[1-9][0-9]*$ ]] || { echo "VORNHOLT_E2E_LANES must be a whole number of 1 or more: $lanes" >&2; exit 1; }
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": %d}]}]}\n' "$lanes" \
   > "$build/e2e-displays.json"
 start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -j"$lanes" \

@@ -937,14 +937,27 @@ TEST_F(BoardDrawTest, BuildingsOfASetWithoutASheetBorrowTheGrassSetsSheet)
 // of its T), and the box holds every letter it draws.
 TEST_F(BoardDrawTest, ASpeechBubbleHoldsItsTextAtScreenSizeAtAnyZoomAndWindow)
 {
-    const int keptW = g_WindowWidth, keptH = g_WindowHeight;
-    const float keptAspect = g_WindowAspect;
     auto window = [](int w, int h) {
         g_WindowWidth = w;
         g_WindowHeight = h;
         g_WindowAspect = static_cast<float>(w) / static_cast<float>(h);
         ComputeRenderSize(false);
     };
+    // The window and the zoom are put back however the test ends: the tests after it share them.
+    struct Restore {
+        Board& board;
+        float scale;
+        int w, h;
+        float aspect;
+        ~Restore()
+        {
+            board.scale = scale;
+            g_WindowWidth = w;
+            g_WindowHeight = h;
+            g_WindowAspect = aspect;
+            ComputeRenderSize(false);
+        }
+    } restore{f->board, f->board.scale, g_WindowWidth, g_WindowHeight, g_WindowAspect};
     const std::string line = "The mechs are down! We're not alone!";
     const TextSize measured = GetTextSize(FontControl::GetFont(FONT_BOLD), 150, FONT_BOLD, line);
     ASSERT_GT(measured.y, 0.0f);
@@ -982,10 +995,6 @@ TEST_F(BoardDrawTest, ASpeechBubbleHoldsItsTextAtScreenSizeAtAnyZoomAndWindow)
             EXPECT_GE(t.by, box->sy);
             EXPECT_LE(t.by + t.h, box->ey);
         }
-    b.scale = 0.0f;
-    window(keptW, keptH);
-    g_WindowAspect = keptAspect;
-    ComputeRenderSize(false);
 }
 
 }  // namespace
