@@ -86,9 +86,9 @@ if [ "$mode" = full ]; then
   fi
   # The short ones one at a time (one display slot), the whole run beside them, as the test command
   # plays them below 8 cores.
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": 1}]}]}\n' \
-    > e2e-displays.json
-  step "whole-program tests" ctest --output-on-failure -j2 --resource-spec-file e2e-displays.json -L e2e
+  . "$here/tools/e2e_slots.sh"
+  e2e_display_slots "$PWD" 1 || exit 1
+  step "whole-program tests" ctest --output-on-failure -j2 "${E2E_SLOT_ARGS[@]}" -L e2e
   step "long kill soak" ctest --output-on-failure -j"$jobs" -L '^soak-long$'
 else
   step "kill soak" ctest --output-on-failure -j"$jobs" -L '^soak$'

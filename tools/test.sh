@@ -138,11 +138,10 @@ if [ -z "$lanes" ]; then
   lanes=1
   [ "$(nproc)" -ge 8 ] && lanes=2
 fi
-[[ "$lanes" =~ ^[1-9][0-9]*$ ]] || { echo "VORNHOLT_E2E_LANES must be a whole number of 1 or more: $lanes" >&2; exit 1; }
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0", "slots": %d}]}]}\n' "$lanes" \
-  > "$build/e2e-displays.json"
+. "$here/tools/e2e_slots.sh"
+e2e_display_slots "$build" "$lanes" || exit 1
 start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -j"$lanes" \
-  --resource-spec-file "$build/e2e-displays.json" --repeat until-pass:2 -L e2e -LE whole_run
+  "${E2E_SLOT_ARGS[@]}" --repeat until-pass:2 -L e2e -LE whole_run
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
 # the short kill soak. It is a second whole build, so by default (auto) it runs on machines of 4
