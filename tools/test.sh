@@ -40,15 +40,7 @@ logs="$build/test-logs"
 mkdir -p "$logs"
 export SDL_AUDIODRIVER=dummy
 run_started=$SECONDS
-
-# The shares that play in the background: each in a process group of its own (setsid), so that a
-# run that stops early ends them with everything they started (their X servers among them).
-background=()
-stop_background() {
-  local p
-  [ "${#background[@]}" -eq 0 ] || echo "the run stopped early: ending the shares still in the background (their output so far: $logs/)"
-  for p in "${background[@]}"; do kill -- "-$p" 2>/dev/null || true; done
-}
+. "$here/tools/test_shares.sh"
 trap stop_background EXIT
 
 # Heavy translation units (the script binding) take over a gigabyte each: never start more
@@ -63,53 +55,6 @@ compile_jobs() {
   echo "$jobs"
 }
 
-# Each share's result, for the summary at the end.
-summary=()
-failed=()
-record() {
-  local name="$1" code="$2" seconds="$3"
-  if [ "$code" = 0 ]; then
-    summary+=("passed  $name ($seconds s)")
-  else
-    summary+=("FAILED  $name ($seconds s)")
-    failed+=("$name")
-  fi
-}
-# Runs a share in the foreground; a failure is recorded and the shares after it still run.
-share() {
-  local name="$1" start=$SECONDS code=0
-  shift
-  echo "==== $name"
-  # Kept beside the background shares' output too, so that the summary can name what failed.
-  "$@" 2>&1 | tee "$logs/${name// /_}.log" || code=$?
-  record "$name" "$code" "$((SECONDS - start))"
-}
-# Starts a share in the background, its output to $logs/<file>.log; `finish` waits for it.
-declare -A share_pid share_start share_file
-start_share() {
-  local name="$1" file="$2"
-  shift 2
-  echo "==== $name: started in the background (its output: $logs/$file.log, printed when it ends)"
-  # The share's own length is written beside its output as it ends.
-  rm -f "$logs/$file.seconds"
-  # shellcheck disable=SC2016  # the inner shell expands them
-  setsid bash -c '"$@"; code=$?; echo "$SECONDS" > "$0"; exit "$code"' "$logs/$file.seconds" "$@" \
-    > "$logs/$file.log" 2>&1 < /dev/null &
-  share_pid[$name]=$!
-  share_start[$name]=$SECONDS
-  share_file[$name]=$file
-  background+=("$!")
-}
-finish() {
-  local name="$1" code=0
-  wait "${share_pid[$name]}" || code=$?
-  local seconds
-  seconds=$(cat "$logs/${share_file[$name]}.seconds" 2>/dev/null || echo "$((SECONDS - ${share_start[$name]}))")
-  echo "==== $name (ended after $seconds s; its output follows)"
-  cat "$logs/${share_file[$name]}.log"
-  record "$name" "$code" "$seconds"
-}
-
 # The program and its installation folder first; then the whole-program tests start.
 start=$SECONDS
 cmake --build "$build" -j "$(compile_jobs)" --target vornholt close_window
@@ -122,7 +67,7 @@ start_ctest_share() {
   local name="$1"
   for _ in $(seq 600); do
     grep -q "Start" "$logs/${share_file[$name]}.log" 2>/dev/null && return 0
-    kill -0 "${share_pid[$name]}" 2>/dev/null || return 0
+    share_running "$name" || return 0
     sleep 0.1
   done
 }
@@ -164,7 +109,7 @@ if [ "$sanitize" = 1 ]; then
   start_share "sanitizer share" sanitize nice -n 10 ./tools/sanitize.sh --ci
   built=1
   until grep -q "^==== sanitizer build done" "$logs/sanitize.log" 2>/dev/null; do
-    kill -0 "${share_pid[sanitizer share]}" 2>/dev/null || { built=0; break; }
+    share_running "sanitizer share" || { built=0; break; }
     sleep 1
   done
   san_start=${share_start[sanitizer share]}
