@@ -115,7 +115,8 @@ if [ "$sanitize" = 1 ]; then
   san_start=${share_start[sanitizer share]}
   record "build: the sanitizer build" "$((1 - built))" "$((SECONDS - san_start))"
 else
-  echo "sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
+  left_out="sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
+  echo "$left_out"
 fi
 
 # The rest of the build below everything else's priority; 4 GB are left to the tests beside it. A
@@ -145,10 +146,17 @@ background=()
 
 echo "==== summary (the whole test command: $((SECONDS - run_started)) s)"
 printf '%s\n' "${summary[@]}"
+[ -z "${left_out:-}" ] || echo "$left_out"
 retried=$(grep -E "Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)" "$logs/e2e.log" 2>/dev/null |
   sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u | tr '\n' ' ' || true)
 [ -z "$retried" ] || echo "whole-program tests that failed a first try: $retried"
+# Every ctest run of the shares, added up, on the plain closing line that any reader of the output
+# understands ("N% tests passed, F tests failed out of T" at each run's end).
+read -r total_failed total_tests < <(cat "$logs"/*.log 2>/dev/null |
+  sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' |
+  awk '{f += $1; t += $2} END {print f + 0, t + 0}')
 if [ "${#failed[@]}" -gt 0 ]; then
+  echo "tests: $((total_tests - total_failed)) passed, $((total_failed > 0 ? total_failed : 1)) failed"
   echo "failed shares: ${failed[*]}"
   # The failed tests by name (ctest's own list at each share's end), as the summary is what a
   # shortened copy of this output keeps.
@@ -156,3 +164,4 @@ if [ "${#failed[@]}" -gt 0 ]; then
   exit 1
 fi
 echo "every share passed"
+echo "tests: $total_tests passed, 0 failed"

@@ -338,11 +338,7 @@ void CApp::RunFrame()
 
     if (GetSetting("no_limit", 0) == 0) {
         float target = (1.0f / static_cast<float>(frameCap)) * 1000.0f;
-        float remaining = target - static_cast<float>(GetCounterMilliseconds() - frameStart) - 1.0f;
-        if (remaining > 0.0f)
-            SDL_Delay(static_cast<Uint32>(remaining));
-        while (GetCounterMilliseconds() - frameStart < target) {
-        }
+        WaitUntilCounter(frameStart + target);
     }
 
     UpdateSaveThread();

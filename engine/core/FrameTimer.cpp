@@ -4,6 +4,9 @@
 
 #include "platform/os/PlatformOS.h"
 
+#include <chrono>
+#include <thread>
+
 float g_fFrameDelta = 0.0f;
 
 namespace {
@@ -54,4 +57,16 @@ void ResetFrameTimer()
     g_fFrameDelta = 0.0f;
     s_timer = FrameTimerState();
     s_frameNumber = 0;
+}
+
+void WaitUntilCounter(double endMs)
+{
+    // A sleep wakes up to a few tenths of a millisecond late: sleep while more than that is left,
+    // then spin only the rest, so that the frame keeps its pace and the wait costs next to no CPU
+    // (a game left at its title should not keep a core busy).
+    constexpr double kSpinMs = 0.3;
+    for (double left = endMs - GetCounterMilliseconds(); left > kSpinMs; left = endMs - GetCounterMilliseconds())
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>((left - kSpinMs) * 1000.0)));
+    while (GetCounterMilliseconds() < endMs) {
+    }
 }

@@ -12,3 +12,5 @@ void UpdateFrameTimerAt(double nowMs, double endMs);
 void ResetFrameTimer();
 // Milliseconds of the high-resolution counter.
 double GetCounterMilliseconds();
+// Returns once the counter reads endMs or later, sleeping for all but the last moments of the wait.
+void WaitUntilCounter(double endMs);
