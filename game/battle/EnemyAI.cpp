@@ -19,6 +19,7 @@
 #include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/units/WeaponScript.h"
 #include "platform/os/PlatformOS.h"
 #include "platform/os/Log.h"
 
@@ -353,6 +354,9 @@ void EnemyAI::EvaluateAll(bool force)
         return;
     int profile = unit->GetPathProf();
     Point current = unit->GetSpace();
+    // Every space and every target weighed asks the same few properties of the same weapons (the
+    // second click, the explosion, the squad's passives): within one unit's plan each is asked once.
+    PlanningReads reads(*lua);
     // The loop probes the unit on each space; the list is a copy so that a script that asks the
     // planner again cannot pull it away underneath.
     PointList candidates = planner.candidates;

@@ -135,7 +135,7 @@ int Pawn::GetSelectedWeapon()
     return iCurrentWeapon;
 }
 
-void Pawn::ReadWeaponType() { iCurrentWeapon = GetCachedInt(*lua, type, "Weapon"); }
+void Pawn::ReadWeaponType() { iCurrentWeapon = ReadInt(*lua, type, "Weapon"); }
 
 std::shared_ptr<Skill> Pawn::GetPrimaryWeapon() const
 {

@@ -348,7 +348,7 @@ void Pawn::RunDeathEffects()
     }
     deathEffectsQueued = false;
     SkillEffect effect;
-    if (GetCachedBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) || IsAffectedBy(LEADER_BOSS)) {
+    if (ReadBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) || IsAffectedBy(LEADER_BOSS)) {
         SpaceDamage centre(location, 1);
         centre.sAnimation = "explo_fire1";
         centre.sSound = "/impact/generic/explosion_large";
@@ -385,7 +385,7 @@ void Pawn::RunDeathEffects()
             }
         }
     }
-    if ((IsAffectedBy(LEADER_FIRE) || GetCachedBool(*lua, type, "Burns")) && !board->IsTerrain(location, TERRAIN_WATER)) {
+    if ((IsAffectedBy(LEADER_FIRE) || ReadBool(*lua, type, "Burns")) && !board->IsTerrain(location, TERRAIN_WATER)) {
         SpaceDamage fire(location, 0);
         fire.iFire = EFFECT_CREATE;
         fire.sAnimation = "explo_fire1";

@@ -309,9 +309,9 @@ std::string Pawn::GetStatusIcon() const
         return predictedKind == DAMAGE_KIND_WEAPON ? "" : "armor";
     if (!HasDeathEffect())
         return "";
-    if (GetCachedBool(*lua, type, "Burns"))
+    if (ReadBool(*lua, type, "Burns"))
         return "burning";
-    if (iMutation == LEADER_EXPLODE || GetCachedBool(*lua, type, "Explodes"))
+    if (iMutation == LEADER_EXPLODE || ReadBool(*lua, type, "Explodes"))
         return "explode";
     return "";
 }

@@ -169,7 +169,7 @@ std::vector<std::string> Pawn::GetStatusList() const
         removed.push_back("armor_leader");
         removed.push_back("armor");
     }
-    if (GetCachedBool(*lua, type, "Explodes")) {
+    if (ReadBool(*lua, type, "Explodes")) {
         add("explode");
         removed.push_back("explode_leader");
     }

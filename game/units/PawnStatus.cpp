@@ -285,7 +285,7 @@ bool Pawn::IsSmoked() const { return IsInSmoke() && !GetCachedBool(*lua, type, "
 
 bool Pawn::HasDeathEffect() const
 {
-    return GetCachedBool(*lua, type, "Burns") || GetCachedBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) ||
+    return ReadBool(*lua, type, "Burns") || ReadBool(*lua, type, "Explodes") || IsAffectedBy(LEADER_EXPLODE) ||
            IsAffectedBy(LEADER_BOSS) || IsAffectedBy(LEADER_FIRE) || IsAffectedBy(LEADER_SPIDER);
 }
 

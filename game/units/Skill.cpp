@@ -45,13 +45,12 @@ Skill::Skill(ActiveLua& env, WeaponTarget* board, int team, const std::string& i
     pIcon = kIcons.Get(GetCachedString(*lua, sId, "Icon"));
 }
 
-// STAND-IN: the passive is read once per script load, not asked anew on every read: the squad's
-// passives are asked for every effect the enemy planner weighs and every smoke tile drawn, and a
-// script call per weapon there costs more than the planner's whole budget. Content that switches
-// a weapon's passive during a run is obeyed after the next script reload.
-std::string Skill::GetPassive() const { return GetCachedString(*lua, sTable, "Passive"); }
+// Asked of the scripts on every read: content may switch a weapon's passive or its second click
+// during a run (an upgrade table that answers from the run's state, say), and the squad's passives
+// and the aiming must follow at once.
+std::string Skill::GetPassive() const { return ReadString(*lua, sTable, "Passive"); }
 std::string Skill::GetClass() const { return GetCachedString(*lua, sTable, "Class"); }
-bool Skill::IsTwoClick() const { return GetCachedBool(*lua, sTable, "TwoClick"); }
+bool Skill::IsTwoClick() const { return ReadBool(*lua, sTable, "TwoClick"); }
 std::string Skill::GetTwoClickError() const { return GetCachedString(*lua, sTable, "TwoClickError"); }
 std::string Skill::LoadIcon() const { return GetCachedString(*lua, sTable, "Icon"); }
 
@@ -280,7 +279,7 @@ void Skill::GetSkillEffect()
         computed = CallEffectHook(*lua, sTable, "GetFinalEffect_Helper", PointList{piOrigin, piFirstClick, piTarget});
     else
         computed = CallEffectHook(*lua, sTable, "GetSkillEffect", piOrigin, piTarget);
-    std::string explosion = GetCachedString(*lua, sTable, "Explosion");
+    std::string explosion = ReadString(*lua, sTable, "Explosion");
     skillEffect = StampSkillEffect(computed, piOrigin, piTarget, iTeam, explosion);
     skillEffect.iOwner = iOwner;
     skillEffect.sSkill = sTable;
@@ -463,10 +462,10 @@ void Skill::OnFire()
 {
     if (skillEffect.effect.empty() && skillEffect.q_effect.empty())
         return;
-    std::string launch = GetCachedString(*lua, sTable, "LaunchSound");
+    std::string launch = ReadString(*lua, sTable, "LaunchSound");
     if (launch == "default" && !IsMove() && iOwner > 2)
         launch = sSoundLocation + "attack";
-    skillEffect.impact_sound = GetCachedString(*lua, sTable, "ImpactSound");
+    skillEffect.impact_sound = ReadString(*lua, sTable, "ImpactSound");
     skillEffect.launch_sound = launch;
 
     // The listeners see the shot before it resolves (the units it will hit still stand) and after.

@@ -1,6 +1,7 @@
 #include "game/units/WeaponScript.h"
 
 #include <cstdio>
+#include <type_traits>
 #include <unordered_map>
 
 #include "game/board/GameEvents.h"
@@ -64,6 +65,59 @@ R Cached(LuaEnv& lua, Map& map, const std::string& table, const std::string& pro
     // Asked many times a frame: the key goes into a kept buffer, so a hit builds no string. The
     // getter may ask again before it returns, so a miss keeps its own copy. The buffer keeps its
     // room between calls, not its text.
+    static std::string probe;
+    probe.assign(table).append(1, '\x1f').append(property);
+    auto it = map.find(probe);
+    if (it != map.end()) {
+        probe.clear();
+        return it->second;
+    }
+    std::string key = probe;
+    probe.clear();
+    ++g_scriptCalls;
+    R value = CallLuaGetter<R>(lua, table, property);
+    map.emplace(std::move(key), value);
+    return value;
+}
+
+// The answers of one planning pass (PlanningReads): one script state, kept while any scope lives.
+struct PassReads {
+    std::unordered_map<std::string, std::string> strings;
+    std::unordered_map<std::string, int> ints;
+    std::unordered_map<std::string, bool> bools;
+    lua_State* state = nullptr;
+    int depth = 0;
+};
+
+PassReads& Pass()
+{
+    static PassReads pass;
+    return pass;
+}
+
+template <typename R>
+std::unordered_map<std::string, R>& PassMap(PassReads& pass)
+{
+    if constexpr (std::is_same_v<R, std::string>)
+        return pass.strings;
+    else if constexpr (std::is_same_v<R, int>)
+        return pass.ints;
+    else
+        return pass.bools;
+}
+
+template <typename R>
+R ReadNow(LuaEnv& lua, const std::string& table, const std::string& property)
+{
+    if (table.empty())
+        return R();
+    PassReads& pass = Pass();
+    if (pass.depth == 0 || pass.state != lua.GetState()) {
+        ++g_scriptCalls;
+        return CallLuaGetter<R>(lua, table, property);
+    }
+    auto& map = PassMap<R>(pass);
+    // A kept buffer, so that a hit builds no string (as in Cached above).
     static std::string probe;
     probe.assign(table).append(1, '\x1f').append(property);
     auto it = map.find(probe);
@@ -204,6 +258,39 @@ bool HasWeaponGetter(LuaEnv& lua, const std::string& table, const std::string& p
     const bool exists = LuaFunctionExists(lua, table, "Get" + property);
     bools.emplace(key, exists);
     return exists;
+}
+
+std::string ReadString(LuaEnv& lua, const std::string& table, const std::string& property)
+{
+    return ReadNow<std::string>(lua, table, property);
+}
+
+int ReadInt(LuaEnv& lua, const std::string& table, const std::string& property)
+{
+    return ReadNow<int>(lua, table, property);
+}
+
+bool ReadBool(LuaEnv& lua, const std::string& table, const std::string& property)
+{
+    return ReadNow<bool>(lua, table, property);
+}
+
+PlanningReads::PlanningReads(LuaEnv& lua)
+{
+    PassReads& pass = Pass();
+    if (pass.depth++ == 0)
+        pass.state = lua.GetState();
+}
+
+PlanningReads::~PlanningReads()
+{
+    PassReads& pass = Pass();
+    if (--pass.depth == 0) {
+        pass.strings.clear();
+        pass.ints.clear();
+        pass.bools.clear();
+        pass.state = nullptr;
+    }
 }
 
 int GetCachedInt(LuaEnv& lua, const std::string& table, const std::string& property)

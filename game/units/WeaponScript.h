@@ -25,6 +25,28 @@ void FlushWeaponPropertyCache();
 // A property of a script table, "Get" + property, read once per load of the scripts. A failed read
 // is logged by the call helper and caches the default, so a broken weapon does not log every frame.
 std::string GetCachedString(LuaEnv& lua, const std::string& table, const std::string& property);
+// A property of a script table, "Get" + property, asked of the scripts now: for the properties the
+// program must follow as the scripts change them during a run (a weapon's passive, its two-click
+// flag, explosion and sounds; a unit type's weapon and death effects). Counted with the hooks.
+// Inside a planning pass (PlanningReads below) each answer is asked once per pass.
+std::string ReadString(LuaEnv& lua, const std::string& table, const std::string& property);
+int ReadInt(LuaEnv& lua, const std::string& table, const std::string& property);
+bool ReadBool(LuaEnv& lua, const std::string& table, const std::string& property);
+
+// While one lives, the properties read with ReadString/ReadInt/ReadBool are asked once and then
+// answered from memory, until the outermost one ends. The enemy planner opens one for a unit's
+// plan: it weighs every target of every space it could reach and reads the same few properties of
+// the same weapons (and the squad's passives) for each, while nothing a script does between two of
+// those questions is meant to change them. Scopes nest; a read from another script state than the
+// one the pass began with is asked anew.
+class PlanningReads {
+public:
+    explicit PlanningReads(LuaEnv& lua);
+    ~PlanningReads();
+    PlanningReads(const PlanningReads&) = delete;
+    PlanningReads& operator=(const PlanningReads&) = delete;
+};
+
 // The weapon's script table answers "Get<property>" (its own or one it inherits); false without scripts.
 bool HasWeaponGetter(LuaEnv& lua, const std::string& table, const std::string& property);
 // True the first time a missing weapon text is noted since the scripts were (re)loaded.

@@ -576,8 +576,9 @@ TEST_F(EnemyAITest, FrozenUnitsAreSkippedAndTheHistoryKeepsTwentyOneLines)
 
 TEST_F(EnemyAITest, APlanAsksTheScriptsOnlyForItsHooks)
 {
-    // Once the unit type's and the weapon's properties are known, a plan costs one target-area
-    // call per candidate and one score call per target, and nothing else of the weapon scripts.
+    // A plan costs one target-area call per candidate and one score call per target; besides those
+    // it reads the unit type's weapon choice as it begins and the weapon's second click once in the
+    // pass, however many spaces it weighs.
     Pawn* unit = Place("TestPlanner", {3, 3});
     Plan(unit, 1);
     ResetWeaponScriptCalls();
@@ -585,19 +586,20 @@ TEST_F(EnemyAITest, APlanAsksTheScriptsOnlyForItsHooks)
     size_t targets = 0;
     for (const EnemyPlan& plan : ai.planner.plans)
         targets += unit->GetTargetArea(1, plan.move).size();
-    int expected = static_cast<int>(ai.planner.plans.size() + targets);
+    int expected = static_cast<int>(ai.planner.plans.size() + targets) + 2;
     ResetWeaponScriptCalls();
     Plan(unit, 1);
     EXPECT_EQ(GetWeaponScriptCalls(), expected);
 
-    // The squad's passive that makes enemies hurt each other is found without asking the scripts
-    // again: an enemy's effect costs its one effect hook.
+    // Within a planning pass the squad's passive that makes enemies hurt each other is found
+    // without asking the scripts again: after the first, an enemy's effect costs its one effect hook.
     Pawn* mortar = Mech("MortarMech", {0, 7});
     mortar->PowerAllWeapons();
     GetCurrentSquad().AddPawn(mortar);
     ASSERT_TRUE(IsPassiveSkill("Passive_FriendlyFire"));
     Place("TestPlanner", {3, 4});
     std::shared_ptr<Skill> claw = unit->GetSkill(1);
+    PlanningReads pass(g_ActiveLua);
     claw->CalculateEffect({3, 3}, {3, 4});
     ResetWeaponScriptCalls();
     for (int i = 0; i < 10; ++i)

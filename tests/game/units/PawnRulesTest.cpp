@@ -924,6 +924,39 @@ TEST_F(PawnRulesTest, TeamCategoriesAnswerTheScriptsQuestions)
     }
 }
 
+// A unit type's weapon choice and its death effects are asked of the scripts when they are used:
+// content that changes them during a run (a unit that starts to burn once its mission turns) is
+// followed at once.
+TEST_F(PawnRulesTest, TypePropertiesTheScriptsChangeDuringARunAreSeenAtOnce)
+{
+    Run("Test_Changing = UnitType:new{ Health = 3, DefaultTeam = 6, Weapon = 0 }");
+    Pawn* unit = Place("Test_Changing", Point(3, 3), TEAM_ENEMY);
+    unit->ReadWeaponType();
+    EXPECT_EQ(unit->iCurrentWeapon, 0);
+    EXPECT_FALSE(unit->HasDeathEffect());
+
+    struct Case {
+        const char* change;
+        int weapon;
+        bool deathEffect;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"Test_Changing.Weapon = 1", 1, false, ""},
+        {"Test_Changing.Burns = true", 1, true, "burning"},
+        {"Test_Changing.Burns = false Test_Changing.Explodes = true", 1, true, "explode"},
+        {"Test_Changing.Explodes = false Test_Changing.Weapon = -1", -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Run(c.change);
+        unit->ReadWeaponType();
+        EXPECT_EQ(unit->iCurrentWeapon, c.weapon);
+        EXPECT_EQ(unit->HasDeathEffect(), c.deathEffect);
+        EXPECT_EQ(unit->GetStatusIcon(), c.icon);
+    }
+}
+
 // A unit type marked to explode or to burn does so when it dies, whatever its own script adds.
 TEST_F(PawnRulesTest, TypesThatExplodeOrBurnDoSoWhenTheyDie)
 {

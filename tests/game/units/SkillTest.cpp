@@ -197,14 +197,15 @@ TEST_F(SkillTest, TargetAreasComeFromTheScriptsAndStayOnTheBoard)
 TEST_F(SkillTest, AimingAsksTheScriptsOnlyWhenTheAimChanges)
 {
     auto bolt = Make("Ranged_Railbolt");
-    bolt->CalculateEffect(Point(2, 2), Point(2, 5));  // fills the property cache
+    bolt->CalculateEffect(Point(2, 2), Point(2, 5));
     ResetWeaponScriptCalls();
     bolt->CalculateEffect(Point(2, 2), Point(2, 5));
     EXPECT_EQ(GetWeaponScriptCalls(), 0) << "same origin and target";
+    // An effect also reads TwoClick and Explosion as it is built, and a target area TwoClick.
     bolt->CalculateEffect(Point(2, 2), Point(5, 2));
-    EXPECT_EQ(GetWeaponScriptCalls(), 1) << "a new target asks GetSkillEffect only";
+    EXPECT_EQ(GetWeaponScriptCalls(), 3) << "a new target asks GetSkillEffect only of the hooks";
     bolt->CalculateEffect(Point(3, 2), Point(5, 2));
-    EXPECT_EQ(GetWeaponScriptCalls(), 3) << "a new origin asks GetTargetArea too";
+    EXPECT_EQ(GetWeaponScriptCalls(), 3 + 5) << "a new origin asks GetTargetArea too";
 
     // The static properties are read once, however many weapons of a kind are made; only the
     // two upgrade costs are asked anew.
@@ -264,6 +265,79 @@ TEST_F(SkillTest, ReloadedScriptsFlushTheCachedProperties)
     logged.Take();
     ASSERT_FALSE(failed);
     EXPECT_EQ(fist->GetClass(), "Prime");
+}
+
+// What a weapon says about itself may change during a run (content that switches a passive on, or
+// an upgrade table that answers from the run's state): the passive, the second click, the explosion
+// and the sounds are asked of the scripts when they are used, not remembered from an earlier read.
+TEST_F(SkillTest, PropertiesTheScriptsChangeDuringARunAreSeenAtOnce)
+{
+    Run("Test_Live = Skill:new{ Passive = 'Passive_Old', TwoClick = false, Explosion = 'boom_old', "
+        "                       LaunchSound = '/live/launch_old', ImpactSound = '/live/impact_old' } "
+        "function Test_Live:GetSkillEffect(origin, target) "
+        "  local se = SkillEffect() se:AddDamage(SpaceDamage(target, 1)) return se end");
+    auto live = Make("Test_Live", TEAM_ENEMY, 5);
+    struct Answers {
+        std::string passive;
+        bool twoClick;
+        std::string explosion;
+        std::string launch;
+        std::string impact;
+    };
+    auto ask = [&] {
+        Answers a;
+        a.passive = live->GetPassive();
+        a.twoClick = live->IsTwoClick();
+        live->ResetAim();
+        EXPECT_TRUE(live->CalculateEffect(Point(3, 3), Point(3, 2)));
+        a.explosion = live->GetEffect().effect.empty() ? "" : live->GetEffect().effect[0].sAnimation;
+        live->OnFire();
+        a.launch = board.executed.empty() ? "" : board.executed.back().launch_sound;
+        a.impact = board.executed.empty() ? "" : board.executed.back().impact_sound;
+        return a;
+    };
+    Answers before = ask();
+    EXPECT_EQ(before.passive, "Passive_Old");
+    EXPECT_FALSE(before.twoClick);
+    EXPECT_EQ(before.explosion, "boom_old");
+    EXPECT_EQ(before.launch, "/live/launch_old");
+    EXPECT_EQ(before.impact, "/live/impact_old");
+
+    Run("Test_Live.Passive = 'Passive_New' Test_Live.TwoClick = true Test_Live.Explosion = 'boom_new' "
+        "Test_Live.LaunchSound = '/live/launch_new' Test_Live.ImpactSound = '/live/impact_new'");
+    Answers after = ask();
+    EXPECT_EQ(after.passive, "Passive_New");
+    EXPECT_TRUE(after.twoClick);
+    EXPECT_EQ(after.explosion, "boom_new");
+    EXPECT_EQ(after.launch, "/live/launch_new");
+    EXPECT_EQ(after.impact, "/live/impact_new");
+    EXPECT_EQ(GetLastLuaError(), "");
+}
+
+// A planning pass weighs many targets with the same weapons: inside one, a property is asked of
+// the scripts once, and the pass's answers are gone when it ends.
+TEST_F(SkillTest, APlanningPassAsksEachPropertyOnce)
+{
+    Run("Test_Live = Skill:new{ TwoClick = false, Passive = 'Passive_Old' }");
+    auto live = Make("Test_Live", TEAM_ENEMY, 5);
+    ResetWeaponScriptCalls();
+    {
+        PlanningReads pass(g_ActiveLua);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_FALSE(live->IsTwoClick());
+            EXPECT_EQ(live->GetPassive(), "Passive_Old");
+        }
+        EXPECT_EQ(GetWeaponScriptCalls(), 2) << "one read of each property in the pass";
+        {
+            PlanningReads nested(g_ActiveLua);
+            Run("Test_Live.TwoClick = true");
+            EXPECT_FALSE(live->IsTwoClick()) << "an inner scope keeps the pass's answers";
+        }
+        EXPECT_FALSE(live->IsTwoClick()) << "the pass lasts until its outermost scope ends";
+    }
+    EXPECT_TRUE(live->IsTwoClick()) << "after the pass the scripts are asked again";
+    live->GetPassive();
+    EXPECT_EQ(GetWeaponScriptCalls(), 4);
 }
 
 TEST_F(SkillTest, ScriptErrorsGiveEmptyAnswersAndAreLogged)
