@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A visit to the store or the upgrade screen is kept however the player leaves it. A new run gets
-# cores from the console; the store is opened, a weapon sold, and the program quit over the open
+# cores from the console; the store is opened, a pilot sold, and the program quit over the open
 # store (the gear, then Quit); Continue, a core installed on the second mech's upgrade screen, quit
 # over the open screen. Then the same with a kill a few seconds after a sale and after an install.
 # After each start the run save on the disk must hold what the visit did (the purse, the store's
@@ -61,27 +61,28 @@ expect_saved() {
   [ "$(undo_cores)" = "$undo" ] || fail "$what: the reactors hold $(undo_cores) removable cores, not $undo"
   [ "$(saved store_undo_size)" = "$undo_size" ] || fail "$what: the store keeps $(saved store_undo_size) undo records, not $undo_size"
 }
-# The first weapon of the trade-in row is sold (the store asks; Return answers yes). The
-# reputation after the sale goes to $sold.
-sell_weapon() {
+# The first pilot of the trade-in row is sold (the store asks; Return answers yes). The
+# reputation after the sale goes to $sold, the price to $price.
+sell_pilot() {
   local before
-  before=$(count "Store: sold weapon")
+  before=$(count "Store: sold pilot")
   console_command "store"
   wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }
   sleep 1.5
-  hold_click 407 440
+  hold_click 407 565
   sleep 0.8
   shot "$1_asked"
   xdotool key --window "$win" Return
   local i=0
-  while [ "$(count "Store: sold weapon")" -le "$before" ]; do
-    [ $i -lt 50 ] || { shot "$1_not_sold"; tail -n 20 "$log"; fail "$1: the weapon was not sold"; }
+  while [ "$(count "Store: sold pilot")" -le "$before" ]; do
+    [ $i -lt 50 ] || { shot "$1_not_sold"; tail -n 20 "$log"; fail "$1: the pilot was not sold"; }
     sleep 0.1; i=$((i + 1))
   done
   sleep 0.5
   shot "$1"
-  sold=$(grep -F "Store: sold weapon" "$log" | tail -n1 | sed 's/.*reputation //')
-  [ -n "$sold" ] || fail "$1: no reputation after the sale"
+  sold=$(grep -F "Store: sold pilot" "$log" | tail -n1 | sed 's/.*reputation //')
+  price=$(grep -F "Store: sold pilot" "$log" | tail -n1 | sed 's/.* for \([0-9]*\);.*/\1/')
+  [ -n "$sold" ] && [ -n "$price" ] || fail "$1: no reputation after the sale"
 }
 # The second mech's tab opens its upgrade screen; its Install button puts a core into the reactor.
 install_core() {
@@ -120,14 +121,15 @@ kill_after_a_while() {
   pid=""
 }
 
-# ---- the store: a weapon sold, quit over the store
+# ---- the store: a pilot sold, quit over the store
 start_game
 new_run_from_title
 sleep 2
 console_command "cores 2"
 sleep 0.5
-sell_weapon 1_store_sold
+sell_pilot 1_store_sold
 rep1=$sold
+price1=$price
 quit_over_window 1_store "Store: closed"
 expect_saved "quit over the store" "$rep1" 2 0 1
 
@@ -141,9 +143,9 @@ expect_saved "quit over the upgrade screen" "$rep1" 1 1 1
 # ---- a kill a few seconds after a sale
 start_game
 continue_run
-sell_weapon 3_store_sold_again
+sell_pilot 3_store_sold_again
 rep2=$sold
-[ "$rep2" -eq $((rep1 + 1)) ] || fail "the second sale paid $((rep2 - rep1)), not 1"
+[ "$rep2" -eq $((rep1 + price)) ] || fail "the second sale paid $((rep2 - rep1)), not $price"
 kill_after_a_while
 expect_saved "killed after a sale" "$rep2" 1 1 2
 
@@ -165,7 +167,7 @@ shot 5_store_continued
 hold_click 391 699
 wait_for_line "$log" "Store: 2 actions undone" 5 || { tail -n 20 "$log"; fail "the store's undo did not know both sales"; }
 after_undo=$(grep -F "Store: 2 actions undone" "$log" | tail -n1 | sed 's/.*reputation //')
-[ "$after_undo" -eq $((rep2 - 2)) ] || fail "undo took back $((rep2 - after_undo)), not 2"
+[ "$after_undo" -eq $((rep2 - price1 - price)) ] || fail "undo took back $((rep2 - after_undo)), not $((price1 + price))"
 # The leave button; the map settles and saves; then the window's close.
 hold_click 890 699
 sleep 2
