@@ -21,6 +21,11 @@ PACKAGES=(
   libutfcpp-dev
   libgtest-dev libgmock-dev libdw-dev
   xvfb xauth xdotool x11-apps imagemagick
+  # The core fonts SDL's own message box draws with (the crash report, the second copy's notice);
+  # without them the test display shows no box at all.
+  xfonts-base
+  # xwininfo finds that box by its title, which the box stores as UTF-8 where xdotool cannot read it.
+  x11-utils
   libbenchmark-dev
   clang libclang-rt-14-dev llvm
 

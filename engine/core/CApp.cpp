@@ -465,6 +465,8 @@ void CApp::Quit()
 {
     SaveSettings();
     running = false;
+    if (game)
+        game->SaveBeforeQuit();
     GetGameServices().FlushProfileSave();
 }
 

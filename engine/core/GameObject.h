@@ -24,6 +24,9 @@ public:
     virtual void MouseDrag(int /*x*/, int /*y*/) {}
     // The game asked the program to close.
     virtual bool IsQuitRequested() const { return false; }
+    // The program ends (its window closed, a terminate request): what the game holds only in
+    // memory is written now, before the last save of the program.
+    virtual void SaveBeforeQuit() {}
     // The user folder changes under the game: open questions close and the title menu comes back.
     virtual void ReturnToTitleMenu() {}
 };

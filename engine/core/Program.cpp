@@ -51,6 +51,36 @@ bool RedirectStream(FILE* stream, const std::string& path)
 }
 }  // namespace
 
+bool TakeUserFolder()
+{
+    const std::string folder = GetUserFolder(false);
+    const std::string lock = folder + kUserFolderLockName;
+    // A link planted under the lock's name is replaced by the file, as for the logs: the lock is
+    // never taken through a link.
+    if (platform::IsLink(lock) && unlink(lock.c_str()) == 0)
+        Log("Removed the link %s: the program keeps its own file there, never through a link\n", lock.c_str());
+    switch (platform::LockForProcess(lock)) {
+    case platform::LockResult::Taken:
+        return true;
+    case platform::LockResult::Failed:
+        // A folder that cannot hold the lock cannot hold the saves either; the start-up goes on and
+        // tells the player so when its write probe fails.
+        Log("Could not lock the user folder %s (%s); going on without the lock\n", folder.c_str(),
+            platform::ErrorText(platform::LastError()).c_str());
+        return true;
+    case platform::LockResult::HeldElsewhere:
+        break;
+    }
+    Log("Another copy of the game is using the user folder %s; this copy ends without touching it\n",
+        folder.c_str());
+    std::fflush(stdout);
+    if (!platform::ShowMessageBox("Vornholt is already running",
+                                  "Vornholt is already running with the user folder\n" + folder +
+                                      "\n\nThis copy closes now, so that the two cannot overwrite each other's saves."))
+        Log("The message could not be shown: %s\n", SDL_GetError());
+    return false;
+}
+
 void ParseCommandLine(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -145,6 +175,12 @@ int RunProgram(int argc, char** argv)
     action.sa_handler = OnTerminateSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // Two copies on one user folder would each write their run, profile and undo files over the
+    // other's (a battle won in the one lost to a turn ended in the other). The first copy holds
+    // the folder for as long as it runs; a second one reads and writes nothing there, its logs
+    // included (they are the first copy's), and ends.
+    if (!TakeUserFolder())
+        return 1;
     PrepareProgram(argc, argv);
 
     g_pApp = new CApp();

@@ -14,8 +14,10 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
 #include "platform/os/Log.h"
+#include "platform/os/PlatformOS.h"
 
 void (*g_saveThreadStartHook)() = nullptr;
+double (*g_saveThreadClockMs)() = platform::CounterMilliseconds;
 
 namespace {
 // Main thread only; the write thread reads snapshot, writerFolder and flushContext while
@@ -33,6 +35,8 @@ std::atomic<bool> s_lastFlushOk{true};
 // that fails after it. A write that succeeds ends the run.
 bool s_writesFailing = false;
 bool s_failureNoticeDue = false;
+// When the last failed write was collected (the retry clock's milliseconds).
+double s_lastFailureMs = 0.0;
 
 void NoteWriteResult(bool ok)
 {
@@ -44,10 +48,27 @@ void NoteWriteResult(bool ok)
         return;
     }
     if (!s_writesFailing) {
-        SaveCacheLog("Writing the user files failed. The changes are kept and written again at the next save.");
+        SaveCacheLog("Writing the user files failed. The changes are kept and tried again every %d seconds.",
+                     kSaveRetrySeconds);
         s_failureNoticeDue = true;
     }
     s_writesFailing = true;
+    s_lastFailureMs = g_saveThreadClockMs();
+}
+
+// While writes fail (a full disk, a folder made read-only), the changes wait in memory. Left to the
+// next save the game asks for, a disk freed meanwhile would stay unused until then, and a crash in
+// between would lose everything since the warning: so the writer asks again by itself.
+void RequestRetryWhenDue(CSaveGameDir* live)
+{
+    if (!s_writesFailing || s_saveRequested || s_snapshot || !live)
+        return;
+    if (g_saveThreadClockMs() - s_lastFailureMs < kSaveRetrySeconds * 1000.0)
+        return;
+    if (!live->HasPendingChanges())
+        return;
+    SaveCacheLog("Trying the failed save again.");
+    s_saveRequested = true;
 }
 
 // The write thread, joined once its write is collected: a writer that has cleared its flag may
@@ -140,6 +161,7 @@ void UpdateSaveThread()
         s_snapshot.reset();
         NoteWriteResult(ok);
     }
+    RequestRetryWhenDue(live);
     if (!s_saveRequested || s_snapshot)
         return;
     if (live && live->HasPendingChanges())
@@ -191,4 +213,5 @@ void ResetSaveThread()
     s_lastFlushOk.store(true);
     s_writesFailing = false;
     s_failureNoticeDue = false;
+    s_lastFailureMs = 0.0;
 }

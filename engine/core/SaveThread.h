@@ -8,7 +8,9 @@
 void RequestSave();
 bool IsSaveRequested();
 // Collects a finished write (a failed one is merged back into the live tree) and starts the
-// next one when a save was requested and something changed. Main thread only.
+// next one when a save was requested and something changed. While writes fail it requests one
+// itself every kSaveRetrySeconds, so that changes reach the disk as soon as it takes them again.
+// Main thread only.
 void UpdateSaveThread();
 // Blocks until no write runs. Main thread only.
 void WaitForSaveThread();
@@ -30,3 +32,7 @@ void FinishSavesBeforeExit();
 void ResetSaveThread();
 // Called by the write thread before it writes; tests use it to hold a write while they act.
 extern void (*g_saveThreadStartHook)();
+// How often a failed write is tried again while nothing else asks for a save.
+constexpr int kSaveRetrySeconds = 5;
+// The clock of those retries, in milliseconds (tests set their own).
+extern double (*g_saveThreadClockMs)();

@@ -59,6 +59,8 @@ void SlidingWindow::Close()
 {
     if (!open)
         return;
+    if (!closing)
+        Log("Sliding window: closing\n");
     if (!slideTracker.running || slideTracker.finished)
         slideTracker.StartReverse();
     closing = true;

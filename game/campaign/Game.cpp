@@ -140,8 +140,10 @@ void Game::RunGameMenuAction(int action)
         quitRequested = true;
         break;
     case GameMenu::ACTION_MAIN_MENU:
-        if (mode == MODE_CAMPAIGN)
+        if (mode == MODE_CAMPAIGN) {
+            KeepRunOnQuit();
             LeaveRunToTitle();
+        }
         break;
     case GameMenu::ACTION_OPTIONS: optionsMenu->Open(); break;
     case GameMenu::ACTION_EXIT_EDITOR: ToggleMapEditor(); break;
@@ -162,17 +164,26 @@ void Game::KeepRunOnQuit()
 {
     // The run's clock and the profile's play time run every frame, but reach the disk only with a
     // save: a quit between two autosaves would take the seconds since the last one back.
-    if (mode == MODE_CAMPAIGN && map && map->GetGameOverState() == 0 && map->IsIdle()) {
+    // The store and the upgrade screen hold the run open, but what they hold is settled: quit over
+    // them, the visit's purchases, sales and installs are written with the run.
+    if (mode == MODE_CAMPAIGN && map && map->GetGameOverState() == 0 && (map->IsIdle() || map->IsVisitSettled())) {
         SaveGame("saveData.lua", false);
         return;
     }
-    // A run quit while it is busy (a battle's move, the map's spread, a window holding the run)
-    // cannot be written in the middle of it: only the profile is, and with it the run's play time,
-    // which a load never takes back. Continue then starts from the last settled save, before the
-    // move, the island entered or the store's purchases: a state the run really was in, where a
-    // save taken mid-way could keep half of a step.
+    // A run quit while it is busy (a battle's move, the map's spread, an item held on the upgrade
+    // screen) cannot be written in the middle of it: only the profile is, and with it the run's
+    // play time, which a load never takes back. Continue then starts from the last settled save,
+    // before the move or the island entered: a state the run really was in, where a save taken
+    // mid-way could keep half of a step.
     if (Profile* profile = GetProfile(""))
         profile->Save();
+}
+
+void Game::SaveBeforeQuit()
+{
+    // The escape menu's and the title's Quit have kept the run already.
+    if (!quitRequested && mode == MODE_CAMPAIGN)
+        KeepRunOnQuit();
 }
 
 void Game::AskConfirm(const std::string& textId)
@@ -323,9 +334,17 @@ void Game::RunSaveTriggers()
     }
     if (!map)
         return;
-    if (autosaveArmed && map->IsIdle())
-        SaveGame("saveData.lua", false);
-    if (GameEventFired(EVENT_SAVE))
+    bool save = GameEventFired(EVENT_SAVE);
+    if (autosaveArmed && map->IsIdle()) {
+        save = true;
+        // The visit that just ended is in this save.
+        map->TakeVisitChange();
+    }
+    // A purchase, a sale or a core installed while the store or the upgrade screen stays open is
+    // written as a battle's move is: a kill a few seconds later must not take it back.
+    if (map->IsVisitSettled() && map->TakeVisitChange())
+        save = true;
+    if (save)
         SaveGame("saveData.lua", false);
     autosaveArmed = !map->IsIdle();
 }

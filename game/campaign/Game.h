@@ -33,6 +33,8 @@ public:
     void MouseEvent(int state, int x, int y) override;
     void MouseDrag(int x, int y) override;
     bool IsQuitRequested() const override { return quitRequested; }
+    // The window's close and a terminate request keep the run as the escape menu's Quit does.
+    void SaveBeforeQuit() override;
     // Closes an open question, resets the title menu and goes back to it.
     void ReturnToTitleMenu() override;
     // The confirmation box is open (it takes input first).
@@ -70,8 +72,9 @@ public:
     void DeleteSaves();
     // The save and undo triggers of a campaign frame.
     void RunSaveTriggers();
-    // Before the game quits from the escape menu: writes the run (when settled) and the profile,
-    // so the play time counted since the last save is kept.
+    // Before the game quits or goes back to the title: writes the run (when settled, or when the
+    // store or the upgrade screen stands open with nothing half done) and the profile, so the play
+    // time counted since the last save and the visit's purchases and installs are kept.
     void KeepRunOnQuit();
     // Puts the run save on disk, ends the campaign and shows the title screen.
     void LeaveRunToTitle();

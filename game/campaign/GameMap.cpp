@@ -514,6 +514,25 @@ bool GameMap::SquadHoldsTheRun() const
            squad.store.IsOpen() || squad.leaveConfirm.open;
 }
 
+bool GameMap::IsVisitSettled() const
+{
+    if (activeBattle || spreadTimer.IsRunning() || towerTimer.IsRunning() || cameraTimer.IsRunning())
+        return false;
+    if (!squad.research.IsOpen() && !squad.store.IsOpen())
+        return false;
+    if (squad.tutorialOffer.open || squad.office.IsOpen() || squad.reward.IsOpen() || squad.leaveConfirm.open)
+        return false;
+    return squad.research.IsSettled();
+}
+
+bool GameMap::TakeVisitChange()
+{
+    const bool changed = squad.store.runChanged || squad.research.runChanged;
+    squad.store.runChanged = false;
+    squad.research.runChanged = false;
+    return changed;
+}
+
 bool GameMap::IsMenuBlocked()
 {
     return IsBattleRunning() && (activeBattle->IsBattleType(BATTLE_FIRST_PART) || activeBattle->IsBattleType(BATTLE_SECOND_PART)) &&

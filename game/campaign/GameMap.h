@@ -66,6 +66,12 @@ public:
     // A window of the squad that holds the run (the island's steps and the autosave) is open: any
     // but a pilot's card, which only tells what a battle did.
     bool SquadHoldsTheRun() const;
+    // The store or the upgrade screen is open over the settled map with nothing half done in it (no
+    // item held, no name being typed, no other window over it). The visit holds the run, but each
+    // purchase, sale or install is complete when it is made: the run may be written then.
+    bool IsVisitSettled() const;
+    // Whether the store or the upgrade screen changed the run since the last call.
+    bool TakeVisitChange();
     bool IsMenuBlocked();
     std::vector<bool> GetSecuredIslands() const;
     int CountSecuredIslands() const;

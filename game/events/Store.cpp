@@ -269,8 +269,10 @@ void CorpStore::Transact(StoreItem* item)
             RemoveFromSquad(*research, item->soldWeapon, nullptr);
         if (bank)
             bank->AddReputation(1);
+        Log("Store: sold weapon %s for 1; reputation %d\n", item->soldWeapon->GetId().c_str(), bank ? bank->reputation : 0);
         Refresh();
         PlaySound("/ui/map/sell");
+        runChanged = true;
         return;
     }
     if (item->soldPilot) {
@@ -288,6 +290,7 @@ void CorpStore::Transact(StoreItem* item)
             bank ? bank->reputation : 0);
         Refresh();
         PlaySound("/ui/map/sell");
+        runChanged = true;
         return;
     }
     const int reputation = bank ? bank->reputation : 0;
@@ -295,6 +298,7 @@ void CorpStore::Transact(StoreItem* item)
         return;
     undoList.push_back(MakePurchaseRecord(*item));
     BuyItem(item);
+    runChanged = true;
     Log("Store: bought %s for %d; reputation %d\n", item->effect.GetSummaryText().c_str(), item->GetPrice(),
         bank ? bank->reputation : 0);
 }
@@ -343,6 +347,7 @@ void CorpStore::Undo()
 {
     if (undoList.empty())
         return;
+    runChanged = true;
     Profile* profile = GetProfile("");
     for (auto it = undoList.rbegin(); it != undoList.rend(); ++it) {
         StoreItem& record = *it;

@@ -99,6 +99,10 @@ public:
     bool infoHeld = false;
     Rect2D touchTooltipRect{-1, -1, 0, 0};
     int islandStoreCount = 0;
+    // Set by every purchase, sale and undo: the run changed while the window stays open. The
+    // campaign takes it and saves the run, so that a visit does not live only in memory until the
+    // window closes.
+    bool runChanged = false;
 
 private:
     // The undo record of a purchase: the refund, the goods taken back, and the top-up and

@@ -227,6 +227,7 @@ void ResearchControl::InstallItem(int from, int to)
         items[1]->SetEntry(InventoryEntry());
     }
     WriteSlotsToMech();
+    runChanged = true;
     if (selectedMech) {
         bool fresh = false;
         for (const auto& weapon : MechWeapons(selectedMech))

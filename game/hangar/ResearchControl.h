@@ -268,6 +268,11 @@ public:
     int touchChoice = -1;
     int touchSubChoice = -1;
     TamselButton touchConfirm{"Buy", Rect2D(-1, -1, 0, 0)};
+    // Set by every change the screen makes to the run (a core in or out, power, equipment, a name):
+    // the campaign takes it and saves the run while the screen stays open.
+    bool runChanged = false;
+    // Nothing is half done: no item held by the pointer and no name being typed.
+    bool IsSettled() const;
 
 private:
     // Writes the slot items back into the selected mech.

@@ -113,6 +113,7 @@ void ResearchControl::FinishOnScreenRename()
         } else {
             selectedMech->SetMechName(keyboard.GetName());
         }
+        runChanged = true;
     }
     keyboard.FocusWindow::Close();
 }

@@ -411,8 +411,14 @@ void ResearchControl::FinishRename()
             selectedMech->SetMechName(renameField.GetText());
         else if (std::shared_ptr<Pilot> pilot = GetOwnPilot())
             pilot->Rename(renameField.GetText());
+        runChanged = true;
     }
     renameField.StopInput();
+}
+
+bool ResearchControl::IsSettled() const
+{
+    return heldItem == -1 && !renameField.IsActive() && !keyboard.open;
 }
 
 void ResearchControl::Key(int action, int key)

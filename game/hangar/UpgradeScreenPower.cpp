@@ -42,6 +42,7 @@ bool ResearchControl::InstallCore()
     PlayUiSound("/ui/map/mech_core_add");
     ++reactor->iUndoPower;
     SetFreeCores(GetFreeCores() - corePrice);
+    runChanged = true;
     GamepadRumbleByName("install_core");
     if (tutorialStep == 0) {
         tutorialStep = -1;
@@ -65,6 +66,7 @@ bool ResearchControl::RemoveCore()
     const int n = reactor->RemoveUndo(2147483647);
     selectedMech->UpdatePower();
     SetFreeCores(GetFreeCores() + n);
+    runChanged = runChanged || n > 0;
     PlayUiSound(n > 0 ? "/ui/map/mech_core_remove" : "/ui/general/button_invalid");
     return n > 0;
 }
@@ -82,6 +84,7 @@ int ResearchControl::RemoveCores(int n)
         n -= taken;
         takenAll += taken;
     }
+    runChanged = runChanged || takenAll > 0;
     return takenAll;
 }
 
@@ -92,6 +95,7 @@ bool ResearchControl::SetWeaponPowered(bool on, const std::shared_ptr<Skill>& we
     const bool powered = IsWeaponPowered(*weapon);
     if (powered == on)
         return true;
+    runChanged = true;
     if (weapon->GetOwnerId() == -1 || !reactor) {
         weapon->ClearPower();
         return true;
@@ -138,6 +142,9 @@ void ResearchControl::ClickPower()
     if (!selectedMech || !reactor)
         return;
     const bool touch = IsTouch();
+    // A click that only lit or chose a toggle costs one needless save; a change missed would cost
+    // the player the change.
+    runChanged = true;
     // A touch first only chooses what it touched; the click ends there.
     if (ClickWeaponPower(touch))
         return;

@@ -11,8 +11,11 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <SDL.h>
 
 #include "platform/os/Log.h"
 
@@ -197,6 +200,32 @@ int OpenForWriting(const std::string& path)
     if (fd < 0)
         g_lastError = errno;
     return fd;
+}
+
+LockResult LockForProcess(const std::string& path)
+{
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        g_lastError = errno;
+        return LockResult::Failed;
+    }
+    int result;
+    do {
+        result = flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int error = errno;
+        close(fd);
+        g_lastError = error;
+        return error == EWOULDBLOCK ? LockResult::HeldElsewhere : LockResult::Failed;
+    }
+    // The descriptor stays open for the life of the process: closing it would let the lock go.
+    return LockResult::Taken;
+}
+
+bool ShowMessageBox(const std::string& title, const std::string& text)
+{
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0;
 }
 
 int CreateTemporaryFile(const std::string& temp)

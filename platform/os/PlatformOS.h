@@ -55,6 +55,18 @@ int CreateTemporaryFile(const std::string& temp);
 // or interrupted write leaves the previous file in place. Links are refused as above.
 bool ReplaceFile(const std::string& path, const std::string& text);
 
+// ---- one copy of the program per user folder ----
+enum class LockResult { Taken, HeldElsewhere, Failed };
+// Takes an exclusive lock on the file (created when missing, never through a link) and holds it
+// until the process ends: the system lets it go with the process, also when the process is killed,
+// so no stale lock is ever left behind. HeldElsewhere when another process holds it; Failed (with
+// the last error set) when the file cannot be opened or locked at all.
+LockResult LockForProcess(const std::string& path);
+
+// A message box with one OK button, shown without a window of the program (before it has one).
+// False when no box could be shown (no display).
+bool ShowMessageBox(const std::string& title, const std::string& text);
+
 // Lets the C allocator keep up to `bytes` of freed memory at the top of its heap instead of giving
 // it back to the system after every free. A software GL driver allocates and frees buffers for
 // each draw; with the default the heap shrank and grew again draw after draw, and every regrowth

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -193,3 +199,89 @@ TEST_F(PrepareProgramTest, WithNoWritableFolderTheLogsStayWhereTheyWere)
 }
 
 }  // namespace
+
+// One copy of the program per user folder: while a first copy runs, a second one is refused (it
+// must then end without touching the folder); a copy that was killed leaves no lock behind. Each
+// copy is a child process: the lock belongs to the process that took it.
+TEST(UserFolderLockTest, ASecondCopyIsRefusedWhileTheFirstRunsAndNotAfterItWasKilled)
+{
+    const std::string folder = GetUserFolder(false);
+    fs::create_directories(folder);
+    int taken[2];
+    int hold[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(hold), 0);
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        close(taken[0]);
+        close(hold[1]);
+        const char answer = TakeUserFolder() ? '1' : '0';
+        if (write(taken[1], &answer, 1) != 1)
+            _exit(2);
+        char c;
+        // Runs until the parent kills it.
+        while (read(hold[0], &c, 1) > 0) {
+        }
+        _exit(0);
+    }
+    close(taken[1]);
+    close(hold[0]);
+    char answer = 0;
+    ASSERT_EQ(read(taken[0], &answer, 1), 1);
+    EXPECT_EQ(answer, '1') << "the first copy takes the folder";
+
+    // The second copy has no display: its message box cannot wait for a click, and it says so.
+    auto second = [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        std::fflush(stdout);
+        _exit(TakeUserFolder() ? 0 : 3);
+    };
+    EXPECT_EXIT(second(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(second(), ::testing::ExitedWithCode(3), "") << "refused again, not only once";
+
+    kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    close(taken[0]);
+    close(hold[1]);
+    EXPECT_EXIT(second(), ::testing::ExitedWithCode(0), "") << "a killed copy leaves no lock";
+    EXPECT_TRUE(fs::exists(folder + kUserFolderLockName));
+}
+
+// The refusal is told: logged for the terminal, before anything of the folder is read or written.
+TEST(UserFolderLockTest, TheRefusedCopyLogsWhyAndWritesNothingInTheFolder)
+{
+    const std::string folder = GetUserFolder(false);
+    fs::create_directories(folder);
+    const std::string lock = folder + kUserFolderLockName;
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "this test process stands for the first copy";
+    std::vector<std::string> namesBefore;
+    for (const auto& e : fs::directory_iterator(folder))
+        namesBefore.push_back(e.path().filename().string());
+    std::sort(namesBefore.begin(), namesBefore.end());
+    // Without a display the message box cannot wait for a click; the display comes back after.
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    test_support::LogCapture logged;
+    // A lock taken by another open of the file counts as another copy, as it would in another
+    // process (the lock belongs to the open file, not to the process).
+    EXPECT_FALSE(TakeUserFolder());
+    const std::string log = logged.Take();
+    EXPECT_NE(log.find("Another copy of the game is using the user folder " + folder +
+                       "; this copy ends without touching it\n"),
+              std::string::npos)
+        << log;
+    if (display)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    std::vector<std::string> namesAfter;
+    for (const auto& e : fs::directory_iterator(folder))
+        namesAfter.push_back(e.path().filename().string());
+    std::sort(namesAfter.begin(), namesAfter.end());
+    EXPECT_EQ(namesAfter, namesBefore);
+    close(fd);
+}

@@ -10,6 +10,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Settings.h"
+#include "platform/os/PlatformOS.h"
 #include "support/TestHome.h"
 #include "support/LogCapture.h"
 
@@ -62,6 +63,7 @@ protected:
         s_holdWrite = false;
         ResetSaveThread();
         g_saveThreadStartHook = nullptr;
+        g_saveThreadClockMs = platform::CounterMilliseconds;
     }
 
     void Put(const std::string& rel, const std::string& text)
@@ -213,7 +215,7 @@ TEST_F(SaveThreadTest, FailedWriteIsMergedBackAndWrittenByTheNextRequest)
     EXPECT_EQ(p->FindLive("undoSave.lua"), nullptr) << "the deletion is not repeated";
     ASSERT_TRUE(WriteUserFile(folder + "p/saveData.lua", "run = 2"));
 
-    // No retry by itself: only the next request writes.
+    // Not tried again at once (the writer's own retry waits its interval): the next request writes.
     fs::remove(folder + "p/saveData.lua.tmp");
     UpdateSaveThread();
     WaitForSaveThread();
@@ -269,6 +271,65 @@ TEST_F(SaveThreadTest, FailingWritesAreNoticedOncePerRunOfFailures)
     SaveNow();
     EXPECT_FALSE(TakeSaveFailureNotice());
     fs::remove(blocker);
+}
+
+// While writes fail, the writer asks again by itself every few seconds: a disk that takes the
+// files again gets them without waiting for the game's next save (a crash in between would lose
+// them), and a disk that still refuses is not asked every frame.
+double s_clockMs = 0.0;
+double TestClock() { return s_clockMs; }
+
+TEST_F(SaveThreadTest, AFailedWriteIsTriedAgainByItselfEveryFewSecondsUntilItGoesThrough)
+{
+    Put("settings.lua", "old = 1");
+    Scan();
+    s_clockMs = 1000.0;
+    g_saveThreadClockMs = TestClock;
+    s_blocker = folder + "settings.lua.tmp";
+    s_writesStarted = 0;
+    s_failingWrites = 2;
+    g_saveThreadStartHook = FailingWriteHook;
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "new = 1"));
+    std::string log = SaveNow();
+    ASSERT_EQ(s_writesStarted, 1);
+    ASSERT_FALSE(LastSaveSucceeded());
+    EXPECT_NE(log.find("Writing the user files failed. The changes are kept and tried again every 5 seconds."),
+              std::string::npos)
+        << log;
+
+    // One frame after another, as the frame loop services the writer; nobody asks for a save.
+    const double kFrameMs = 250.0;
+    auto framesFor = [&](double ms) {
+        test_support::LogCapture logged;
+        for (double t = 0.0; t < ms; t += kFrameMs) {
+            s_clockMs += kFrameMs;
+            UpdateSaveThread();
+            WaitForSaveThread();
+        }
+        UpdateSaveThread();
+        return logged.Take();
+    };
+    log = framesFor(kSaveRetrySeconds * 1000.0 - 2 * kFrameMs);
+    EXPECT_EQ(s_writesStarted, 1) << "not before the interval\n" << log;
+    log = framesFor(2 * kFrameMs);
+    EXPECT_EQ(s_writesStarted, 2) << log;
+    EXPECT_NE(log.find("Save game cache: Trying the failed save again."), std::string::npos) << log;
+    EXPECT_FALSE(LastSaveSucceeded()) << "the disk still refuses";
+    EXPECT_EQ(Disk("settings.lua"), "old = 1");
+
+    // A change made meanwhile goes with the retry that succeeds.
+    ASSERT_TRUE(WriteUserFile(folder + "settings.lua", "newer = 1"));
+    log = framesFor(kSaveRetrySeconds * 1000.0);
+    EXPECT_EQ(s_writesStarted, 3) << log;
+    EXPECT_TRUE(LastSaveSucceeded()) << log;
+    EXPECT_EQ(Disk("settings.lua"), "newer = 1");
+    EXPECT_FALSE(GetSaveGameCache().GetRoot()->HasPendingChanges());
+
+    // Writes go through again: no more retries.
+    log = framesFor(3 * kSaveRetrySeconds * 1000.0);
+    EXPECT_EQ(s_writesStarted, 3) << log;
+    g_saveThreadStartHook = nullptr;
+    g_saveThreadClockMs = platform::CounterMilliseconds;
 }
 
 TEST_F(SaveThreadTest, RequestDuringAWriteIsWrittenAfterItAndBeforeShutdownEnds)

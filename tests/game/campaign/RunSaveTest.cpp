@@ -731,8 +731,10 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
             GameFrame();
         ASSERT_TRUE(game->map->IsIdle());
         if (busy) {
-            game->map->squad.store.Open();
+            // The leave question holds the run and is no settled visit.
+            game->map->squad.leaveConfirm.Ask(false, true, "Leave_Confirm");
             ASSERT_FALSE(game->map->IsIdle());
+            ASSERT_FALSE(game->map->IsVisitSettled());
         }
         Profile* profile = GetProfile("");
         ASSERT_TRUE(profile);
@@ -760,6 +762,115 @@ TEST_F(RunSaveTest, QuittingFromTheEscapeMenuKeepsThePlayTimeSinceTheLastAutosav
         game->RunTitleAction(0);
         ASSERT_TRUE(game->map);
         EXPECT_NEAR(GetProfile("")->stat_tracker.current.time, runTime, 0.01f);
+        game->ClearCampaign(Squad());
+        game->mode = Game::MODE_MENU;
+    }
+}
+
+// The store and the upgrade screen hold the run (no autosave until they close), but a purchase or
+// a core installed is complete when it is made: it reaches the run save, with a request that puts
+// it on the disk, in the frame after, while the window stays open, as a battle's move does; and the
+// escape menu's Quit (or Main Menu) over the window keeps the visit. An item held on the upgrade
+// screen is half a step: the save waits until it is put down.
+TEST_F(RunSaveTest, AVisitToTheStoreOrTheUpgradeScreenIsSavedWhileTheWindowStaysOpen)
+{
+    enum Leave { KILLED, QUIT, MAIN_MENU };
+    for (const Leave leave : {KILLED, QUIT, MAIN_MENU}) {
+        SCOPED_TRACE(leave == KILLED ? "killed" : leave == QUIT ? "quit over the window" : "main menu over the window");
+        StartRun();
+        for (int i = 0; i < 5; ++i)
+            GameFrame();
+        ASSERT_TRUE(game->map->IsIdle());
+        GameMap* map = game->map.get();
+        SquadControl& squad = map->squad;
+        squad.bank.reputation = 20;
+        squad.bank.cores = 0;
+        squad.store.RollStock(0);
+        GameFrame();
+        auto runSave = [&] {
+            std::shared_ptr<CSaveGameFile> file =
+                GetSaveGameCache().OpenFile(ToUserRelativePath(GetProfileFolder() + "saveData.lua"), SAVE_FILE_READ);
+            if (!file)
+                return std::string();
+            std::string text = file->GetContent();
+            file->Close();
+            return text;
+        };
+        auto has = [&](const std::string& key, int value) {
+            return runSave().find("[\"" + key + "\"] = " + std::to_string(value) + ",") != std::string::npos;
+        };
+
+        // The store: the reactor core bought.
+        squad.store.Open();
+        for (int i = 0; i < 3; ++i)
+            GameFrame();
+        ASSERT_FALSE(map->IsIdle());
+        StoreItem* core = nullptr;
+        for (StoreItem& item : squad.store.stock)
+            if (item.effect.cores == 1)
+                core = &item;
+        ASSERT_TRUE(core);
+        RequestSave();
+        UpdateSaveThread();
+        WaitForSaveThread();
+        UpdateSaveThread();
+        squad.store.Transact(core);
+        ASSERT_EQ(squad.bank.reputation, 17);
+        ASSERT_EQ(squad.bank.cores, 1);
+        EXPECT_FALSE(has("money", 17));
+        GameFrame();
+        EXPECT_TRUE(has("money", 17)) << runSave();
+        EXPECT_TRUE(has("cores", 1));
+        EXPECT_TRUE(has("store_undo_size", 1));
+        EXPECT_TRUE(IsSaveRequested()) << "the frame's end puts it on the disk";
+        // Closed at once (its closing fade ends in a drawing).
+        squad.store.FocusWindow::Close();
+        GameFrame();
+        ASSERT_FALSE(squad.store.IsOpen());
+
+        // The upgrade screen: the core installed in the first mech, then an item held.
+        squad.research.OpenTab(0);
+        for (int i = 0; i < 3; ++i)
+            GameFrame();
+        ASSERT_TRUE(squad.research.IsOpen());
+        Pawn* mech = squad.research.GetSelectedMech();
+        ASSERT_TRUE(mech);
+        const int mechIndex = static_cast<int>(std::find(GetCurrentSquad().mechs.begin(), GetCurrentSquad().mechs.end(), mech) -
+                                               GetCurrentSquad().mechs.begin());
+        ASSERT_TRUE(squad.research.InstallCore());
+        squad.research.heldItem = 0;
+        GameFrame();
+        EXPECT_TRUE(has("cores", 1)) << "nothing is written while an item is held";
+        squad.research.heldItem = -1;
+        GameFrame();
+        EXPECT_TRUE(has("cores", 0)) << runSave();
+        EXPECT_NE(runSave().find("[\"iUndoPower\"] = 1,"), std::string::npos);
+        ASSERT_TRUE(squad.research.IsOpen());
+
+        // Leaving: a kill keeps what reached the disk; the escape menu's Quit and Main Menu write
+        // on the way out too, also a change that no frame has taken yet.
+        if (leave != KILLED) {
+            squad.bank.cores = 2;
+            ASSERT_TRUE(squad.research.InstallCore());
+            squad.research.runChanged = false;  // the change has not been taken by a frame yet
+        }
+        const int expectedUndo = leave == KILLED ? 1 : 2;
+        const int expectedCores = leave == KILLED ? 0 : 1;
+        if (leave == MAIN_MENU) {
+            if (!game->gameMenu)
+                game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);
+            game->RunGameMenuAction(GameMenu::ACTION_MAIN_MENU);
+            ASSERT_EQ(game->mode, Game::MODE_MENU);
+            QuitAndContinue(true);
+        } else {
+            QuitAndContinue(leave == KILLED);
+        }
+        map = game->map.get();
+        EXPECT_EQ(map->squad.bank.reputation, 17);
+        EXPECT_EQ(map->squad.bank.cores, expectedCores);
+        EXPECT_EQ(map->squad.store.undoList.size(), 1u);
+        ASSERT_LT(static_cast<size_t>(mechIndex), GetCurrentSquad().mechs.size());
+        EXPECT_EQ(GetCurrentSquad().mechs[static_cast<size_t>(mechIndex)]->GetReactor().iUndoPower, expectedUndo);
         game->ClearCampaign(Squad());
         game->mode = Game::MODE_MENU;
     }
