@@ -52,11 +52,8 @@ std::string BoardPlayer::TurnsLeftLine()
 
 bool BoardPlayer::NoEnemiesLeft()
 {
-    // Only living enemies keep a mission running: a corpse that stays on the board does not.
-    for (Pawn* pawn : board->GetTeamPawns(TEAM_ENEMY))
-        if (!pawn->IsDead())
-            return false;
-    return board->spawnQueue.empty() && !board->FindQueuedShooter();
+    // An enemy's corpse keeps the mission running too: it stays on the board and can be raised again.
+    return board->GetTeamPawns(TEAM_ENEMY).empty() && board->spawnQueue.empty() && !board->FindQueuedShooter();
 }
 
 bool BoardPlayer::IsTurnLimitWon()
@@ -247,9 +244,8 @@ void BoardPlayer::CreateNextPhase()
         battle_type = BATTLE_SECOND_PART;
     bSecondPart = true;
     BeginBattle();
-    board->slideTracker.duration = 0.5f;
-    board->slideTracker.StartReverse(0.5f);
-    board->slideMode = 1;
+    // The new board rises from below and slows down as it comes to rest.
+    board->Slide(1);
     RefreshDeployZone();
     // The second part starts without deployment: the squad lands where the zone has room.
     board->PlaceMissingMechs(deployZone);

@@ -237,8 +237,8 @@ void BoardPlayer::LoadCustomTiles()
     if (sCustomTile.empty())
         sCustomTile = "tiles_" + GetTilesetName();
     if (sCustomTile == "tiles_lava") {
-        // The final board's cave border; its tentacle pieces take their enemy-turn look while the
-        // enemies act.
+        // The final board's cave border; its tentacles writhe quicker while the enemies act (this
+        // runs every frame before the board is drawn).
         board->BuildCave();
         board->SetCaveTileState(iState == PHASE_END_TURN || iState == PHASE_ENEMY);
         objectives.finalLook = true;

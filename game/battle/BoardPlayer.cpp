@@ -441,7 +441,9 @@ void BoardPlayer::UpdateTurn()
         ApplyEnvironmentEffect();
         DeselectPawn();
         // The enemies wait for a pilot's line to end: their turn's own voice lines would cut it off.
-        if (!queuedShooter && !bEnvPending && fEnvTimer < 0.0f && !IsBoardBusy() && tips.empty() && !radio.IsBusy())
+        // The pause has run out at 0 as well: the next-shooter step stops counting there, and frames
+        // of exactly 1/32 s (a slow machine's capped step) land a 0.5 s or 1.0 s pause on 0.
+        if (!queuedShooter && !bEnvPending && fEnvTimer <= 0.0f && !IsBoardBusy() && tips.empty() && !radio.IsBusy())
             SetPhase(PHASE_ENEMY);
         break;
     case PHASE_ENEMY: {

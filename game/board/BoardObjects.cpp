@@ -560,9 +560,14 @@ void Board::MarkQueuedShots()
             pawn->MarkQueuedShot(false);
 }
 
+// The tentacles risen from the cave border writhe at their quick pace (true: while the enemies
+// act) or at their slow one. It is the loop's current frame length, which each frame step sets
+// back to the definition's, so the battle sets it every frame before the board is drawn.
 void Board::SetCaveTileState(bool first)
 {
-    for (LavaTile& tile : caveTiles)
-        if (tile.stateFlag)
-            tile.firstImage = first;
+    for (LavaTile& tile : caveTiles) {
+        const float length = first ? tile.fastFrameTime : tile.slowFrameTime;
+        if (tile.tentacle && length > 0.0f)
+            tile.loop.tracker.duration = length;
+    }
 }

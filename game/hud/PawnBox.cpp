@@ -448,7 +448,7 @@ bool PawnBox::MouseMove(int x, int y)
         x = y = -1;
     statusPanel.MouseMove(x, y);
     statusPanel.portraitHovered =
-        notControllable && portraitRect.Contains(pointer.x, pointer.y) && unit->GetPilot() != nullptr;
+        notControllable && portraitRect.Contains(pointer.x, pointer.y) && unit->HasPilot();
     // Before the box is first drawn its anchor is no point: nothing of it is under the mouse.
     Point rel = anchor.IsNone() ? Point(-1, -1) : Point(x - anchor.x, y - anchor.y);
     if (unit->IsMech())

@@ -15,6 +15,18 @@
 
 namespace {
 constexpr int kVariantDeath = 6;
+// How long the health bar shows a recorded change (the bar's own fade).
+constexpr float kChangeFadeSeconds = 1.5f;
+
+// A change of nothing, recorded with its fade as the bar records a real one: the bar shows for
+// the fade's time without a cell changing, and the change leaves with its fade.
+void AddHealthMarker(ValueBar& health)
+{
+    AnimTracker fade(kChangeFadeSeconds, true, false);
+    fade.Start(0.0f);
+    health.changes.push_back(0);
+    health.fades.push_back(fade);
+}
 }  // namespace
 
 void Pawn::OnTurnStart(int turnsRemaining)
@@ -80,7 +92,7 @@ bool Pawn::ApplyTurnEffect(int kind)
         result = true;
         if (IsAffectedBy(LEADER_FIRE)) {
             ShowAlert("Alert_FirePsion");
-            state.health.changes.push_back(0);
+            AddHealthMarker(state.health);
             break;
         }
         ModifyHealth(IsAbility("Pain_Immunity") ? 1 : -1, true, DAMAGE_KIND_WEAPON);

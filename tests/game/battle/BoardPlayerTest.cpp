@@ -176,6 +176,35 @@ TEST_F(BattleTest, HoldingTheQuarryWinsWhenTheLastEnemyPhaseBegins)
     EXPECT_EQ(Count(*b, "MissionEnd"), 1);
 }
 
+// The pause after the rockfall at every speed the options slider gives (0 to 1000), on a machine
+// too slow for 32 frames a second: each frame is then exactly 1/32 s, and the pauses of 0.5 s and
+// 1.0 s run out on exactly 0. With no enemy shot queued after the rockfall the enemies' turn must
+// still begin, and not before the pause has run.
+TEST_F(BattleTest, TheEnemiesTurnFollowsTheRockfallsPauseAtEverySpeed)
+{
+    BoardPlayer& b = NewBattle("Mission_Hold");
+    Deploy(b);
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_ENEMY; }));
+    for (int speed = 0; speed <= 1000; ++speed) {
+        test_support::ScopedSetting speedSetting("speed", speed);
+        // The banner at the quick pace of the other tests, the pause at the capped frame step.
+        g_fFrameDelta = 4.0f;
+        b.SetPhase(PHASE_END_TURN);
+        ASSERT_EQ(b.iState, PHASE_END_TURN);
+        ASSERT_TRUE(RunUntil(b, [&] { return !b.IsBannerShowing(); }));
+        g_fFrameDelta = 0.5f;
+        ASSERT_TRUE(RunUntil(b, [&] { return !b.bEnvPending; }));
+        ASSERT_EQ(b.board->FindQueuedShooter(), nullptr) << "nobody has planned an attack yet";
+        int frames = 0;
+        while (b.iState == PHASE_END_TURN && frames < 200) {
+            Frame(b);
+            ++frames;
+        }
+        ASSERT_EQ(b.iState, PHASE_ENEMY) << "speed " << speed << ": the battle waits for ever after the rockfall";
+        EXPECT_GE(frames, static_cast<int>(GetSpeedFactor() * 32.0f) - 1) << "speed " << speed;
+    }
+}
+
 // A mission with a second board is an ordinary battle on both boards; only the campaign's mark
 // makes it the final battle, with its own opening line, no banner between the boards, the final
 // jingle and music at its end and no escape menu after it.
@@ -245,6 +274,29 @@ TEST_F(BattleTest, AStayingTipFollowsTheMissionOntoItsSecondBoard)
     EXPECT_EQ(b->tips.front().board, b->board.get());
     b->tips.front().Update();
     b->tips.front().Render();
+}
+
+// The second board rises from below the screen in half a second and slows down as it comes to
+// rest: its last steps are shorter than its first.
+TEST_F(BattleTest, TheSecondBoardSlowsDownAsItArrives)
+{
+    BoardPlayer* b = &NewBattle("Mission_Crossing");
+    Deploy(*b);
+    b->CreateNextPhase();
+    AnimTracker& slide = b->board->slideTracker;
+    EXPECT_EQ(b->board->slideMode, 1);
+    ASSERT_TRUE(slide.running);
+    EXPECT_TRUE(slide.reverse) << "sliding in";
+    EXPECT_FLOAT_EQ(slide.time, 0.5f);
+    std::vector<float> steps;
+    for (int frame = 0; frame < 200 && slide.running; ++frame) {
+        const float before = slide.time;
+        slide.Advance(0.5f);
+        steps.push_back(before - slide.time);
+    }
+    EXPECT_FALSE(slide.running) << "the board arrives";
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_LT(steps[steps.size() - 2], steps.front() * 0.5f) << "it eases into place";
 }
 
 // A first board decided while an enemy is in the middle of its step (the console's win commands)
@@ -875,17 +927,31 @@ TEST_F(BattleTest, PhaseRequestsAfterTheResultAndAutomaticTurns)
     EXPECT_EQ(autoBattle->victory, VICTORY_WON);
 }
 
-TEST_F(BattleTest, CorpsesDoNotKeepTheMissionRunningAndDeadMechsDoNotCount)
+// An enemy's corpse stays on the board and can be raised again (a necromancer psion does it), so
+// a mission without a turn limit is not won while one lies there; a dead enemy that leaves
+// nothing behind is gone. Dead mechs are no squad left to fight with.
+TEST_F(BattleTest, AnEnemyCorpseHoldsOffTheWinAndDeadMechsDoNotCount)
 {
     BoardPlayer* b = &NewBattle("Mission_Purge");
     Deploy(*b);
     ASSERT_TRUE(ReachPlayerTurn(*b));
+    ASSERT_EQ(b->GetTurnsLeft(), -1) << "a mission without a turn limit";
+    std::vector<Pawn*> enemies;
     for (Pawn* pawn : b->board->pawns)
-        if (pawn->GetTeam() == TEAM_ENEMY) {
-            pawn->bCorpse = true;
-            pawn->Kill(true);
-            pawn->ClearQueued();
-        }
+        if (pawn->GetTeam() == TEAM_ENEMY)
+            enemies.push_back(pawn);
+    ASSERT_FALSE(enemies.empty());
+    for (Pawn* pawn : enemies) {
+        pawn->bCorpse = true;
+        pawn->Kill(true);
+        pawn->ClearQueued();
+    }
+    EXPECT_FALSE(b->NoEnemiesLeft()) << "the corpses are still on the board";
+    b->iCurrentTurn = 1;
+    b->CheckBattleEnd(true);
+    EXPECT_EQ(b->victory, VICTORY_RUNNING);
+    for (Pawn* pawn : enemies)
+        pawn->bCorpse = false;
     EXPECT_TRUE(b->NoEnemiesLeft());
     for (Pawn* mech : b->board->GetTeamPawns(4))
         mech->Kill(true);
@@ -1263,14 +1329,21 @@ TEST_F(BattleTest, OnlyTheTutorialMissionKeepsItsBuildingsFromResisting)
 }
 
 // A mission on the lava tile set gives its board the cave border once, with its two top corner
-// pieces, and switches the border's two-look pieces with the enemies' phases.
+// pieces. The tentacles risen from the border writhe at their quick pace while the enemies act
+// (the end of the player's turn and the enemy turn) and at their slow pace otherwise: the board
+// is drawn each frame at the pace the battle's phase sets.
 TEST_F(BattleTest, ALavaBoardGetsItsCaveBorderAndItsEnemyTurnLook)
 {
     BoardPlayer& b = NewBattle("Mission_Purge");
     b.LoadCustomTiles();
     EXPECT_FALSE(b.board->isCave);
     EXPECT_TRUE(b.board->caveTiles.empty());
-    ASSERT_EQ(g_ActiveLua.RunString("function Mission_Purge:GetCustomTile() return 'tiles_lava' end"), "");
+    ASSERT_EQ(g_ActiveLua.RunString("function Mission_Purge:GetCustomTile() return 'tiles_lava' end\n"
+                                    "for _, id in ipairs({'1', '2', '3', 'end'}) do\n"
+                                    "  ANIMS['Cave_Tentacle_' .. id] = { Image = 'effects/fire_burn.png', NumFrames = 4,"
+                                    " Time = 0.5, Loop = true }\n"
+                                    "end"),
+              "");
     b.LoadCustomTiles();
     EXPECT_EQ(b.sCustomTile, "tiles_lava");
     EXPECT_TRUE(b.board->isCave);
@@ -1278,25 +1351,52 @@ TEST_F(BattleTest, ALavaBoardGetsItsCaveBorderAndItsEnemyTurnLook)
     EXPECT_EQ(b.board->caveTiles[0].id, "top_L");
     EXPECT_EQ(b.board->caveTiles[8].id, "top_R");
     EXPECT_EQ(b.board->caveTiles[7].id, "end");
+    for (int i = 0; i < 3; ++i)
+        b.board->Crack(1);
     std::vector<std::string> ids;
+    std::vector<LavaTile*> tentacles;
     for (LavaTile& tile : b.board->caveTiles) {
         ids.push_back(tile.id);
-        tile.stateFlag = true;
+        if (tile.tentacle)
+            tentacles.push_back(&tile);
     }
+    ASSERT_EQ(tentacles.size(), 3u);
     struct Case {
         int phase;
         bool enemyLook;
     };
+    test_support::ScopedValue<float> frameStep(g_fFrameDelta, 0.5f);
     for (const Case& c : {Case{PHASE_END_TURN, true}, Case{PHASE_PLAYER, false}, Case{PHASE_ENEMY, true},
                           Case{PHASE_DEPLOYMENT, false}}) {
+        SCOPED_TRACE(c.phase);
         b.iState = c.phase;
-        b.LoadCustomTiles();
-        for (const LavaTile& tile : b.board->caveTiles)
-            EXPECT_EQ(tile.firstImage, c.enemyLook) << "phase " << c.phase;
+        // Two seconds of frames as the battle screen draws them: the tile set, then the border.
+        std::vector<int> steps(tentacles.size(), 0);
+        for (int frame = 0; frame < 64; ++frame) {
+            b.LoadCustomTiles();
+            for (size_t i = 0; i < tentacles.size(); ++i) {
+                LavaTile& tile = *tentacles[i];
+                EXPECT_FLOAT_EQ(tile.loop.tracker.duration, c.enemyLook ? tile.fastFrameTime : tile.slowFrameTime);
+                const int before = tile.loop.currentFrame;
+                tile.Draw(false, 0, 0);
+                steps[i] += tile.loop.currentFrame != before ? 1 : 0;
+            }
+        }
+        // A loop frame of 0.05 to 0.07 s lasts 2 or 3 of these frames, one of 0.1 to 0.12 s lasts
+        // 4: in 2 s the quick pace steps 21 to 32 times, the slow one 16 times (the definition's own
+        // 0.5 s would step 4 times).
+        for (size_t i = 0; i < tentacles.size(); ++i) {
+            if (c.enemyLook)
+                EXPECT_GE(steps[i], 20) << tentacles[i]->id;
+            else
+                EXPECT_TRUE(steps[i] >= 14 && steps[i] <= 18) << tentacles[i]->id << " " << steps[i];
+        }
     }
     for (size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(b.board->caveTiles[i].id, ids[i]) << "the border is built once";
-    EXPECT_EQ(g_ActiveLua.RunString("Mission_Purge.GetCustomTile = nil"), "");
+    EXPECT_EQ(g_ActiveLua.RunString("Mission_Purge.GetCustomTile = nil\n"
+                                    "for _, id in ipairs({'1', '2', '3', 'end'}) do ANIMS['Cave_Tentacle_' .. id] = nil end"),
+              "");
 }
 
 // The waterfall loop follows the board's report of a waterfall in view, started once and stopped

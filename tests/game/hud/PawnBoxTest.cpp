@@ -164,6 +164,40 @@ TEST_F(PawnBoxDrawTest, ACommandedUnitWithoutAPortraitGetsNoSlotsInTheNormalLayo
     ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
 }
 
+// The pointer over the portrait's place of an enemy shown in the box (the acting one of the enemy
+// turn) opens its status and weapon tooltips only when the enemy has a pilot of its own; a Vek
+// has none (it answers with a stand-in pilot), and its tooltips would pop up over empty screen.
+TEST_F(PawnBoxDrawTest, AnEnemysTooltipsOpenOverThePortraitOnlyWhenItHasAPilot)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* enemy = nullptr;
+    for (Pawn* pawn : b.board->pawns)
+        if (pawn->GetTeam() == TEAM_ENEMY && !pawn->IsDead())
+            enemy = pawn;
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(enemy->GetPrimaryWeapon(), nullptr);
+    for (bool piloted : {false, true}) {
+        SCOPED_TRACE(piloted ? "piloted" : "pilotless");
+        enemy->SetPilot(piloted ? std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder") : nullptr);
+        ASSERT_EQ(enemy->HasPilot(), piloted);
+        PawnBox box{g_ActiveLua};
+        box.SetPawn(enemy);
+        Draw(box);
+        ASSERT_FALSE(box.compact);
+        // Twice: the portrait test reads where the pointer was before the move.
+        box.MouseMove(box.anchor.x + 60, box.anchor.y + 60);
+        box.MouseMove(box.anchor.x + 60, box.anchor.y + 60);
+        EXPECT_EQ(box.statusPanel.IsHovered(), piloted);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            box.DrawOverlays();
+        }
+        EXPECT_EQ(rec.calls.empty(), !piloted) << "the tooltips";
+    }
+    enemy->SetPilot(nullptr);
+}
+
 // In the compact box the pilot's panel opens over the hovered name bar, and stays on the screen
 // where the bar stands too high for it (it opens under the bar then).
 TEST_F(PawnBoxDrawTest, TheCompactBoxsPilotPanelStaysOnTheScreen)

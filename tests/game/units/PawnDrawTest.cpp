@@ -386,6 +386,61 @@ TEST_F(PawnDrawTest, TheBoardHealthBarIsFramedInWhiteAndComesUpWithADeath)
     EXPECT_FLOAT_EQ(alphas.back(), 0.0f) << "and is gone once the death has played";
 }
 
+// A burning unit beside a fire psion takes no fire damage: its bar shows a change of nothing for
+// the change's fade, with the psion's alert over it, and the change is then gone from the bar.
+TEST_F(PawnDrawTest, ABurningUnitUnderTheFirePsionShowsItsBarAndAlertUntilTheMarkerFades)
+{
+    Pawn* unit = Sample(TEAM_ENEMY, Point(2, 5), "Scuttler");
+    unit->SetFire(true);
+    unit->SetMutation(LEADER_FIRE);
+    ASSERT_TRUE(unit->IsFire());
+    ASSERT_TRUE(unit->IsAffectedBy(LEADER_FIRE));
+    const int health = unit->GetHealth();
+    ASSERT_TRUE(unit->ApplyTurnEffect(1));
+    EXPECT_EQ(unit->GetHealth(), health) << "no fire damage";
+    ValueBar& bar = unit->state.health;
+    EXPECT_EQ(bar.changes.size(), bar.fades.size()) << "each change has its fade";
+    EXPECT_TRUE(bar.HasFades()) << "the marker shows the bar";
+    int shownFrames = 0;
+    for (int frame = 0; frame < 100; ++frame) {
+        unit->Update();
+        rec.Clear();
+        unit->RenderOverlay(false, 2, 5);
+        if (frame == 0) {
+            EXPECT_TRUE(unit->alert.IsShowing()) << "the alert outlives the first frame";
+            EXPECT_EQ(unit->alert.GetId(), "Alert_FirePsion");
+        }
+        if (bar.HasFades())
+            ++shownFrames;
+    }
+    EXPECT_GT(shownFrames, 1);
+    EXPECT_TRUE(bar.changes.empty()) << "no change is left behind";
+    EXPECT_TRUE(bar.fades.empty());
+    EXPECT_EQ(bar.pending, 0);
+    EXPECT_EQ(unit->GetHealth(), health);
+}
+
+// A kill's "+N XP" climbs over its second while it fades, by the sample's own tuning distance.
+TEST_F(PawnDrawTest, AKillsExperienceMarkerRisesAsItFades)
+{
+    rec.texts = true;
+    XpMarker marker(g_ActiveLua, 3);
+    std::vector<float> heights;
+    for (float p : {0.0f, 0.5f, 0.95f}) {
+        marker.timer.time = p * marker.timer.duration;
+        rec.Clear();
+        marker.Draw();
+        const DrawCall* amount = rec.FindText("+3");
+        ASSERT_NE(amount, nullptr) << p;
+        const DrawCall* xp = rec.FindText("XP");
+        ASSERT_NE(xp, nullptr) << p;
+        EXPECT_EQ(xp->sy - amount->sy, 2.0f) << "\"XP\" moves with the amount";
+        heights.push_back(amount->sy);
+    }
+    EXPECT_LT(heights[1], heights[0]) << "halfway up";
+    EXPECT_LT(heights[2], heights[1]) << "higher still at the end";
+}
+
 // An alert over a unit is its text, never the text id; every alert a unit or space shows exists
 // in the sample text tables.
 TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
