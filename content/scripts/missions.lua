@@ -99,10 +99,14 @@ end
 -- ------------------------------------------------------------------ the sample missions
 
 -- The map editor's test battle (on the edited map) and the upgrade screen's mech test (on the
--- orchard): no objective, no turn limit.
+-- orchard): no objective, no turn limit. The mech test's board gets a target dummy to hit (the
+-- editor's test battle runs on the edited board as it stands and starts no mission).
 Mission_Test = Mission:new{
 	Name = "Mission_Test",
 	MapList = { "orchard_1" },
+	Spawns = {
+		{ "TargetDummy", Point(5, 3) },
+	},
 }
 
 -- Clear the orchard: every enemy must fall; no turn limit.

@@ -118,6 +118,19 @@ Scuttler = UnitType:new{
 	SkillList = { "ScuttlerAtk1" },
 }
 
+-- The mech test's target: it stands where the test mission puts it and does nothing, so that a
+-- mech tried out from the upgrade screen has something besides the buildings to hit.
+TargetDummy = UnitType:new{
+	Name = "Unit_TargetDummy",
+	Class = "Enemy",
+	Health = 3,
+	MoveSpeed = 0,
+	Image = "Scuttler",
+	DefaultTeam = 6,
+	ImpactMaterial = 3,
+	SkillList = {},
+}
+
 Spitter = UnitType:new{
 	Name = "Unit_Spitter",
 	Class = "Enemy",

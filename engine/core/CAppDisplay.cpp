@@ -1,6 +1,7 @@
 // Window and display handling of the application: borderless fullscreen, the smallest ordinary
 // window, the remembered window place, stretched mode and the frame cap from the display.
 #include <cstdio>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
@@ -19,6 +20,37 @@ void SetWindowValues(int width, int height)
     g_WindowWidth = width;
     g_WindowHeight = height;
     g_WindowAspect = static_cast<float>(width) / static_cast<float>(height > 1 ? height : 1);
+}
+
+// Centres the window on its display when it does not lie wholly on one of the displays (always:
+// whatever its place); true when it was moved. A place remembered from another set of displays (a
+// larger screen, one since unplugged) may leave the window mostly off the screen although its
+// corner is on it: the whole window must lie on one of the displays there are now.
+bool PlaceOnItsDisplay(SDL_Window* window, bool always)
+{
+    if (!window)
+        return false;
+    SDL_Rect b;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const bool known = display >= 0 && SDL_GetDisplayBounds(display, &b) == 0;
+    CheckSDLError();
+    if (!known)
+        return false;
+    int px = 0, py = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &px, &py);
+    SDL_GetWindowSize(window, &w, &h);
+    std::vector<DisplayBounds> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) == 0)
+            displays.push_back(DisplayBounds{d.x, d.y, d.w, d.h});
+    }
+    CheckSDLError();
+    if (!always && FitsADisplay(displays, px, py, w, h))
+        return false;
+    const Point centre = CentredOn(DisplayBounds{b.x, b.y, b.w, b.h}, w, h);
+    SDL_SetWindowPosition(window, centre.x, centre.y);
+    return true;
 }
 }  // namespace
 
@@ -44,6 +76,9 @@ void CApp::ApplyDisplaySettings()
         SDL_SetWindowPosition(window, windowedX, windowedY);
         SDL_SetWindowSize(window, windowedWidth, windowedHeight);
         OnWindowResize(windowedWidth, windowedHeight);
+        // The remembered place may be off the displays there are now (the display changed while
+        // the window was fullscreen).
+        CenterWindow();
     } else {
         SetSetting("fullscreen", 1);
         SDL_MaximizeWindow(window);
@@ -150,21 +185,8 @@ void CApp::OnWindowMoved()
 
 void CApp::CenterWindow()
 {
-    if (!window)
-        return;
-    SDL_Rect b;
-    const int display = SDL_GetWindowDisplayIndex(window);
-    const bool known = display >= 0 && SDL_GetDisplayBounds(display, &b) == 0;
-    CheckSDLError();
-    if (!known)
-        return;
-    int px = 0, py = 0;
-    SDL_GetWindowPosition(window, &px, &py);
-    int x = 0, y = 0;
-    if (!CenterOnDisplay(DisplayBounds{b.x, b.y, b.w, b.h}, px, py, g_RenderWidth, g_RenderHeight, x, y))
-        return;
-    SDL_SetWindowPosition(window, x, y);
-    OnWindowMoved();
+    if (PlaceOnItsDisplay(window, false))
+        OnWindowMoved();
 }
 
 void CApp::CheckDisplayMode()
@@ -188,6 +210,10 @@ void CApp::ResetWindow()
         SDL_SetWindowSize(window, 1280, 720);
     }
     OnWindowResize(1280, 720);
+    // The reset brings the window back where a new one opens: on the middle of its display,
+    // whatever place it had (off the screen after a change of displays, for one).
+    if (!IsFullscreenOn() && PlaceOnItsDisplay(window, true))
+        OnWindowMoved();
     if (IsFullscreenOn() && window) {
         // The resize is ignored while the setting asks for fullscreen, but the window did change:
         // the render size follows the real window until fullscreen is entered again.

@@ -28,13 +28,34 @@ FullscreenAction DecideFullscreen(bool settingOn, bool windowBorderless)
     return settingOn ? FullscreenAction::Enter : FullscreenAction::Leave;
 }
 
-bool CenterOnDisplay(const DisplayBounds& b, int px, int py, int renderWidth, int renderHeight, int& outX, int& outY)
+namespace {
+bool LiesOn(const DisplayBounds& b, int px, int py, int width, int height)
 {
-    if (b.x <= px && px <= b.x + b.w && b.y <= py && py <= b.y + b.h)
+    return b.x <= px && px + width <= b.x + b.w && b.y <= py && py + height <= b.y + b.h;
+}
+}  // namespace
+
+bool CenterOnDisplay(const DisplayBounds& b, int px, int py, int width, int height, int& outX, int& outY)
+{
+    if (LiesOn(b, px, py, width, height))
         return false;
-    outX = b.x + (b.w - renderWidth) / 2;
-    outY = b.y + (b.h - renderHeight) / 2;
+    const Point centre = CentredOn(b, width, height);
+    outX = centre.x;
+    outY = centre.y;
     return true;
+}
+
+Point CentredOn(const DisplayBounds& b, int width, int height)
+{
+    return Point(b.x + (b.w - width) / 2, b.y + (b.h - height) / 2);
+}
+
+bool FitsADisplay(const std::vector<DisplayBounds>& displays, int px, int py, int width, int height)
+{
+    for (const DisplayBounds& b : displays)
+        if (LiesOn(b, px, py, width, height))
+            return true;
+    return false;
 }
 
 int ChooseFullscreenDisplay(int requested, int displayCount, int windowDisplay)

@@ -2,6 +2,9 @@
 // The decisions of window and display handling, apart from SDL so that they can be checked
 // without a window: the smallest ordinary window, stretched-mode and fullscreen transitions,
 // and where an off-display window is put back.
+#include <vector>
+
+#include "engine/core/Point.h"
 
 // An ordinary window is never smaller than 1024 x 720. Returns the size to use; a side is only
 // raised when the window is too small in either direction.
@@ -22,10 +25,16 @@ FullscreenAction DecideFullscreen(bool settingOn, bool windowBorderless);
 struct DisplayBounds {
     int x = 0, y = 0, w = 0, h = 0;
 };
-// False when (px, py) lies on the display (edges included); else true with the position that
-// centres a window of the render size on it.
-bool CenterOnDisplay(const DisplayBounds& bounds, int px, int py, int renderWidth, int renderHeight, int& outX,
-                     int& outY);
+// False when a window of that size at (px, py) lies wholly on the display (edges included); else
+// true with the position that centres it there. A window whose corner alone is on the display
+// (placed for a larger screen) is mostly off it and is centred too.
+bool CenterOnDisplay(const DisplayBounds& bounds, int px, int py, int width, int height, int& outX, int& outY);
+
+// The place that centres a window of that size on the display (integer halves).
+Point CentredOn(const DisplayBounds& bounds, int width, int height);
+
+// True when a window of that size at (px, py) lies wholly on one of the displays.
+bool FitsADisplay(const std::vector<DisplayBounds>& displays, int px, int py, int width, int height);
 
 // The display to go fullscreen on: the window's own for -1 or an index past the last display.
 int ChooseFullscreenDisplay(int requested, int displayCount, int windowDisplay);

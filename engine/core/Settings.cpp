@@ -78,6 +78,9 @@ void ApplySettingsTable(lua_State* L, SettingsStore& store)
         int value = -1;
         if (key == "hotkeys" || key == "hotkeys2") {
             std::vector<std::pair<bool, int>> keys = ReadIntList(L, -1);
+            if (keys.size() > store.hotkeys.size())
+                Log("Error: settings: \"%s\" holds %zu keys and the game binds %zu; the rest are left out\n",
+                    key.c_str(), keys.size(), store.hotkeys.size());
             for (size_t i = 0; i < keys.size() && i < store.hotkeys.size(); ++i) {
                 if (!keys[i].first)
                     continue;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <lua.hpp>
+#include <set>
 
 #include "platform/os/Log.h"
 #include "platform/os/PlatformOS.h"
@@ -576,6 +577,83 @@ std::vector<std::string> DataFileState::AssignedNames()
     }
     lua_pop(mState, 1);
     return names;
+}
+
+namespace {
+struct NumberWalk {
+    lua_State* L;
+    const std::function<bool(const std::string&, double&)>& visit;
+    std::set<const void*> seen;
+};
+
+std::string KeyText(lua_State* L, int index)
+{
+    switch (lua_type(L, index)) {
+    case LUA_TSTRING: {
+        size_t n = 0;
+        const char* s = lua_tolstring(L, index, &n);
+        return std::string(s, n);
+    }
+    case LUA_TNUMBER: {
+        // Formatted from a copy: converting the key itself would confuse the table walk.
+        const double k = lua_tonumber(L, index);
+        char buf[64];
+        if (std::isfinite(k) && k == std::floor(k) && std::fabs(k) < 1e15)
+            std::snprintf(buf, sizeof buf, "%.0f", k);
+        else
+            std::snprintf(buf, sizeof buf, "%g", k);
+        return buf;
+    }
+    case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "true" : "false";
+    default: return "?";
+    }
+}
+
+// The table at the top of the stack, entered under `path`.
+void WalkNumbers(NumberWalk& walk, const std::string& path, int depth)
+{
+    lua_State* L = walk.L;
+    const int table = lua_gettop(L);
+    if (depth > DataFileState::kMaxDepth || !lua_checkstack(L, 4) || !walk.seen.insert(lua_topointer(L, table)).second)
+        return;
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0) {
+        const std::string at = path + "." + KeyText(L, -2);
+        if (lua_type(L, -1) == LUA_TNUMBER) {
+            double value = lua_tonumber(L, -1);
+            if (walk.visit(at, value)) {
+                // Changing the value of a present key keeps the walk valid.
+                lua_pushvalue(L, -2);
+                lua_pushnumber(L, value);
+                lua_rawset(L, table);
+            }
+        } else if (lua_type(L, -1) == LUA_TTABLE) {
+            WalkNumbers(walk, at, depth + 1);
+        }
+        lua_pop(L, 1);
+    }
+}
+}  // namespace
+
+void DataFileState::VisitNumbers(const char* global,
+                                 const std::function<bool(const std::string& path, double& value)>& visit)
+{
+    if (!mState || !mRan)
+        return;
+    const int top = lua_gettop(mState);
+    PushRegistry(mState, &s_dataFile.assignedKey);
+    lua_getfield(mState, -1, global);
+    if (lua_type(mState, -1) == LUA_TNUMBER) {
+        double value = lua_tonumber(mState, -1);
+        if (visit(global, value)) {
+            lua_pushnumber(mState, value);
+            lua_setfield(mState, -3, global);
+        }
+    } else if (lua_type(mState, -1) == LUA_TTABLE) {
+        NumberWalk walk{mState, visit, {}};
+        WalkNumbers(walk, global, 0);
+    }
+    lua_settop(mState, top);
 }
 
 int DataFileState::GlobalType(const char* name)

@@ -8,6 +8,7 @@
 // (nil, booleans, numbers, strings and tables of them) and what the value constructors build is
 // copied into the game's state, where the constructors are called for real.
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ public:
     // The Lua type of the table's field (LUA_TNONE when the global is no table); *number receives
     // the field's value when it is a number.
     int TableFieldType(const char* table, const char* key, double* number = nullptr);
+
+    // Calls `visit` with every number inside what the file assigned to the global (the global's own
+    // value included), named by its path of keys joined with dots ("GameData.network",
+    // "RegionData.region1.objectives.0.value"; a whole-number key is written as the number). The
+    // visitor may change the number; true stores the changed one in the file's data, so that the
+    // copy into the game takes it. Shared tables are visited once; nesting deeper than any format
+    // writes is not entered.
+    void VisitNumbers(const char* global, const std::function<bool(const std::string& path, double& value)>& visit);
 
     // The error of the last failed step, as Lua words it ("settings.lua:3: ...").
     const std::string& GetError() const { return mError; }

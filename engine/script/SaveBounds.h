@@ -27,9 +27,15 @@ constexpr int kMaxBank = 9999;
 constexpr int kMaxTurn = 9999;
 // The board is 8 x 8 spaces.
 constexpr int kBoardSize = 8;
+// Reward icons of one objective (what it could pay): a row of them is drawn icon by icon.
+constexpr int kMostRewardIcons = 10;
 // The most characters of a name read from a user file (profiles, pilots, mechs, regions, maps):
 // no longer than any name the game lets a player type.
 constexpr size_t kLongestName = 64;
+
+// How many values the readers below have had to mend since the program started: a reader of a
+// whole file compares the count before and after to learn whether what it read was whole.
+unsigned long MendCount();
 
 // True when the number is finite and within lo..hi.
 bool IsFiniteInRange(double value, double lo, double hi);
@@ -41,6 +47,12 @@ int Clamp(int value, int lo, int hi, const std::string& key, const std::string& 
 // default as any reader does; a number outside the range (or not finite) is logged and held to
 // it (not finite: the default). Read as a double, so that no huge number is cut to a random int.
 int ReadInt(const LuaTable& table, const std::string& key, int def, int lo, int hi, const std::string& where);
+
+// Entries a reader leaves out: when the table holds prefix + first (and the numbers after it, one
+// by one), one line tells how many, what they are and where. Counting stops at kMostCounted.
+constexpr int kMostCounted = 100000;
+int LogEntriesBeyond(const LuaTable& table, const std::string& prefix, int first, const std::string& what,
+                     const std::string& where);
 
 // A space of the board, or the no-space marker (-1, -1) for anything outside it (logged); the
 // program's own no-point marker (Point()) is kept as it is.

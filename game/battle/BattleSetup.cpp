@@ -159,6 +159,10 @@ void BoardPlayer::ResetMissionStats()
 {
     for (const char* name : {"total_damage", "power_damage", "bldg_damage", "space_damage"})
         AddNamedEvent(-GetNamedEventCount(name), name);
+    // A battle in tutorial mode (a mech tried out from the upgrade screen) is no mission of the
+    // run: it is not counted among the pilots' battles, and the run's mission counters stay.
+    if (bTutorial)
+        return;
     if (Profile* profile = GetProfile(""))
         profile->StartMission();
 }

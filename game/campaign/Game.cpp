@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
@@ -20,6 +21,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/DataFile.h"
 #include "engine/script/DataFileLoad.h"
+#include "engine/script/SaveBounds.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/OfferedRegions.h"
@@ -417,7 +419,11 @@ void Game::DeleteSaves()
 }
 
 namespace {
-bool RunSaveFile(const std::string& path) { return ReadRunSaveFile(g_ActiveLua, path); }
+bool RunSaveFile(const std::string& path, RunSaveNumbers numbers = RunSaveNumbers::Refuse,
+                 bool* outOfRange = nullptr)
+{
+    return ReadRunSaveFile(g_ActiveLua, path, numbers, outOfRange);
+}
 }  // namespace
 
 bool Game::LoadGame(const std::string& file)
@@ -436,11 +442,23 @@ bool Game::LoadGame(const std::string& file)
         return false;
     }
     TrackingDisabled = true;
+    const unsigned long mendsBefore = savebounds::MendCount();
     std::string ran;
-    if (RunSaveFile(path)) {
+    // Files refused only for a number out of its range, where they now are: when no file is whole,
+    // the first of them is read with its numbers held to their range rather than losing the run.
+    std::vector<std::string> outOfRange;
+    auto tryFile = [&](const std::string& candidate, const std::string& setAside) {
+        bool range = false;
+        if (RunSaveFile(candidate, RunSaveNumbers::Refuse, &range))
+            return true;
+        g_ActiveLua.ClearLastError();
+        if (range)
+            outOfRange.push_back(setAside);
+        return false;
+    };
+    if (tryFile(path, main ? path + ".corrupted" : path)) {
         ran = path;
     } else {
-        g_ActiveLua.ClearLastError();
         if (FileExists(path)) {
             // Moved aside, not deleted: the damaged file is kept for a look, and the backup that
             // stands in for it stays on the disk.
@@ -449,10 +467,8 @@ bool Game::LoadGame(const std::string& file)
         }
         if (exists(backup)) {
             Log("Backup exists, loading...\n");
-            if (RunSaveFile(backup))
+            if (tryFile(backup, backup))
                 ran = backup;
-            else
-                g_ActiveLua.ClearLastError();
         } else {
             Log("No backup!\n");
             // A file without a backup (an undo point) has nothing else to fall back on.
@@ -463,15 +479,21 @@ bool Game::LoadGame(const std::string& file)
         }
         if (ran.empty() && exists(kept)) {
             Log("Checking the save kept from the last load.\n");
-            if (RunSaveFile(kept))
+            if (tryFile(kept, kept))
                 ran = kept;
-            else
-                g_ActiveLua.ClearLastError();
         }
         if (ran.empty() && !undo.empty()) {
             Log("Backup failed too! Checking for undo save.\n");
-            if (RunSaveFile(undo))
+            if (tryFile(undo, undo))
                 ran = undo;
+        }
+        for (const std::string& candidate : outOfRange) {
+            if (!ran.empty())
+                break;
+            Log("No run save is whole; %s is read with its numbers held to their range\n",
+                ToUserRelativePath(candidate).c_str());
+            if (RunSaveFile(candidate, RunSaveNumbers::Mend))
+                ran = candidate;
             else
                 g_ActiveLua.ClearLastError();
         }
@@ -503,6 +525,14 @@ bool Game::LoadGame(const std::string& file)
     }
     if (file == "undoLastSave.lua")
         RenameUserFile(ran, path + ".old", true);
+    // A run save the readers had to mend is no good backup: the next save would make it the backup
+    // in place of the good one. It is set aside as the copy kept from this load instead, so that
+    // the next save writes the run afresh and the backup stays.
+    if (main && ran == path && savebounds::MendCount() != mendsBefore) {
+        Log("The run save needed mending; it is kept as %s and its backup stays\n",
+            ToUserRelativePath(kept).c_str());
+        RenameUserFile(path, kept, true);
+    }
     if (!g_bBlockGameEvents) {
         if (file == "undoSave.lua")
             AddGameEvent(EVENT_UNDO_POINT, GAME_EVENT_NO_VALUE);

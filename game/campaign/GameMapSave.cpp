@@ -192,6 +192,8 @@ void GameMap::LoadRegions()
             regions[r]->LoadObjectives(t.GetTable("region" + std::to_string(r)));
         for (size_t r = 0; r < regions.size(); ++r)
             regions[r]->LoadMission(t.GetTable("region" + std::to_string(r)));
+        savebounds::LogEntriesBeyond(t, "region", static_cast<int>(regions.size()), "regions beyond the island's",
+                                     "the run save's island");
         MatchRegionNames();
         for (size_t r = 0; r < regions.size() && r < regionNamePieces.size(); ++r) {
             const int piece = t.GetTable("region" + std::to_string(r)).GetInt("name_piece", kRegionNameUnknown);

@@ -236,6 +236,9 @@ void IncidentRegion::LoadObjectives(const LuaTable& t)
         obj.category = o.GetInt("category", 0);
         objectives.push_back(obj);
     }
+    savebounds::LogEntriesBeyond(list, "", kMaxObjectives,
+                                 "objectives beyond the " + std::to_string(kMaxObjectives) + " a region keeps",
+                                 "saved region " + LuaWriter::QuoteString(name));
 }
 
 void IncidentRegion::LoadMission(const LuaTable& t)

@@ -181,6 +181,7 @@ void SquadControl::Load()
             SetTipImageUnit(mech->GetClass(), mech->GetType());
             mechs.push_back(mech);
         }
+        savebounds::LogEntriesBeyond(t, "pawn", 3, "units beyond the squad's three", "the run save's squad");
         SetPawns(mechs);
     }
     research.Close();

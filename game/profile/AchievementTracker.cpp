@@ -1,8 +1,11 @@
 #include "game/profile/AchievementTracker.h"
+#include "game/profile/AchievementNames.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/GameOptions.h"
 #include "engine/script/LuaTable.h"
@@ -10,6 +13,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/ProfileTable.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -118,6 +122,38 @@ int AddClamped(int a, int b)
 
 int CurrentDifficulty(int difficulty) { return difficulty == -2 ? GetDifficulty() : difficulty; }
 
+// The names of one profile table that the game does not define: the first ones are kept as they
+// were (a newer game's or a removed mod's achievements come back with it), the rest are left out
+// with one line for them all.
+class UndefinedNames {
+public:
+    explicit UndefinedNames(const char* what) : kind(what) {}
+    ~UndefinedNames()
+    {
+        if (dropped > 0)
+            Log("Error: the saved achievements hold %d %s names that the game does not define; %d are kept, %d left out\n",
+                kept + dropped, kind, kept, dropped);
+    }
+    UndefinedNames(const UndefinedNames&) = delete;
+    UndefinedNames& operator=(const UndefinedNames&) = delete;
+    bool Keep(const std::string& name)
+    {
+        if (IsDefinedAchievementName(name))
+            return true;
+        if (kept < kMostUndefinedAchievementNames) {
+            ++kept;
+            return true;
+        }
+        ++dropped;
+        return false;
+    }
+
+private:
+    const char* kind;
+    int kept = 0;
+    int dropped = 0;
+};
+
 }  // namespace
 
 const std::vector<std::string>& AchievementTracker::RunSaveCounters()
@@ -129,6 +165,26 @@ const std::vector<std::string>& AchievementTracker::RunSaveCounters()
         "Squad_Spiders_1", "Squad_Mist_2",           "Squad_Heat_1",  "Squad_Cataclysm_1", "Squad_Cataclysm_2",
         "Squad_Cataclysm_3"};
     return names;
+}
+
+bool IsDefinedAchievementName(const std::string& name)
+{
+    static const std::unordered_set<std::string> defined = [] {
+        std::unordered_set<std::string> names;
+        for (const Rule& rule : kRules)
+            names.insert(rule.name);
+        // Counted by the default rule (a counter of 1 or more).
+        for (const char* general : {"Global_Victory_Any", "Global_Victory_Hard", "Global_Meta_Unlock",
+                                    "Global_Pilot_Face", "Global_Pilot_Max"})
+            names.insert(general);
+        for (int squad = 0; squad < 16; ++squad) {
+            const std::string prefix = ::GetSquadPrefix(squad);
+            for (const char* suffix : {"_1", "_2", "_3", "_Victory_2", "_Victory_3", "_Victory_4"})
+                names.insert(prefix + suffix);
+        }
+        return names;
+    }();
+    return defined.count(name) != 0;
 }
 
 bool AchievementTracker::CanCount(const std::string& name)
@@ -292,15 +348,34 @@ void AchievementTracker::VisitFields(V& v, SavedPart part)
                 counted.push_back(counter);
         v.NewLine();
         v.Computed("achievements", reached, [&](const NamedInts& read) {
-            for (const auto& entry : read)
-                if (!entry.first.empty())
-                    // A difficulty outside the known ones can only come from a damaged file.
-                    Unlock(std::clamp(entry.second, 0, 3), entry.first);
+            UndefinedNames undefined("achievement");
+            // Where each name already stands in the list: a profile of many entries is not
+            // searched name by name for each of them.
+            std::unordered_map<std::string, size_t> at;
+            for (size_t i = 0; i < unlocked.size(); ++i)
+                at.emplace(unlocked[i].name, i);
+            for (const auto& entry : read) {
+                if (entry.first.empty() || !undefined.Keep(entry.first))
+                    continue;
+                // A difficulty outside the known ones can only come from a damaged file.
+                const int difficulty = std::clamp(entry.second, 0, 3);
+                auto found = at.find(entry.first);
+                if (found != at.end()) {
+                    int& held = unlocked[found->second].difficulty;
+                    held = std::max(held, difficulty);
+                    continue;
+                }
+                at.emplace(entry.first, unlocked.size());
+                // As Unlock does for a first unlock: recorded and reported to the store.
+                unlocked.push_back({entry.first, difficulty});
+                OverlayHelper::SetAchievement(entry.first);
+            }
         });
         v.NewLine();
         v.Computed("trackers", counted, [&](const NamedInts& read) {
+            UndefinedNames undefined("counter");
             for (const auto& entry : read)
-                if (!entry.first.empty())
+                if (!entry.first.empty() && undefined.Keep(entry.first))
                     counters[entry.first] = entry.second;
         });
         break;
@@ -327,8 +402,10 @@ void AchievementTracker::VisitFields(V& v, SavedPart part)
         }
         v("squad", squadPrefix, "");
         v.Computed("trackers", counted, [&](const NamedInts& read) {
+            UndefinedNames undefined("run counter");
             for (const auto& entry : read)
-                counters[entry.first] = entry.second;
+                if (undefined.Keep(entry.first))
+                    counters[entry.first] = entry.second;
         });
         break;
     }

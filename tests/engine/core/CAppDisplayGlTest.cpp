@@ -107,10 +107,10 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     ExpectSizes(2560, 1080, 2560, 1080, "stretched off");
 
     // A moved ordinary window remembers its place.
-    SDL_SetWindowPosition(window, 100, 50);
+    SDL_SetWindowPosition(window, display.x, display.y + 50);
     app->OnWindowMoved();
-    EXPECT_EQ(GetSetting("windowpos_x", -1), 100);
-    EXPECT_EQ(GetSetting("windowpos_y", -1), 50);
+    EXPECT_EQ(GetSetting("windowpos_x", -1), display.x);
+    EXPECT_EQ(GetSetting("windowpos_y", -1), display.y + 50);
 
     // Fullscreen is borderless, covers the display and is one line taller; leaving it restores
     // the ordinary window's size.
@@ -137,7 +137,7 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     ExpectSizes(display.w, display.h + 1, display.w, display.h + 1, "fullscreen size again");
     app->OnWindowMoved();  // a fullscreen window only records its display
     EXPECT_EQ(GetSetting("max_id", -1), 0);
-    EXPECT_EQ(GetSetting("windowpos_x", -1), 100);
+    EXPECT_EQ(GetSetting("windowpos_x", -1), display.x);
     app->ApplyDisplaySettings();  // nothing to toggle any more
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
 
@@ -147,8 +147,8 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     ExpectSizes(1280, 720, 1280, 720, "fullscreen left");
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
-    EXPECT_EQ(x, 100) << "back at the remembered place";
-    EXPECT_EQ(y, 50);
+    EXPECT_EQ(x, display.x) << "back at the remembered place";
+    EXPECT_EQ(y, display.y + 50);
 
     // The window reset of game event 35 brings back an ordinary 1280 x 720 window.
     UserResize(*app, 1500, 900);
@@ -181,6 +181,62 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_TRUE(FrameShows(*app, GL_Color(0, 200, 200, 1), display.w / 2, display.h / 2));
     SetSetting("fullscreen", 0);
     app->ApplyDisplaySettings();
+}
+
+// A place remembered on a larger screen puts the window mostly off this one although its corner is
+// on it: start-up, the window reset and leaving fullscreen each bring it back to the middle of the
+// display, and the new place is remembered.
+TEST(CAppDisplayGlTest, AWindowMostlyOffTheDisplayComesBackToItsMiddle)
+{
+    ResetSettings();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    const int cornerX = display.x + display.w - 200;
+    const int cornerY = display.y + display.h - 100;
+    const int middleX = display.x + (display.w - 1280) / 2;
+    const int middleY = display.y + (display.h - 720) / 2;
+    SetSetting("windowpos_x", cornerX);
+    SetSetting("windowpos_y", cornerY);
+    auto app = std::make_unique<CApp>();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(app->OnInit()) << logged.Take();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    auto expectMiddle = [&](const char* when) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        EXPECT_EQ(x, middleX) << when;
+        EXPECT_EQ(y, middleY) << when;
+        EXPECT_EQ(GetSetting("windowpos_x", -1), middleX) << when;
+        EXPECT_EQ(GetSetting("windowpos_y", -1), middleY) << when;
+    };
+    expectMiddle("start-up");
+
+    auto moveToTheCorner = [&]() {
+        SDL_SetWindowPosition(window, cornerX, cornerY);
+        app->OnWindowMoved();
+        ASSERT_EQ(GetSetting("windowpos_x", -1), cornerX);
+    };
+    moveToTheCorner();
+    app->ResetWindow();
+    expectMiddle("window reset");
+    // The reset centres whatever the place was, as a new window opens.
+    SDL_SetWindowPosition(window, display.x, display.y);
+    app->OnWindowMoved();
+    app->ResetWindow();
+    expectMiddle("window reset from a place on the display");
+
+    moveToTheCorner();
+    SetSetting("fullscreen", 1);
+    app->ApplyDisplaySettings();
+    ASSERT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    SetSetting("fullscreen", 0);
+    app->ApplyDisplaySettings();
+    ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
+    expectMiddle("fullscreen left");
+    logged.Take();
 }
 
 TEST(CAppDisplayGlTest, ScreenSizeChangeRaisesGameEventTenOnceScriptsExist)

@@ -1,6 +1,8 @@
 // Display-handling decisions, without a window.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/CApp.h"
 #include "engine/core/DisplayMode.h"
 
@@ -55,7 +57,7 @@ TEST(DisplayModeTest, WindowOffItsDisplayIsCentredAndOneOnItStays)
     DisplayBounds b{0, 0, 1920, 1080};
     int x = -7, y = -7;
     EXPECT_FALSE(CenterOnDisplay(b, 100, 100, 1280, 720, x, y));
-    EXPECT_FALSE(CenterOnDisplay(b, 1920, 1080, 1280, 720, x, y));  // edges count as on the display
+    EXPECT_FALSE(CenterOnDisplay(b, 640, 360, 1280, 720, x, y));  // edges count as on the display
     EXPECT_EQ(x, -7);
 
     EXPECT_TRUE(CenterOnDisplay(b, 5000, 100, 1280, 720, x, y));
@@ -66,6 +68,37 @@ TEST(DisplayModeTest, WindowOffItsDisplayIsCentredAndOneOnItStays)
     EXPECT_TRUE(CenterOnDisplay(second, 100, 100, 1280, 720, x, y));
     EXPECT_EQ(x, 1920);
     EXPECT_EQ(y, 152);
+}
+
+// A place saved on one set of displays, read on another: the window stays only where it lies wholly
+// on a display; a corner on the screen is not enough (the window would open mostly off it).
+TEST(DisplayModeTest, ASavedPlaceStaysOnlyWhereTheWholeWindowFitsADisplay)
+{
+    const std::vector<DisplayBounds> wide = {{0, 0, 1920, 1080}};
+    const std::vector<DisplayBounds> small = {{0, 0, 1024, 720}};
+    const std::vector<DisplayBounds> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* name;
+        const std::vector<DisplayBounds>& displays;
+        int x, y, w, h;
+        bool fits;
+    } cases[] = {
+        {"centred on the wide screen", wide, 320, 180, 1280, 720, true},
+        {"the wide screen's place on the small one", small, 320, 180, 1280, 720, false},
+        {"corner on the screen, the rest off it", wide, 1900, 1000, 1280, 720, false},
+        {"one pixel past the right edge", wide, 641, 0, 1280, 720, false},
+        {"on the second display", two, 1920, 100, 1280, 720, true},
+        {"across the two displays", two, 1500, 100, 1280, 720, false},
+        {"the second display unplugged", wide, 1920, 100, 1280, 720, false},
+        {"left of every display", two, -1300, 0, 1280, 720, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitsADisplay(c.displays, c.x, c.y, c.w, c.h), c.fits) << c.name;
+    // What does not fit is centred: on the small screen the window overhangs both sides alike.
+    int x = 0, y = 0;
+    ASSERT_TRUE(CenterOnDisplay(small[0], 320, 180, 1280, 720, x, y));
+    EXPECT_EQ(x, -128);
+    EXPECT_EQ(y, 0);
 }
 
 TEST(DisplayModeTest, FullscreenDisplayFallsBackToTheWindowsOwn)

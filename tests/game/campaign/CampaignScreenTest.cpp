@@ -3008,6 +3008,43 @@ TEST_F(CampaignScreenTest, TheMechTestRunsOnAGridOfItsOwn)
     EXPECT_NE(std::find(mechs.begin(), mechs.end(), mech), mechs.end()) << "the tested mech is not on the board";
 }
 
+// Trying a mech out is no battle of the run: no pilot of the squad counts it among its battles,
+// and the run's mission counters are not reset by it.
+TEST_F(CampaignScreenTest, TheMechTestIsNoBattleOfThePilots)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_NE(profile, nullptr);
+    std::vector<std::string> pilots;
+    for (Pawn* mech : GetCurrentSquad().mechs)
+        if (mech->HasPilot())
+            pilots.push_back(mech->GetPilot()->GetId());
+    ASSERT_FALSE(pilots.empty());
+    std::vector<int> before;
+    for (const std::string& id : pilots)
+        before.push_back(profile->stat_tracker.GetEntry(0, id).battles);
+    profile->achievement_tracker.counters["Rust_A_2"] = 5;
+    map->squad.research.testMech = GetCurrentSquad().mechs[0];
+    Frames(2);
+    ASSERT_NE(map->GetActiveBattle(), nullptr);
+    ASSERT_TRUE(map->GetActiveBattle()->bTutorial);
+    for (size_t i = 0; i < pilots.size(); ++i)
+        EXPECT_EQ(profile->stat_tracker.GetEntry(0, pilots[i]).battles, before[i]) << pilots[i];
+    EXPECT_EQ(profile->achievement_tracker.GetCounter("Rust_A_2"), 5);
+    // Something besides the buildings to hit: the test mission's dummy stands on the board.
+    BoardPlayer* battle = map->GetActiveBattle();
+    auto dummy = [&]() -> Pawn* {
+        for (Pawn* pawn : battle->board->pawns)
+            if (pawn->GetType() == "TargetDummy" && battle->board->IsValid(pawn->GetSpace()))
+                return pawn;
+        return nullptr;
+    };
+    for (int i = 0; i < 300 && !dummy(); ++i)
+        Frames(1);
+    ASSERT_NE(dummy(), nullptr);
+    EXPECT_EQ(dummy()->GetTeam(), TEAM_ENEMY);
+    EXPECT_EQ(map->GetActiveBattle(), battle) << "the test goes on with the dummy on the board";
+}
+
 // On the world map the battle playlist is one empty name: no battle music plays there. A mech test
 // started from it starts no track and logs none as failed.
 TEST_F(CampaignScreenTest, TheMechTestOnTheWorldMapStartsNoTrackAndLogsNoFailedOne)

@@ -186,6 +186,142 @@ TEST_F(RunSaveRecoveryTest, ADamagedRunSaveGivesWayToItsBackupWhichStays)
     }
 }
 
+// Every number of the run save is held to its range in one table: a number outside it (a wrapped
+// grid maximum, a reward row of billions of icons, a count no reader keeps) makes the file damaged
+// like one that does not run. The good backup loads instead, the damaged file is set aside, and the
+// backup is still on the disk after the quit.
+TEST_F(RunSaveRecoveryTest, ANumberOutsideItsRangeGivesWayToTheBackupWhichStays)
+{
+    StartRun();
+    game->map->ChooseIsland(0);
+    for (int i = 0; i < 40 && game->map->islandEntered; ++i)
+        Frame();
+    ASSERT_FALSE(game->map->islandEntered);
+    Quit();
+    const std::string good = Text();
+    const int gridMax = game->map->grid.GetMax();
+    // A region record with one objective: its reward amounts as given.
+    auto objective = [&](const std::string& value, const std::string& potential) {
+        return Replace(good, R"(\["region0"\] = \{)",
+                       "[\"region0\"] = {[\"objectives\"] = {[\"0\"] = {[\"text\"] = \"Mission_Purge_Obj\", "
+                       "[\"value\"] = " + value + ", [\"potential\"] = " + potential + ", [\"category\"] = 0, }, }, ");
+    };
+    struct Case {
+        const char* name;
+        std::string main;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"grid maximum cut to nothing", Replace(good, R"(\["networkMax"\] = \d+,)", "[\"networkMax\"] = 1e308,"),
+         "\"networkMax\" = 1e+308 is outside 1..99"},
+        {"grid maximum wrapped", Replace(good, R"(\["networkMax"\] = \d+,)", "[\"networkMax\"] = 3e9,"),
+         "\"networkMax\" = 3e+09 is outside 1..99"},
+        {"grid maximum of none", Replace(good, R"(\["networkMax"\] = \d+,)", "[\"networkMax\"] = 0,"),
+         "\"networkMax\" = 0 is outside 1..99"},
+        {"grid power wrapped", Replace(good, R"(\["network"\] = \d+,)", "[\"network\"] = 3e9,"),
+         "\"network\" = 3e+09 is outside 0..99"},
+        {"difficulty", Replace(good, R"(\["difficulty"\] = \d+,)", "[\"difficulty\"] = 7,"),
+         "\"difficulty\" = 7 is outside 0..3"},
+        {"reputation", Replace(good, R"(\["money"\] = \d+,)", "[\"money\"] = 1e10,"),
+         "run save's SquadData: \"money\" = 1e+10 is outside 0..9999"},
+        {"island turn", Replace(good, R"(\["turn"\] = \d+,)", "[\"turn\"] = 3e9,"),
+         "run save's RegionData: \"turn\" = 3e+09 is outside 0..9999"},
+        {"mech health", Replace(good, R"(\["max_health"\] = \d+,)", "[\"max_health\"] = 2e9,"),
+         "\"max_health\" = 2e+09 is outside 0..99"},
+        {"reactor", Replace(good, R"(\["iUsedPower"\] = \d+,)", "[\"iUsedPower\"] = -3e9,"),
+         "\"iUsedPower\" = -3e+09 is outside -99..99"},
+        {"objective's potential", objective("1", "2e9"),
+         "run save's RegionData.region0.objectives.0: \"potential\" = 2e+09 is outside -1..10"},
+        {"objective's value", objective("-5", "2"), "\"value\" = -5 is outside 0..10"},
+        {"a seed no reader keeps", Replace(good, R"(\["seed"\] = \d+,)", "[\"seed\"] = 1e20,"),
+         "\"seed\" = 1e+20 is outside -2147483648..2147483647"},
+        {"a building's people", Replace(good, R"(\["people1"\] = \d+,)", "[\"people1\"] = -1e300,"),
+         "\"people1\" = -1e+300 is outside -2147483648..2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.main, good);
+        PutRunFiles(c.main.c_str(), good.c_str());
+        Restart();
+        test_support::LogCapture logged;
+        ASSERT_TRUE(game->LoadGame("saveData.lua"));
+        const std::string log = logged.Take();
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("Backup exists, loading..."), std::string::npos) << log;
+        EXPECT_EQ(Run(Text()), Run(good));
+        EXPECT_EQ(game->map->grid.GetMax(), gridMax);
+        Quit();
+        EXPECT_EQ(Disk("saveData.lua.backup"), good);
+        EXPECT_EQ(Disk("saveData.lua.corrupted"), c.main);
+    }
+}
+
+// With no older file that is whole, the run is not lost: the file is read with each number held to
+// its range (logged by name), and the island screen shows the region's reward row of a few icons.
+TEST_F(RunSaveRecoveryTest, WithNoWholeFileTheNumbersAreHeldToTheirRange)
+{
+    StartRun();
+    game->map->ChooseIsland(0);
+    for (int i = 0; i < 40 && game->map->islandEntered; ++i)
+        Frame();
+    ASSERT_FALSE(game->map->islandEntered);
+    Quit();
+    const std::string good = Text();
+    const int power = game->map->grid.GetValue();
+    std::string hostile = Replace(good, R"(\["networkMax"\] = \d+,)", "[\"networkMax\"] = 3e9,");
+    hostile = Replace(hostile, R"(\["region0"\] = \{)",
+                      "[\"region0\"] = {[\"objectives\"] = {[\"0\"] = {[\"text\"] = \"Mission_Purge_Obj\", "
+                      "[\"value\"] = 2000000000, [\"potential\"] = 2000000000, [\"category\"] = 0, }, }, ");
+    PutRunFiles(hostile.c_str(), nullptr);
+    Restart();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    const std::string log = logged.Take();
+    EXPECT_NE(log.find("\"networkMax\" = 3e+09 is outside 1..99; it is read as 99"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"potential\" = 2e+09 is outside -1..10; it is read as 10"), std::string::npos) << log;
+    EXPECT_EQ(game->map->grid.GetMax(), 99);
+    EXPECT_EQ(game->map->grid.GetValue(), power);
+    ASSERT_FALSE(game->map->regions.empty());
+    ASSERT_EQ(game->map->regions[0]->objectives.size(), 1u);
+    EXPECT_EQ(game->map->regions[0]->objectives[0].potential, 10);
+    EXPECT_EQ(game->map->regions[0]->objectives[0].rep, 10);
+    game->Render();
+    // The next save writes the run as it now stands; the damaged file stays aside, never read again.
+    Frame();
+    Quit();
+    EXPECT_EQ(Disk("saveData.lua.corrupted"), hostile);
+    EXPECT_NE(Disk("saveData.lua").find("[\"networkMax\"] = 99,"), std::string::npos);
+    EXPECT_FALSE(OnDisk("saveData.lua.backup"));
+}
+
+// A run save whose numbers are in range but that a reader still had to mend (a name of more
+// characters than any the game lets a player type) loads, but the next save does not make it the
+// backup: the good backup stays, and the mended file is kept as the copy of this load.
+TEST_F(RunSaveRecoveryTest, ARunSaveTheReadersMendedNeverReplacesTheGoodBackup)
+{
+    StartRun();
+    Quit();
+    const std::string good = Text();
+    const std::string hostile = Replace(good, R"((\["pilot"\] = \{\["id"\] = "[^"]*", \["name"\] = ")[^"]*")",
+                                        "$1" + std::string(100, 'N') + "\"");
+    ASSERT_NE(hostile, good);
+    PutRunFiles(hostile.c_str(), good.c_str());
+    Restart();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+    const std::string log = logged.Take();
+    EXPECT_NE(log.find("it is cut to 64 characters"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Backup exists"), std::string::npos) << log;
+    // The save of the next frame, then the quit.
+    Frame();
+    Quit();
+    EXPECT_EQ(Disk("saveData.lua.backup"), good);
+    EXPECT_EQ(Disk("saveData.lua.old"), hostile);
+    EXPECT_EQ(Disk("saveData.lua").find(std::string(100, 'N')), std::string::npos);
+    Restart();
+    ASSERT_TRUE(game->LoadGame("saveData.lua"));
+}
+
 // A run left only as "saveData.lua.old" (moved aside at a Continue by an earlier version, whose
 // exit then deleted the save and its backup) is still offered and loads.
 TEST_F(RunSaveRecoveryTest, ARunLeftOnlyAsTheOldCopyStillContinues)

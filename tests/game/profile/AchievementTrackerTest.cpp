@@ -5,6 +5,7 @@
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
+#include "game/profile/AchievementNames.h"
 #include "game/profile/ProfileTestSupport.h"
 #include "platform/store/RecordingStore.h"
 #include "TestPaths.h"
@@ -191,6 +192,57 @@ TEST_F(AchievementTrackerTest, ProfileFileAndRunSaveParts)
     EXPECT_EQ(run.GetCounter("Rust_A_2"), 5);
     EXPECT_EQ(run.counters.count("Squad_Heat_1"), 1u);
     EXPECT_EQ(run.counters.count("Global_Meta_Block"), 0u) << "lifetime counters are no part of a run";
+}
+
+// A profile of many achievement entries (a damaged or edited file): every name the game defines is
+// kept, names it does not define are kept up to a bound (a newer game's come back with it), and
+// the rest are left out with one line for the whole table. Counters alike.
+TEST_F(AchievementTrackerTest, NamesTheGameDoesNotDefineAreKeptUpToABound)
+{
+    const int undefined = 5 * kMostUndefinedAchievementNames;
+    std::string text = "Profile = { achievements = { Rust_A_1 = 2, Archive_A_Victory_3 = 1, Global_Meta_Unlock = 0, ";
+    for (int i = 0; i < undefined; ++i)
+        text += "Future_" + std::to_string(i) + " = 1, ";
+    text += "Pinnacle_B_3 = 3, }, trackers = { Global_Meta_Block = 42, ";
+    for (int i = 0; i < undefined; ++i)
+        text += "Count_" + std::to_string(i) + " = 1, ";
+    text += "}, }";
+    for (const char* name : {"Rust_A_1", "Archive_A_Victory_3", "Global_Meta_Unlock", "Pinnacle_B_3",
+                             "Global_Meta_Block", "Squad_Spiders_2", "Random_Victory_4"})
+        EXPECT_TRUE(IsDefinedAchievementName(name)) << name;
+    EXPECT_FALSE(IsDefinedAchievementName("Future_0"));
+
+    LuaEnv env;
+    env.Init();
+    ASSERT_TRUE(env.RunDataString(text, "profile"));
+    LuaTable profile;
+    profile.Assign(env.GetGlobal("Profile"));
+    test_support::LogCapture logged;
+    AchievementTracker back;
+    back.Load(profile);
+    const std::string log = logged.Take();
+    for (const char* name : {"Rust_A_1", "Archive_A_Victory_3", "Global_Meta_Unlock", "Pinnacle_B_3"})
+        EXPECT_TRUE(back.IsUnlocked(-1, name)) << name;
+    EXPECT_EQ(back.GetUnlockDifficulty("Pinnacle_B_3"), 3);
+    EXPECT_EQ(back.GetCounter("Global_Meta_Block"), 42);
+    const auto futures = std::count_if(back.unlocked.begin(), back.unlocked.end(),
+                                       [](const UnlockedAchievement& a) { return a.name.rfind("Future_", 0) == 0; });
+    EXPECT_EQ(futures, kMostUndefinedAchievementNames);
+    const auto counts = std::count_if(back.counters.begin(), back.counters.end(),
+                                      [](const auto& c) { return c.first.rfind("Count_", 0) == 0; });
+    EXPECT_EQ(counts, kMostUndefinedAchievementNames);
+    const std::string line = "achievement names that the game does not define; " +
+                             std::to_string(kMostUndefinedAchievementNames) + " are kept, " +
+                             std::to_string(undefined - kMostUndefinedAchievementNames) + " left out\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find(line), log.rfind(line)) << "one line for the whole table";
+    EXPECT_NE(log.find("counter names that the game does not define"), std::string::npos);
+    // A second unlock of a loaded name raises its difficulty in place: one entry per name.
+    back.Unlock(3, "Rust_A_1");
+    EXPECT_EQ(back.GetUnlockDifficulty("Rust_A_1"), 3);
+    EXPECT_EQ(std::count_if(back.unlocked.begin(), back.unlocked.end(),
+                            [](const UnlockedAchievement& a) { return a.name == "Rust_A_1"; }),
+              1);
 }
 
 namespace {
