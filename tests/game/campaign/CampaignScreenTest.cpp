@@ -563,6 +563,22 @@ TEST_F(CampaignScreenTest, TheStillIslandViewIsDrawnOnceAndItsLookFollowsTheRegi
     EXPECT_FALSE(map->IsIslandViewStill()) << "the camera flies";
 }
 
+// While the camera flies into an island, its picture fades in with the camera's progress, as its
+// regions do under the same pushed colour, and not with the square of it.
+TEST_F(CampaignScreenTest, TheIslandPictureFadesInWithTheCamerasProgress)
+{
+    EnterFirstIsland();
+    map->SetCameraMode(2);
+    ASSERT_TRUE(map->cameraTimer.IsRunning());
+    for (float p : {0.25f, 0.5f, 0.75f}) {
+        map->cameraTimer.time = p * map->cameraTimer.duration;
+        Record();
+        const DrawCall* picture = rec.Find("strategy/island0.png");
+        ASSERT_TRUE(picture) << p;
+        EXPECT_NEAR(picture->colour.a, p, 0.01f) << "camera progress " << p;
+    }
+}
+
 // The map ignores the pointer while it is busy; a pointer that came to rest over a region then
 // and has not moved since still opens the region with a press.
 TEST_F(CampaignScreenTest, APressOpensTheRegionUnderAPointerThatRestedThereWhileTheMapWasBusy)
