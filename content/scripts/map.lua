@@ -17,7 +17,8 @@ local MAP_LOCATIONS = {
 	top_people = function() return Point(592, 16) end,
 	top_people_tip = function() return Point(540, 70) end,
 	top_timer_tip = function() return Point(720, 70) end,
-	mission_info_location = function() return Point(ScreenSizeX() / 2 - 440, 110) end,
+	-- The open mission window with its board preview beside it (420 + 20 + 530 wide), centred.
+	mission_info_location = function() return Point(ScreenSizeX() / 2 - 485, 110) end,
 	map_mission_secondary = function() return Point(0, 150) end,
 	event_queue = function() return Point(20, 120) end,
 	-- The radio box of a screen that does not place it itself (the battle's pilots): at the lower
@@ -54,7 +55,8 @@ local MAP_BOXES = {
 	top_bar = function() return Rect2D(0, 6, 720, 52) end,
 	map_info = function() return Rect2D(0, 0, 420, 200) end,
 	map_offensive = function() return Rect2D(0, 0, 360, 120) end,
-	map_hologram = function() return Rect2D(440, 0, 400, 330) end,
+	-- The board preview holds a whole board drawn at full size (512 x 403) inside its frame.
+	map_hologram = function() return Rect2D(440, 0, 530, 420) end,
 	mission_box = function() return Rect2D(0, 0, 420, 200) end,
 	-- The island window at the island's end, in the corner beside the island: the store and leave
 	-- buttons (250 x 45 each, 25 in from the box's corner, 10 apart). With a reward to claim it
@@ -188,7 +190,7 @@ function TriggerVoiceEvent(event, extra)
 end
 
 -- The mission window's deploy button: the board preview's box, in the window's coordinates.
-MAP_BUTTON = { Point(460, 0), Point(860, 0), Point(860, 330), Point(460, 330) }
+MAP_BUTTON = { Point(440, 0), Point(970, 0), Point(970, 420), Point(440, 420) }
 
 -- The island panel's threat scanner: the enemy families met on each island (by the island's id,
 -- 1 to 4), the last one being the island's leader. A family's first tier is the type named by the

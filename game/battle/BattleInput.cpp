@@ -757,6 +757,14 @@ void BoardPlayer::OnMouseMove(int x, int y)
         hover = Point(-1, -1);
         return;
     }
+    // The open slideshow keeps the pointer to itself: the board keeps no cursor under it (as each
+    // frame's update has it), and the marks of a touched target stay for when it closes.
+    if (tutorialAnim.IsOpen()) {
+        ScreenMouseMove(x, y);
+        if (!IsGamepad())
+            UpdateHover(false);
+        return;
+    }
     // In gamepad mode the battle's update moves the cursor itself every frame.
     if (!IsGamepad())
         UpdateHover(false);
@@ -855,12 +863,12 @@ void BoardPlayer::OnKey(int state, int key)
         if (iState == PHASE_PLAYER || iState == PHASE_DEPLOYMENT)
             DeselectPawn();
     }
-    // The slideshow takes every other key. The held keys above follow it even so: a release while
-    // it is open would otherwise be lost, leaving the info cursor, every health bar or the attack
-    // order on after it closed.
-    if (tutorialAnim.IsOpen()) {
-        // Return or Space close it as the controller's A does.
-        if (pressed && IsConfirmKey(key))
+    // Return or Space close an open slideshow as the controller's A does, and do nothing more (the
+    // question that a key may have raised under it is answered once it can be read). Every other
+    // key goes on: the player may undo, reset, cycle, deselect and pick units with the keys while
+    // the slideshow shows, and only the end of the turn waits for it (IsInputBlocked).
+    if (tutorialAnim.IsOpen() && IsConfirmKey(key)) {
+        if (pressed)
             tutorialAnim.ControllerButton(INPUT_PRESSED, 0);
         return;
     }

@@ -786,8 +786,6 @@ bool BoardPlayer::ScreenMouseButton(int state, int button)
 
 bool BoardPlayer::ScreenKey(int state, int key)
 {
-    if (tutorialAnim.IsOpen())
-        return true;
     // Escape cancels the armed weapon (or its first click) through the unit box; the weapon
     // hotkeys reach it through the battle's own key handling.
     if (state == 1 && key == SDLK_ESCAPE)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include <luabind/luabind.hpp>
 
@@ -61,6 +62,14 @@ std::vector<std::string> ReadPawnList(LuaEnv& lua)
 }  // namespace
 
 BoardEditor::BoardEditor(BoardManager& testBattle) : boardOwner(testBattle) {}
+
+void BoardEditor::ResetSharedFields()
+{
+    std::fill(std::begin(hideZones), std::end(hideZones), false);
+    std::fill(std::begin(newZoneName), std::end(newZoneName), '\0');
+    std::fill(std::begin(renameText), std::end(renameText), '\0');
+    randomDensity = 7;
+}
 
 GL_Color BoardEditor::ZoneColour(int index)
 {

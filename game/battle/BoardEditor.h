@@ -128,12 +128,15 @@ public:
     // The last refusal or error shown in the "Save / Load" window ("" none).
     std::string message;
 
-    // The windows' own fields: hidden zones, the zone name being typed, the rename text and the
-    // density of a random fill.
-    bool hideZones[kZoneHideFlags] = {};
-    char newZoneName[kTextField] = {};
-    char renameText[kTextField] = {};
-    int randomDensity = 7;
+    // The windows' fields that every editor shares, so that they outlast the editor (made anew at
+    // each opening): hidden zones, the zone name being typed, the rename text and the density of a
+    // random fill.
+    static inline bool hideZones[kZoneHideFlags] = {};
+    static inline char newZoneName[kTextField] = {};
+    static inline char renameText[kTextField] = {};
+    static inline int randomDensity = 7;
+    // Puts the shared fields back as at the program's start (tests start clean).
+    static void ResetSharedFields();
 
 private:
     // An empty 8 x 8 board when the map is "null" and has no grid.

@@ -94,7 +94,11 @@ public:
     // The editor's test battle; it owns the board that the editor works on.
     std::unique_ptr<BoardPlayer> testBoard;
     ConfirmBox confirmBox;
-    // A choice asked over every mode; drawn dimmed over the mode when open.
+    // A choice asked over every mode; drawn dimmed over the mode when open. Nothing in the game
+    // opens it: the scripts' choice events are taken and set aside by the campaign (its AddEvent),
+    // and the squad's combat-tutorial offer has its own box in the squad control. It takes no
+    // input, so a box left open could never be answered: whatever comes to ask a choice here
+    // routes the input to it too.
     ChoiceBox choiceBox;
     MainMenu mainMenu;
     // The current run, null outside one.

@@ -357,8 +357,10 @@ void GameMap::DrawIslandScenery(int filter, bool highlight)
             alpha = moving ? 1.0f - progress : 0.0f;
         ImageData* picture = kIslandPictures.Get(shown);
         const Point at = picture->location + GetIslandLayoutShift(shown);
+        // The fade is the pushed colour alone, which the regions share: given the picture as its
+        // own colour too, it would fade twice (as the square of the camera's progress).
         PushColor(kWhite.WithAlpha(alpha));
-        picture->RenderScaled(at.x, at.y, 1.0f / 3.0f, kWhite.WithAlpha(alpha), false);
+        picture->RenderScaled(at.x, at.y, 1.0f / 3.0f, kWhite, false);
         if (!worldView) {
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();

@@ -670,26 +670,26 @@ void IncidentRegion::RenderHologram()
     DrawTooltipBox(r);
     const bool lit = deployHovered && infoOpen && !openTimer.IsRunning() && !deploying && !closeTimer.IsRunning();
     if (!deploying) {
+        // The outline frames the board at rest, centred in the box as the board is.
         const GL_Color outline = lit ? kLit : kFrame;
-        DrawImage("strategy/minimap_outline.png", outline, r.x + r.w / 2 - 128, r.y + r.h / 2 - 101);
+        const ImageData* frame = ResourceControl::GetImage("strategy/minimap_outline.png");
+        DrawImage("strategy/minimap_outline.png", outline, r.x + r.w / 2 - frame->GetWidth() / 2,
+                  r.y + r.h / 2 - frame->GetHeight() / 2);
     }
     if (battle && battle->board) {
+        // At rest the board is drawn at full size with its middle in the box (the layout's box
+        // holds the whole board); the zoom carries it to the battle's scale and origin.
         const float s = static_cast<float>(battle->board->GetScale());
         const float scale = 1.0f + (s - 1.0f) * d;
-        Point origin(r.x + r.w / 2 - 256 / 2 * 1, r.y + r.h / 2 - 202 / 2 * 1);
-        // At rest the board sits in the box at half its size: the whole board (512 x 403 at scale
-        // 1) then fits the preview box and its outline picture, where at full size its corners
-        // would be cut off. The zoom carries it to the battle.
-        float restScale = 0.5f;
+        Point origin(r.x + r.w / 2 - 256, r.y + r.h / 2 - 202);
         if (deploying) {
             const Point battleOrigin = battle->board->GetOrigin(s) - windowPosition;
             origin = Point(origin.x + static_cast<int>((battleOrigin.x - origin.x) * d),
                            origin.y + static_cast<int>((battleOrigin.y - origin.y) * d));
-            restScale = 0.5f + (scale - 0.5f) * d;
         }
         PushScissor(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h, true);
         const float saved = battle->board->scale;
-        battle->board->scale = restScale;
+        battle->board->scale = scale;
         PushColor(GetInputMode() == INPUT_TOUCH ? COLOR_LIGHT_GRAY : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
         PushMatrix();
         TranslateInt(origin.x, origin.y);

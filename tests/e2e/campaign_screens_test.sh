@@ -75,7 +75,7 @@ wait_for_line "$log" "Radio window: briefing" 10 || { tail -n 30 "$log"; fail "t
 sleep 1.5
 shot 6_mission_window
 
-# The board preview stands right of the window (x 660 to 1060, y 110 to 440): a click deploys.
+# The board preview stands right of the window (x 595 to 1125, y 110 to 530): a click deploys.
 xdotool mousemove --window "$win" 860 275; sleep 0.5
 shot 7_deploy_hover
 press_at 860 275

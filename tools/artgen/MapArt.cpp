@@ -243,12 +243,13 @@ void AddMapArt(std::vector<ArtRecipe>& r)
     add("strategy/bg.png", [] { return Tile(Rgba(18, 24, 32), Rgba(26, 34, 44)); });
     add("combat/background_warning.png", [] { return Tile(Rgba(48, 16, 16), Rgba(70, 24, 22)); });
     add("combat/background_resist.png", [] { return Tile(Rgba(20, 40, 70), Rgba(40, 80, 120)); });
+    // The frame of the mission window's board preview: a diamond around a full-size board.
     add("strategy/minimap_outline.png", [] {
-        Canvas c(256, 202);
-        c.Line(128, 2, 254, 101, 2, kWhite);
-        c.Line(254, 101, 128, 200, 2, kWhite);
-        c.Line(128, 200, 2, 101, 2, kWhite);
-        c.Line(2, 101, 128, 2, 2, kWhite);
+        Canvas c(512, 404);
+        c.Line(256, 2, 510, 202, 2, kWhite);
+        c.Line(510, 202, 256, 402, 2, kWhite);
+        c.Line(256, 402, 2, 202, 2, kWhite);
+        c.Line(2, 202, 256, 2, 2, kWhite);
         return c;
     });
     add("portraits/ceo/ceo_grass.png", [] { return CeoPortrait(Rgba(60, 120, 60), Rgba(110, 80, 50), Rgba(220, 180, 150)); });

@@ -159,6 +159,40 @@ TEST_F(BattleScreenTest, ATouchedTargetIsFiredAtFromTheUnitBoxsButton)
     EXPECT_EQ(enemy->GetHealth(), std::max(0, health - predicted));
 }
 
+// A finger on the open tutorial slideshow is for the slideshow: the pointer's move that comes with
+// it leaves the target the player touched before marked, and the unit aimed at it.
+TEST_F(BattleScreenTest, AFingerOnTheSlideshowLeavesTheTouchedTargetMarked)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    const Point target = EnemyTargetFor(b, mech);
+    ASSERT_TRUE(b.board->IsValid(target));
+    MarkTutorialSeen("Tutorial_TouchAgain");
+    SetTouchInputMode();
+    Tap(b, b.board->SpaceCenter(mech->GetSpace().x, mech->GetSpace().y));
+    Frame(b);
+    ASSERT_EQ(b.selectedPawn, mech);
+    b.pawnBox.ArmSlot(0);
+    Frame(b);
+    const Point onTarget = b.board->SpaceCenter(target.x, target.y);
+    Tap(b, onTarget);
+    Frame(b);
+    ASSERT_EQ(b.highlightSpaces, std::vector<Point>{target});
+    ASSERT_EQ(mech->GetTarget(), target);
+
+    b.tutorialAnim.Open(0);
+    g_FingersDown = 1;
+    MoveTo(b, onTarget.x + 200, onTarget.y);
+    b.OnTouch(false, 1, onTarget.x + 200, onTarget.y);
+    MoveTo(b, onTarget.x + 210, onTarget.y);
+    g_FingersDown = 0;
+    b.OnTouch(false, 2, onTarget.x + 210, onTarget.y);
+    EXPECT_EQ(b.highlightSpaces, std::vector<Point>{target});
+    EXPECT_TRUE(b.board->GetSpace(target).bTargetZone);
+    EXPECT_EQ(mech->GetTarget(), target);
+    b.tutorialAnim.Close();
+}
+
 // A press of the fire button that is no longer offered (the mark went away) fires nothing.
 TEST_F(BattleScreenTest, APressOfTheFireButtonNoLongerOfferedIsDropped)
 {

@@ -1,6 +1,7 @@
 // The battle screen's tips, radio and banners: when a tip shows and closes, the fallen grid's flash
 // and banner, and what stands over what between them.
 #include "BattleScreenFixture.h"
+#include "engine/core/KeyBindings.h"
 
 namespace {
 
@@ -233,8 +234,9 @@ TEST_F(BattleScreenTest, TheRadioAndAFallenGridStandBetweenTheBannerAndTheQuesti
     b.bAutoTurns = false;
 }
 
-// The tutorial slideshow takes the keys, but a held key let go while it is open is let go: the
-// info cursor, every health bar and the attack order do not stay on after it closes.
+// A held key let go while the tutorial slideshow is open is let go: the info cursor, every health
+// bar and the attack order do not stay on after it closes. The unit keys reach the board under the
+// slideshow; the end of the turn waits for it to close.
 TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
@@ -257,11 +259,33 @@ TEST_F(BattleScreenTest, AKeyLetGoUnderTheSlideshowIsLetGo)
         EXPECT_FALSE(b.board->bShowAllBars) << c.name;
         EXPECT_EQ(b.board->turnOrderStart, -1) << c.name;
     }
-    // Any other key is the slideshow's: the cycle key selects nobody under it.
     b.DeselectPawn();
     b.tutorialAnim.Open(1);
-    b.OnKey(1, GetHotkey(HOTKEY_CYCLE).firstKey);
-    EXPECT_EQ(b.selectedPawn, nullptr);
+    struct KeyCase {
+        const char* name;
+        int slot;
+        Pawn* selected;  // the selection after the key (null none)
+    };
+    // (A selected mech has its move armed: the first deselect disarms it, the second deselects.)
+    for (const KeyCase& c : {KeyCase{"cycle", HOTKEY_CYCLE, Mech(b, 0)},
+                             KeyCase{"select the second mech", HOTKEY_SELECT_MECH1 + 1, Mech(b, 1)},
+                             KeyCase{"deselect, disarming", HOTKEY_DESELECT, Mech(b, 1)},
+                             KeyCase{"deselect", HOTKEY_DESELECT, nullptr}}) {
+        const int key = GetHotkey(c.slot).firstKey;
+        ASSERT_NE(key, -1) << c.name;
+        b.OnKey(1, key);
+        b.OnKey(0, key);
+        EXPECT_EQ(b.selectedPawn, c.selected) << c.name;
+        EXPECT_TRUE(b.tutorialAnim.IsOpen()) << c.name;
+    }
+    ASSERT_EQ(b.selectedPawn, nullptr);
+    // The end-turn key bound to a key that does not close the slideshow: the turn goes on.
+    BindHotkey(HOTKEY_END_TURN, SDLK_e, 0);
+    b.OnKey(1, SDLK_e);
+    b.OnKey(0, SDLK_e);
+    EXPECT_EQ(b.iState, PHASE_PLAYER);
+    EXPECT_TRUE(b.tutorialAnim.IsOpen());
+    ResetHotkeys();
     b.tutorialAnim.Close();
 }
 

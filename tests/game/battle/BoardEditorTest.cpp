@@ -41,6 +41,7 @@ protected:
     {
         editor.reset();
         battle.reset();
+        BoardEditor::ResetSharedFields();
         BattleFixture::TearDown();
     }
     template <typename F>
@@ -389,6 +390,7 @@ protected:
     {
         game.Shutdown();
         Console::Reset();
+        BoardEditor::ResetSharedFields();
         BattleFixture::TearDown();
     }
     void Command(const std::string& line)
@@ -424,6 +426,29 @@ TEST_F(GameEditorTest, MapeditNeedsTheDebugSettingAndTogglesBack)
     Command("mapedit");
     EXPECT_EQ(game.mode, Game::MODE_MENU);
     SetSetting("debug", 0);
+}
+
+// The editor is made anew at each opening; the zones hidden, the zone names being typed and the
+// random fill's density are every editor's and stay as they were left.
+TEST_F(GameEditorTest, HiddenZonesTypedNamesAndTheDensityOutlastTheEditor)
+{
+    game.ToggleMapEditor();
+    ASSERT_TRUE(game.boardEditor);
+    BoardEditor* first = game.boardEditor.get();
+    EXPECT_EQ(first->randomDensity, 7);
+    first->hideZones[2] = true;
+    std::snprintf(first->newZoneName, sizeof first->newZoneName, "%s", "west");
+    std::snprintf(first->renameText, sizeof first->renameText, "%s", "east");
+    first->randomDensity = 30;
+    game.ToggleMapEditor();
+    game.ToggleMapEditor();
+    ASSERT_TRUE(game.boardEditor);
+    const BoardEditor& second = *game.boardEditor;
+    EXPECT_TRUE(second.hideZones[2]);
+    EXPECT_FALSE(second.hideZones[1]);
+    EXPECT_STREQ(second.newZoneName, "west");
+    EXPECT_STREQ(second.renameText, "east");
+    EXPECT_EQ(second.randomDensity, 30);
 }
 
 TEST_F(GameEditorTest, PlayStartsTheTestBattleOnTheEditedMapAndLeavingReturns)

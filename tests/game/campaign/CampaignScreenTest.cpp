@@ -347,6 +347,47 @@ TEST_F(CampaignScreenTest, TheMissionWindowOpensBriefsAndDeploysIntoTheBattle)
     EXPECT_TRUE(DrewImage("strategy/bg.png")) << "the battle stands over the campaign's background";
 }
 
+// The open mission window's preview shows the mission's board at its full size, the whole board and
+// the outline around it inside the preview's box.
+TEST_F(CampaignScreenTest, TheMissionPreviewHoldsTheWholeBoardAtFullSize)
+{
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    Move(at);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    Frames(30);
+    Record();
+    const Rect2D preview = region->hologramRect;
+    const int outlineAt = rec.IndexOf("strategy/minimap_outline.png");
+    ASSERT_GE(outlineAt, 0);
+    auto inside = [&](const DrawCall& c) {
+        return std::min(c.sx, c.ex) >= static_cast<float>(preview.x) &&
+               std::max(c.sx, c.ex) <= static_cast<float>(preview.x + preview.w) &&
+               std::min(c.sy, c.ey) >= static_cast<float>(preview.y) &&
+               std::max(c.sy, c.ey) <= static_cast<float>(preview.y + preview.h);
+    };
+    EXPECT_TRUE(inside(rec.calls[static_cast<size_t>(outlineAt)])) << "the outline";
+    float left = 1e9f, right = -1e9f;
+    int tiles = 0;
+    for (size_t i = static_cast<size_t>(outlineAt) + 1; i < rec.calls.size(); ++i) {
+        const DrawCall& c = rec.calls[i];
+        if (!c.scenery || c.kind != DRAWCALL_IMAGE)
+            continue;
+        ++tiles;
+        left = std::min(left, std::min(c.sx, c.ex));
+        right = std::max(right, std::max(c.sx, c.ex));
+        EXPECT_TRUE(inside(c)) << c.image << " at " << c.sx << "," << c.sy << " to " << c.ex << "," << c.ey
+                               << " outside the preview " << preview.x << "," << preview.y << " " << preview.w
+                               << "x" << preview.h;
+    }
+    ASSERT_GT(tiles, 0) << "the board is drawn";
+    // An 8 x 8 board's tiles stand 14 steps of 28 apart across, each 56 wide, at full size.
+    EXPECT_NEAR(right - left, 14 * 28 + 56, 2.0f) << "the board is not drawn at full size";
+}
+
 // The board preview deploys on the release over it of a press that began there, as every button of
 // the game acts: a press dragged off it, or one begun elsewhere in the window and let go over it,
 // launches nothing, and a click launches once.
@@ -561,6 +602,22 @@ TEST_F(CampaignScreenTest, TheStillIslandViewIsDrawnOnceAndItsLookFollowsTheRegi
     ASSERT_TRUE(map->IsIslandViewStill());
     map->SetCameraMode(3);
     EXPECT_FALSE(map->IsIslandViewStill()) << "the camera flies";
+}
+
+// While the camera flies into an island, its picture fades in with the camera's progress, as its
+// regions do under the same pushed colour, and not with the square of it.
+TEST_F(CampaignScreenTest, TheIslandPictureFadesInWithTheCamerasProgress)
+{
+    EnterFirstIsland();
+    map->SetCameraMode(2);
+    ASSERT_TRUE(map->cameraTimer.IsRunning());
+    for (float p : {0.25f, 0.5f, 0.75f}) {
+        map->cameraTimer.time = p * map->cameraTimer.duration;
+        Record();
+        const DrawCall* picture = rec.Find("strategy/island0.png");
+        ASSERT_TRUE(picture) << p;
+        EXPECT_NEAR(picture->colour.a, p, 0.01f) << "camera progress " << p;
+    }
 }
 
 // The map ignores the pointer while it is busy; a pointer that came to rest over a region then

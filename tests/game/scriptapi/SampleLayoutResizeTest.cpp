@@ -93,7 +93,7 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
         {"hud", Kind::Place, "mech_box", "20,484", "20,484"},
         {"hud", Kind::Place, "environment_info", "940,70", "812,70"},
         {"hud", Kind::Box, "deploy_box", "380,20,520,90", "164,20,520,90"},
-        {"map", Kind::Place, "mission_info_location", "200,110", "72,110"},
+        {"map", Kind::Place, "mission_info_location", "155,110", "27,110"},
         {"map", Kind::Box, "select_mission_holder", "960,505,300,150", "704,505,300,150"},
         {"map", Kind::Text, "map_offensive_title", "Incident_Warning_Title@0,14", "Incident_Warning_Title@0,14"},
         {"rewards", Kind::Place, "pod_reward", "421,245", "320,245"},
