@@ -2904,6 +2904,72 @@ TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
     }
 }
 
+// The training's End Turn tip tells a player whose mechs are done to end the turn: it opens in the
+// player's turn once no mech can act, and never after the turn has ended, where it would only hold
+// the enemies' turn until dismissed.
+TEST_F(CampaignScreenTest, TheTrainingsEndTurnTipOpensInThePlayersTurnNeverAfterIt)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    // The earlier steps' tips have been read.
+    MarkTutorialSeen("Tutorial_CombatMove");
+    MarkTutorialSeen("Tutorial_CombatPush");
+    ASSERT_FALSE(IsTutorialSeen("Tutorial_CombatEnd"));
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    auto reachPlayerTurn = [&] {
+        for (int i = 0; i < 600 && !(battle->iState == PHASE_PLAYER && !battle->IsBannerShowing()); ++i) {
+            battle->ClearTips();
+            Frames(1);
+        }
+        ASSERT_EQ(battle->iState, PHASE_PLAYER);
+        for (int i = 0; i < 30; ++i) {
+            battle->ClearTips();
+            Frames(1);
+        }
+    };
+    auto endTipOpen = [&] {
+        for (const TipWindow& tip : battle->tips)
+            if (tip.GetText() == "Tutorial_CombatEnd" && !tip.IsClosed())
+                return true;
+        return false;
+    };
+    reachPlayerTurn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(endTipOpen());
+
+    // The turn ended with mechs that could still act: no tip, and the enemies take their turn.
+    battle->EndTurnPressed();
+    ASSERT_EQ(battle->iState, PHASE_END_TURN);
+    bool tipAfterTheTurn = false;
+    for (int i = 0; i < 600 && battle->iState != PHASE_PLAYER; ++i) {
+        // What the enemies do may explain itself in tips of its own; only this one is looked for.
+        for (TipWindow& tip : battle->tips)
+            if (tip.GetText() != "Tutorial_CombatEnd")
+                tip.Close();
+        Frames(1);
+        tipAfterTheTurn = tipAfterTheTurn || endTipOpen();
+    }
+    EXPECT_FALSE(tipAfterTheTurn) << "the End Turn tip opened after the turn had ended";
+    ASSERT_EQ(battle->iState, PHASE_PLAYER) << "the enemies' turn was held";
+    EXPECT_FALSE(IsTutorialSeen("Tutorial_CombatEnd"));
+
+    // In the next turn every mech has acted: the tip opens while the turn goes on.
+    reachPlayerTurn();
+    ASSERT_FALSE(HasFatalFailure());
+    for (Pawn* pawn : battle->board->pawns)
+        if (pawn->GetTeam() == TEAM_PLAYER)
+            pawn->bActive = false;
+    for (int i = 0; i < 30 && !endTipOpen(); ++i)
+        Frames(1);
+    EXPECT_TRUE(endTipOpen());
+    EXPECT_EQ(battle->iState, PHASE_PLAYER);
+}
+
 // The training battle is fought by the squad's own mechs, stood on the field by its mission (the
 // battle has no deployment), on a grid of its own: the buildings it loses cost the run nothing, and
 // the run comes back with its grid, reputation and squad as they were.
