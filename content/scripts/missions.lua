@@ -317,31 +317,12 @@ local function AnyMechReady()
 	return false
 end
 
--- The game event the battle raises every frame of the player's phase; scripts read last frame's.
-local EVENT_PLAYER_PHASE = 5
-
--- Whether the mechs are done while the player's turn goes on. An ended turn leaves every mech
--- without actions too, and the side whose turn it is stays the player's until the enemies move:
--- only the player's phase tells the two apart. The events tell the phase a frame late (two when
--- the turn ends within a frame's update), so the mechs must be seen done over three frames of it.
-function Mission_Training:MechsDoneInPlayerPhase()
-	if Game:IsEvent(EVENT_PLAYER_PHASE) and not AnyMechReady() then
-		self.DoneFrames = (self.DoneFrames or 0) + 1
-	else
-		self.DoneFrames = 0
-	end
-	return self.DoneFrames >= 3
-end
-
 -- One tip at a time, in the player's turn, while the board is at rest: the move first, then the
--- push at an enemy, then End Turn once no mech can act any more (never after the turn has ended:
--- a tip then would only hold the enemies' turn).
+-- push at an enemy, then End Turn once no mech can act any more.
 function Mission_Training:BaseUpdate()
-	if Game == nil or Board == nil then return end
-	local step = self.TipStep or 0
-	local done = step == 2 and self:MechsDoneInPlayerPhase()
-	if Board:IsBusy() or Game:IsTip() then return end
+	if Game == nil or Board == nil or Board:IsBusy() or Game:IsTip() then return end
 	if Game:GetTeamTurn() ~= TEAM_PLAYER then return end
+	local step = self.TipStep or 0
 	if step == 0 then
 		local mech = FirstOfTeam(TEAM_PLAYER)
 		if mech ~= nil then Game:AddTutorial("Tutorial_CombatMove", mech:GetSpace()) end
@@ -350,7 +331,7 @@ function Mission_Training:BaseUpdate()
 		local enemy = FirstOfTeam(TEAM_ENEMY)
 		if enemy ~= nil then Game:AddTutorial("Tutorial_CombatPush", enemy:GetSpace()) end
 		self.TipStep = 2
-	elseif done then
+	elseif step == 2 and not AnyMechReady() then
 		Game:AddTutorial("Tutorial_CombatEnd", Point(-1, -1))
 		self.TipStep = 3
 	end
