@@ -307,6 +307,26 @@ bool Near(float a, float b) { return a - b <= 4.0f && b - a <= 4.0f; }
 // A shade over the whole screen at least this dark hides what lies under it (the screen check's
 // own measure of a window's backdrop).
 constexpr float kCoveringShade = 0.75f;
+// A fill at least this opaque hides a text under it (a tooltip's box is filled at 0.95).
+constexpr float kHidingFill = 0.9f;
+
+// Whether the first of two overlapping texts is hidden where the second covers it: a box filled
+// (nearly) opaque between them (a tooltip's, a window's panel) covers their whole common part, so
+// that only the later text shows there.
+bool HiddenBetween(const DrawCall* first, const DrawCall* second, const Box& a, const Box& b)
+{
+    const float l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const float r = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    for (const DrawCall* c = first + 1; c < second; ++c) {
+        if (c->kind != DRAWCALL_RECT || c->scenery || c->colour.a < kHidingFill)
+            continue;
+        const float cl = std::min(c->sx, c->ex), ct = std::min(c->sy, c->ey);
+        const float cr = std::max(c->sx, c->ex), cb = std::max(c->sy, c->ey);
+        if (cl <= l && ct <= t && cr >= r && cb >= bottom)
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
@@ -356,7 +376,7 @@ std::vector<LayoutFault> DrawRecorder::LayoutFaults() const
                 continue;
             Box a{shown[i]->bx, shown[i]->by, shown[i]->w, shown[i]->h};
             Box b{shown[j]->bx, shown[j]->by, shown[j]->w, shown[j]->h};
-            if (a.Overlaps(b, 3.0f))
+            if (a.Overlaps(b, 3.0f) && !HiddenBetween(shown[i], shown[j], a, b))
                 faults.push_back({"texts overlap", "\"" + shown[i]->image + "\" and \"" + shown[j]->image + "\""});
         }
     // Frames: an outline with nothing inside it but its own fill and shade.

@@ -168,8 +168,26 @@ Mission_Tower = Mission:new{
 		{ "Spitter", Point(6, 5) },
 	},
 }
+-- The tower stands on one of the quarry's buildings, chosen when the battle begins; a saved battle
+-- keeps it in its map.
+function Mission_Tower:StartMission()
+	Board:AddUniqueBuilding("str_tower1")
+end
+-- The tower's space, looked up on the board (a reloaded battle has no script state to remember it).
+function Mission_Tower:TowerSpace()
+	local size = Board:GetSize()
+	for x = 0, size.x - 1 do
+		for y = 0, size.y - 1 do
+			if Board:IsUniqueBuilding(Point(x, y)) then return Point(x, y) end
+		end
+	end
+	return nil
+end
+-- Held: the turns have passed and the tower still stands.
 function Mission_Tower:IsObjectiveDone()
-	return Board ~= nil and Board:GetTurn() >= self.TurnLimit
+	if Board == nil or Board:GetTurn() < self.TurnLimit then return false end
+	local tower = self:TowerSpace()
+	return tower ~= nil and Board:GetHealth(tower) > 0
 end
 
 -- The final mission: two parts, the ridge and then the floes, on the volcano's tiles.

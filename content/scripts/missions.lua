@@ -41,7 +41,14 @@ function Mission:IsEnvironmentEffect() return false end
 function Mission:ApplyEnvironmentEffect() return false end
 function Mission:PlanEnvironment() return false end
 function Mission:GetCeoBriefing(personality) return "Mission_Briefing_" .. self.Name end
-function Mission:GetCeoClosing(personality) return "Mission_Closing_" .. self.Name end
+-- The mission's own words of thanks only when every objective was met; a region that held with an
+-- objective failed hears that the job was not done.
+function Mission:GetCeoClosing(personality)
+	for _, objective in ipairs(self:BaseCompletedObjectives()) do
+		if objective.rep < objective.potential then return "Mission_Closing_Partial" end
+	end
+	return "Mission_Closing_" .. self.Name
+end
 function Mission:GetDiffMod() return 0 end
 function Mission:GetBlockSecret() return false end
 function Mission:GetCustomTile() return "" end

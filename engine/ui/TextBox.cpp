@@ -14,6 +14,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSound.h"
 
 namespace {
 // The key repeat: the first repeat after 500 ms, then every 50 ms while the key is held.
@@ -36,7 +37,14 @@ struct TextInputState {
     int heldKey = 0;
     int activeBoxes = 0;
     RepeatTimer repeat;
+    // A character refused because the box it was typed into is full is told, not dropped without
+    // a word: the refusal sound plays and that box's caret shows red, without blinking, for half a
+    // second. The box and the time since (negative when nothing is shown).
+    const TextBox* fullBox = nullptr;
+    float fullElapsed = -1.0f;
 };
+
+constexpr float kFullShown = 0.5f;
 
 TextInputState& Input()
 {
@@ -64,6 +72,14 @@ int EditingCode(int key)
 bool DropKey(int key) { return Input().activeBoxes > 0 && key == SDLK_KP_ENTER; }
 
 float FrameSeconds() { return g_fFrameDelta * 0.0625f; }
+
+bool ShowsFull(const TextBox* box) { return box->IsActive() && Input().fullBox == box && Input().fullElapsed >= 0.0f; }
+
+// The caret: yellow, or red while the box tells that it is full.
+void DrawCaret(const TextBox* box, float x, float y, float h)
+{
+    DrawRect(x, y, 2.0f, h, ShowsFull(box) ? GL_Color(255, 50, 50, 1.0f) : GL_Color(255, 255, 50, 1.0f));
+}
 }  // namespace
 
 TextBox::TextBox(int maxLen, const std::string& prefix) : maxLength(maxLen), mPrefix(Utf8ToUtf32(prefix)) {}
@@ -72,6 +88,8 @@ TextBox::~TextBox()
 {
     if (mActive)
         Deactivate();
+    if (Input().fullBox == this)
+        Input().fullBox = nullptr;
 }
 
 void TextBox::SetText(const std::string& text)
@@ -169,12 +187,24 @@ void TextBox::Update()
             if (roomy && spaceOk && inSet) {
                 mText.insert(static_cast<size_t>(mCursor), 1, static_cast<char32_t>(c));
                 ++mCursor;
+            } else if (!roomy && spaceOk && inSet) {
+                if (Input().fullBox != this || Input().fullElapsed < 0.0f)
+                    PlayUiSound("/ui/general/button_invalid");
+                Input().fullBox = this;
+                Input().fullElapsed = 0.0f;
             }
             break;
         }
         }
     }
 
+    if (Input().fullBox == this) {
+        Input().fullElapsed += FrameSeconds();
+        if (Input().fullElapsed > kFullShown || !mActive) {
+            Input().fullBox = nullptr;
+            Input().fullElapsed = -1.0f;
+        }
+    }
     if (mCursor != mLastCursor)
         mCaretElapsed = 0.0f;
     mLastCursor = mCursor;
@@ -187,28 +217,28 @@ void TextBox::Render(int font, int x, int y, const GL_Color& colour)
 {
     std::string whole = Utf32ToUtf8(mPrefix + mText);
     DrawText(font, x, y, whole, colour);
-    if (!IsCaretVisible())
+    if (!IsCaretVisible() && !ShowsFull(this))
         return;
     const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
     float h = measured.y;
     float caretY = font == 15 ? y - 7 + 0.1f * h : y + 0.1f * h;
-    DrawRect(x + measured.x - 2.0f, caretY, 2.0f, 0.8f * h, GL_Color(255, 255, 50, 1.0f));
+    DrawCaret(this, x + measured.x - 2.0f, caretY, 0.8f * h);
 }
 
 void TextBox::RenderCentered(int font, int x, int y, int width)
 {
     std::string whole = Utf32ToUtf8(mPrefix + mText);
     TextSize full = DrawTextCentered(font, x, y, whole, GL_Color(255, 255, 255, 1.0f));
-    if (!IsCaretVisible())
+    if (!IsCaretVisible() && !ShowsFull(this))
         return;
     const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, width, font, upToCursor);
     float h = measured.y;
     float caretY = font == 15 ? y - 5.0f : static_cast<float>(y);
-    DrawRect(x - full.x / 2.0f + measured.x - 2.0f, caretY, 2.0f, 0.7f * h, GL_Color(255, 255, 50, 1.0f));
+    DrawCaret(this, x - full.x / 2.0f + measured.x - 2.0f, caretY, 0.7f * h);
 }
 
 void TextBox::RenderRight(int x, int y, const GL_Color& colour)
@@ -216,13 +246,13 @@ void TextBox::RenderRight(int x, int y, const GL_Color& colour)
     const int font = FONT_TITLE;
     std::string whole = Utf32ToUtf8(mPrefix + mText);
     DrawTextRight(font, x, y, whole, colour);
-    if (!IsCaretVisible())
+    if (!IsCaretVisible() && !ShowsFull(this))
         return;
     const Font& f = FontControl::GetFont(font, textLanguageOverride);
     std::string upToCursor = Utf32ToUtf8(mPrefix + mText.substr(0, static_cast<size_t>(mCursor)));
     TextSize measured = GetTextSize(f, ScreenSizeX(), font, upToCursor);
     float h = measured.y;
-    DrawRect(x - measured.x + 2.0f, y + 0.1f * h, 2.0f, 0.8f * h, GL_Color(255, 255, 50, 1.0f));
+    DrawCaret(this, x - measured.x + 2.0f, y + 0.1f * h, 0.8f * h);
 }
 
 bool TextBox::OnKeyDown(int key, bool repeat)

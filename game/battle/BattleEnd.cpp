@@ -208,6 +208,10 @@ void BoardPlayer::CreateNextPhase()
         }
         if (mech->GetTeam() == TEAM_PLAYER)
             mech->Reset();
+        // The second board has no deployment: a first board decided while the squad was still
+        // being placed (the console's "win") leaves its mechs waiting to be placed, and they would
+        // hover over the second board with the deployment arrows.
+        mech->deployState = 0;
         if (mech->IsAbility("TimeTravel"))
             iUndoTurn = 2;
     }

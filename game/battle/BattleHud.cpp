@@ -251,8 +251,13 @@ void BoardPlayer::RunConsoleCommand()
         iForcedResult = VICTORY_WON;
         board->FinishPending();
     } else if (Console::IsCommand("win") || Console::IsCommand("end")) {
-        if (iState == PHASE_DEPLOYMENT)
+        if (iState == PHASE_DEPLOYMENT) {
             board->PlaceMissingMechs(deployZone);
+            // The battle ends in deployment, whose leaving step does not run after a result: the
+            // placed mechs stand on the board rather than wait over it to be placed.
+            for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
+                mech->deployState = 0;
+        }
         iForcedResult = VICTORY_WON;
     } else if (Console::IsCommand("kill")) {
         board->KillTeam(TEAM_ENEMY);

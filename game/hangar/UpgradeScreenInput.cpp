@@ -98,6 +98,13 @@ void ResearchControl::Update()
             selectedMech->ResetHealthPower();
         }
         healthToggle.SetEnabled(!ismer);
+        // The health tip asks for the new core's power. Once none is left (it went to a weapon,
+        // an upgrade or the pilot, or the core came out again) it asks for nothing the player
+        // can do, and left standing it covers the stored items and their tooltips.
+        if (tutorialStep == 1 && reactor->GetFreePower() < 1) {
+            tutorialStep = -1;
+            DeleteTips();
+        }
     }
 
     if (!tips.empty()) {

@@ -228,6 +228,34 @@ TEST_F(DrawRecorderTest, LayoutFaultsPassOverWhatLiesUnderAWholeScreenShade)
     EXPECT_EQ(faults[0].what, "texts overlap");
 }
 
+// A tooltip stands over the interface in a box filled all but opaque: a label under the box is
+// hidden there, so the tooltip's text over it is no overlap. A box that lets the label show
+// through, or covers only part of where the two meet, hides nothing.
+TEST_F(DrawRecorderTest, ATextUnderAnOpaqueBoxIsNotOverlappedByTheTextOnIt)
+{
+    recorder.texts = true;
+    const GL_Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    auto text = [&](const std::string& t, float x, float y, float w, float h) { RecordDrawText(t, x, y, white, x, y, w, h); };
+    struct Case {
+        const char* name;
+        Rect2D box;
+        float alpha;
+        bool fault;
+    } cases[] = {
+        {"a tooltip's box", Rect2D(280, 90, 300, 80), 0.95f, false},
+        {"a see-through box", Rect2D(280, 90, 300, 80), 0.5f, true},
+        {"a box over part of the meeting", Rect2D(320, 90, 300, 80), 0.95f, true},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        text("Unit name", 290, 100, 120, 20);
+        DrawRectOutline(c.box.x, c.box.y, c.box.w, c.box.h, 2, white, GL_Color(0.05f, 0.06f, 0.09f, c.alpha));
+        text("Pilot tooltip", 300, 104, 200, 20);
+        const std::vector<LayoutFault> faults = recorder.LayoutFaults();
+        EXPECT_EQ(!faults.empty() && faults[0].what == "texts overlap", c.fault) << c.name;
+    }
+}
+
 // Scenery (the board's tiles, the islands, a landscape) overlaps itself and leaves the screen by
 // design: the whole-screen check judges only the interface. A tooltip the scenery draws (a unit's)
 // is interface again, and after the scenery the interface is judged as before.

@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/FrameTimer.h"
 #include "engine/ui/TextBox.h"
+#include "engine/ui/UiSound.h"
 #include "engine/ui/TextTestSupport.h"
 
 namespace {
@@ -108,6 +111,30 @@ TEST_F(TextBoxTest, CharactersAreCheckedAgainstTheLanguageAndTheLimits)
     Type("`");
     chinese.Update();
     EXPECT_EQ(chinese.GetText(), "\xE7\x94\xB5\xE7\xBD\x91 7");
+}
+
+// A letter refused because the name is full is told by the refusal sound, once for a run of
+// refused letters (the caret also shows red for half a second). A letter the language lacks is no
+// sign of a full field.
+TEST_F(TextBoxTest, ALetterRefusedForTheLengthIsTold)
+{
+    ResetUiSoundLog();
+    TextBox box(14);
+    box.StartInput(Rect2D(0, 0, 200, 30));
+    Type("abcdefghijklm\xE7\x94\xB5");
+    box.Update();
+    EXPECT_TRUE(GetUiSoundLog().empty());
+    Type("nopq");
+    box.Update();
+    EXPECT_EQ(box.GetText(), "abcdefghijklmn");
+    EXPECT_EQ(GetUiSoundLog(), std::vector<std::string>{"/ui/general/button_invalid"});
+    // Once the half second is over, the next refused letter is told again.
+    for (int i = 0; i < 8; ++i)
+        box.Update();
+    Type("r");
+    box.Update();
+    EXPECT_EQ(GetUiSoundLog().size(), 2u);
+    ResetUiSoundLog();
 }
 
 TEST_F(TextBoxTest, EscapeRestoresTheLastSetTextAndEnterDependsOnTheLanguage)

@@ -816,6 +816,42 @@ TEST_F(UpgradeInputTest, TheControllerPowersThePilotAndOnlyItsConfirmButtonClose
     screen->tutorialStep = -1;
 }
 
+// The health tip asks for the new core's power. It stays while that power is free, and goes once
+// the power is gone elsewhere (a weapon took it, or the core came out again): left standing, it
+// asks for what cannot be done and covers the stored items' tooltips.
+TEST_F(UpgradeInputTest, TheHealthTipGoesOnceItsPowerIsSpentElsewhere)
+{
+    screen->OpenTab(1);
+    std::shared_ptr<Skill> bolt = screen->items[0]->GetWeapon();
+    ASSERT_TRUE(bolt);
+    ASSERT_EQ(bolt->GetPowerCost(), 1);
+    struct Case {
+        const char* what;
+        std::function<void()> spend;
+    } cases[] = {
+        {"the power went to a weapon", [&] { ASSERT_TRUE(screen->SetWeaponPowered(true, bolt)); }},
+        {"the core came out again", [&] { ASSERT_TRUE(screen->RemoveCore()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetReactor(1, 0, 0, 0, 0, 0);
+        bolt->ClearPower();
+        mechs[1]->UpdatePower();
+        bank.cores = 1;
+        ASSERT_TRUE(screen->InstallCore());
+        screen->tips.clear();
+        screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, true, Point(-1, -1), "Tutorial_Cores3", Point(-1, -1)));
+        screen->tutorialStep = 1;
+        Frame();
+        ASSERT_EQ(screen->tips.size(), 1u) << "the tip went while its power was still free";
+        EXPECT_EQ(screen->tutorialStep, 1);
+        c.spend();
+        Frame();
+        EXPECT_TRUE(screen->tips.empty());
+        EXPECT_EQ(screen->tutorialStep, -1);
+    }
+}
+
 // What stays marked after the controller's picker and the wheel: the picker's mark on a stored
 // weapon goes with the picker, and a stored item scrolled away is no longer under the pointer
 // (its drop targets would stay outlined).
