@@ -13,8 +13,6 @@
 #include <luabind/object.hpp>
 
 #include "Utilities/FileHelper.h"
-#include "Utilities/FontIds.h"
-#include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -441,9 +439,7 @@ int FontControl::GetFontStyle(int language, const std::string& style)
                 Fonts().failedFaces.insert(info.face);
         }
     }
-    // A classic size that names no font (a script's 14, or large text turning 16 into 17) takes
-    // the font nearest below it in size, not the fallback font.
-    return info.face == "classic" ? ClassicFontForSize(base + info.size) : base + info.size - 10;
+    return info.face == "classic" ? base + info.size : base + info.size - 10;
 }
 
 int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
@@ -513,85 +509,6 @@ int FitFontSize(int id, const std::string& text, int width)
         --id;
     }
     return id;
-}
-
-namespace {
-// The classic text fonts, smallest first as they draw (the digits font 5 holds no letters). An id
-// does not grow with its size: 16 is a 12 point face, drawn smaller than 13 and 15, and 18 and 20
-// are the 24 and 36 point sizes.
-const int kClassicText[] = {FONT_TINY, FONT_SMALL, FONT_NORMAL, FONT_BOLD, FONT_NORMAL_12, FONT_BOLD_13, FONT_LARGE,
-                            FONT_TITLE, FONT_HEADLINE};
-
-int ClassicRank(int id)
-{
-    for (int i = 0; i < static_cast<int>(std::size(kClassicText)); ++i)
-        if (kClassicText[i] == id)
-            return i;
-    return -1;
-}
-
-// A loaded classic font's point size (its own face, whatever the language).
-float ClassicPoints(int id) { return FontControl::GetFont(id, 1).size; }
-
-// The loaded classic text font drawn largest among those whose point size is not above the size
-// asked and whose rank lies in [lowest, highest]; -1 when none.
-int LargestClassicUpTo(float asked, int lowest, int highest)
-{
-    int best = -1;
-    for (int rank = std::max(0, lowest); rank <= highest && rank < static_cast<int>(std::size(kClassicText)); ++rank) {
-        const int id = kClassicText[rank];
-        if (FontControl::HasFont(id) && ClassicPoints(id) <= asked)
-            best = id;
-    }
-    return best;
-}
-
-int SmallestClassicLoaded()
-{
-    for (int id : kClassicText)
-        if (FontControl::HasFont(id))
-            return id;
-    return -1;
-}
-}  // namespace
-
-int ClassicFontForSize(int size)
-{
-    if (size < 30 && FontControl::HasFont(size))
-        return size;
-    if (SmallestClassicLoaded() < 0)
-        return size;  // no fonts loaded (tools, tests): the number stands as given
-    const int best = LargestClassicUpTo(static_cast<float>(size), 0, static_cast<int>(std::size(kClassicText)) - 1);
-    return best >= 0 ? best : SmallestClassicLoaded();
-}
-
-int FontSizedBy(int id, int points)
-{
-    if (points == 0 || id >= kFirstBitmapFontId)
-        return id;
-    if (id >= 30)
-        return StepFontSize(id, points);
-    const int rank = ClassicRank(id);
-    if (rank < 0 || !FontControl::HasFont(id))
-        return ClassicFontForSize(id + points);
-    const int asked = id + points;
-    const int last = static_cast<int>(std::size(kClassicText)) - 1;
-    if (points < 0) {
-        // Smaller: the id asked when it is a font drawn smaller than this one, else the largest
-        // smaller one within the size, else the smallest; never this font or a larger one.
-        const int askedRank = ClassicRank(asked);
-        if (askedRank >= 0 && askedRank < rank && FontControl::HasFont(asked))
-            return asked;
-        const int best = LargestClassicUpTo(static_cast<float>(asked), 0, rank - 1);
-        if (best >= 0)
-            return best;
-        const int smallest = SmallestClassicLoaded();
-        return ClassicRank(smallest) < rank ? smallest : id;
-    }
-    // Larger: the largest font drawn larger than this one within the size asked (the 24 point
-    // title does not stand in for a few points more); this one when none is.
-    const int best = LargestClassicUpTo(static_cast<float>(asked), rank + 1, last);
-    return best >= 0 ? best : id;
 }
 
 int StepFontSize(int id, int steps)

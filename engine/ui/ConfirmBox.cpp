@@ -4,7 +4,6 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -25,12 +24,34 @@
 using namespace UiColors;
 
 namespace {
-// The font of a text style made some points larger, by the sizes the fonts draw at: added to, the
-// ids made the message of the large-text setting (13 + 3) smaller than without it, and its
-// question (17 + 3) the 36 point face. Both texts grow, or stay, together.
+// The font of a text style made some points larger. A face loaded on demand holds one id per
+// point, so the ids add up. The classic ids are point sizes too, but only some are loaded and an id
+// does not grow with its size (16 is a 12 point face, smaller than the 14 point 15; 19 is none and
+// draws as 12): added to, the message of the large-text setting (13 + 3) came out smaller than
+// without it, and its question (17 + 3) in the 36 point face. The box takes the largest loaded
+// classic font that is not larger than the size asked, so both texts grow, or stay, together.
 int StyleFontPlus(int language, const char* style, int more)
 {
-    return FontSizedBy(FontControl::GetFontStyle(language, style), more);
+    const int id = FontControl::GetFontStyle(language, style);
+    if (id >= 30)
+        return StepFontSize(id, more);
+    // Smallest first, so that among fonts of one size the one that draws larger wins.
+    static const int kClassic[] = {FONT_DIGITS, FONT_TINY,      FONT_SMALL, FONT_NORMAL, FONT_BOLD,
+                                   FONT_NORMAL_12, FONT_BOLD_13, FONT_LARGE, FONT_TITLE, FONT_HEADLINE};
+    const float asked = static_cast<float>(id + more);
+    int best = -1;
+    float bestSize = 0.0f;
+    for (int font : kClassic) {
+        if (!FontControl::HasFont(font))
+            continue;
+        // Language 1: the classic face itself, not the script's bitmap font drawn in its place.
+        const float size = FontControl::GetFont(font, 1).size;
+        if (size <= asked && size >= bestSize) {
+            best = font;
+            bestSize = size;
+        }
+    }
+    return best != -1 ? best : id + more;
 }
 }  // namespace
 

@@ -5,7 +5,6 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ImageRef.h"
@@ -430,7 +429,7 @@ void VictoryScreen::DrawPilots(int)
                               : language == 17 ? 12
                               : language == 13 && IsTouch() ? 7
                                                               : 0;
-            DrawTextCenteredAt(FontSizedBy(style, -2), x + label.x, at.y + label.y + 10 + lower, width, 1.0f, second,
+            DrawTextCenteredAt(style - 2, x + label.x, at.y + label.y + 10 + lower, width, 1.0f, second,
                                GL_Color(255, 255, 50, 1.0f));
         }
     }

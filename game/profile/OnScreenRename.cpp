@@ -5,7 +5,6 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
-#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/FrameTimer.h"
@@ -371,10 +370,6 @@ void OnScreenRename::Render()
         DrawTooltipByKey(L + 737, H, "GenericColors");
     DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, COLOR_BLUE_DARK);
     const int keyFont = FontControl::GetFontStyle(currentLanguage, "Keyboard");
-    // The special keys' words and the accent hints are smaller than the letters: sizes, not ids
-    // (the id 3 below the style's is no font at all, and the fallback font is a larger one).
-    const int specialFont = FontSizedBy(keyFont, -3);
-    const int variantFont = FontSizedBy(keyFont, -4);
     keyRects.assign(keys.size(), Rect2D());
     int x = L, y = K;
     for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
@@ -410,10 +405,10 @@ void OnScreenRename::Render()
             label = "     " + label;
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
-        DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
+        DrawTextCentered(IsSpecial(k) ? keyFont - 3 : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
         if (!alt && !key.variants.empty() && CanShowVariants()) {
             std::string v = Utf32ToUtf8(key.variants[0]);
-            DrawTextCentered(variantFont, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
+            DrawTextCentered(keyFont - 4, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
         }
         x += w - 2;
         if (k == 9 || k == 19 || k == 28 || k == 37) {
