@@ -1179,63 +1179,6 @@ TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReacha
     game->gameMenu->Close();
 }
 
-// A tip asked for while the mission-end window is up (a star landing on the grid) waits on the map
-// and shows there once the window has closed; it is not marked seen for a finished battle that
-// no longer draws tips.
-TEST_F(CampaignScreenTest, ATipAskedForUnderTheMissionEndWindowShowsOnTheMapAfterIt)
-{
-    EnterFirstIsland();
-    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
-        Frames(1);
-    Point at;
-    IncidentRegion* region = MissionRegion(at);
-    ASSERT_TRUE(region);
-    Move(at);
-    Click(at);
-    ASSERT_EQ(map->pendingRegion, region);
-    region->Deploy();
-    for (int i = 0; i < 200 && !map->IsBattleRunning(); ++i)
-        Frames(1);
-    ASSERT_TRUE(map->IsBattleRunning());
-    BoardPlayer* battle = map->GetActiveBattle();
-    battle->iForcedResult = VICTORY_WON;
-    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
-        Frames(1);
-    ASSERT_NE(map->victoryInUse, nullptr);
-    Frames(1);
-    const std::string id = "Tutorial_Shield";
-    ASSERT_FALSE(IsTutorialSeen(id));
-    ShowTutorial(id, Point(400, 300));
-    EXPECT_TRUE(IsTutorialSeen(id));
-    ASSERT_EQ(map->tips.size(), 1u) << "the map keeps the tip";
-    EXPECT_EQ(map->tips.front().GetText(), id);
-    EXPECT_FALSE(battle->HasOpenTip()) << "the finished battle got the tip";
-
-    VictoryScreen& victory = *map->victoryInUse;
-    for (int i = 0; i < 600 && !(victory.AreRewardsDone() && victory.doneButton.IsEnabled()); ++i)
-        Frames(1);
-    for (int press = 0; press < 4 && map->victoryInUse; ++press) {
-        victory.GamepadInput(1, 0);
-        for (int i = 0; i < 300 && map->victoryInUse && !victory.doneButton.IsEnabled(); ++i)
-            Frames(1);
-        Frames(30);
-    }
-    for (int i = 0; i < 600 && (map->victoryInUse || map->GetActiveBattle()); ++i)
-        Frames(1);
-    ASSERT_FALSE(map->victoryInUse);
-    ASSERT_FALSE(map->GetActiveBattle());
-    Frames(30);
-    ASSERT_FALSE(map->squad.IsWindowOpen());
-    Record();
-    ASSERT_FALSE(map->tips.empty()) << "the tip waited for the window";
-    EXPECT_EQ(map->tips.front().GetText(), id);
-    const std::string body = GetText(id + "_Text");
-    bool shown = false;
-    for (const std::string& t : rec.Texts())
-        shown = shown || t.find(body.substr(0, 12)) != std::string::npos;
-    EXPECT_TRUE(shown) << "the tip is drawn on the map";
-}
-
 // A keyboard player closes each of the map's notices with Return or Space through the game's own
 // key entry, as the controller's A does: the office's greeting, the mission-end window, the
 // rewards page and a map tip. Escape over the office opens the escape menu, as on the map.

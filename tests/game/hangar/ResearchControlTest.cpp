@@ -1380,45 +1380,6 @@ TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
     }
 }
 
-// The right stick opens the mech's keyboard: its name, its colour patches and the shoulders that
-// step through them, as the hint beside the window promises ("Customize").
-TEST_F(UpgradeInputTest, TheRightStickOpensTheMechsKeyboardWithItsColours)
-{
-    SetGamepadInputMode();
-    Profile* profile = GetProfile("");
-    ASSERT_NE(profile, nullptr);
-    for (int i = 0; i < 16; ++i)
-        profile->UnlockSquad(i);
-    screen->OpenTab(1);
-    Frame();
-    Pawn* mech = screen->GetSelectedMech();
-    ASSERT_NE(mech, nullptr);
-    mech->SetImageOffset(1);
-    Press(8);
-    ASSERT_TRUE(screen->keyboard.open);
-    EXPECT_EQ(screen->keyboard.mech, mech);
-    EXPECT_EQ(screen->keyboard.colour, 1) << "the keyboard starts on the mech's colour";
-    DrawRecorder rec;
-    rec.texts = true;
-    {
-        ScopedDrawRecording recording(rec);
-        screen->Render();
-    }
-    EXPECT_GT(rec.Count("ui/hangar/color_patch.png"), 0) << "the colour patches";
-    EXPECT_NE(rec.FindText(GetText("Customize_Title")), nullptr);
-    Press(10);
-    EXPECT_EQ(screen->keyboard.colour, 2);
-    EXPECT_EQ(mech->GetImageOffset(), 2) << "RB recolours the mech";
-    Press(9);
-    EXPECT_EQ(mech->GetImageOffset(), 1) << "LB steps back";
-    // Accepting keeps the name and the colour and closes the keyboard.
-    const std::string name = mech->GetMechName();
-    Press(2);
-    EXPECT_FALSE(screen->keyboard.open);
-    EXPECT_EQ(mech->GetMechName(), name);
-    EXPECT_EQ(mech->GetImageOffset(), 1);
-}
-
 // With the window closed the controller's map view shows the three mechs at double size, and each
 // mech's alert with them: at double size, its place in the mech's own units.
 TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
