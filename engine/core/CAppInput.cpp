@@ -21,9 +21,28 @@
 
 void CApp::OnEvent(SDL_Event* event)
 {
-    // The console's entry line takes typed text while the console is open.
-    if (event->type == SDL_TEXTINPUT && Console::IsOpen())
-        Console::OnTextInput(event->text.text);
+    // While the console is open it takes the keyboard alone: typed text goes to its entry line and
+    // nowhere else, and keys reach it without passing the text fields' key queue. A name field open
+    // under the console (the profile chooser's) would otherwise take the command as its text, and
+    // the console's Enter would end that field's input.
+    if (Console::IsOpen()) {
+        switch (event->type) {
+        case SDL_TEXTINPUT:
+            Console::OnTextInput(event->text.text);
+            return;
+        case SDL_KEYDOWN:
+            OnKeyDown(event->key.keysym.sym);
+            ImGuiGlue::UpdateModifiers(event->key.keysym.scancode, true);
+            return;
+        case SDL_KEYUP:
+            // A field's held key stops repeating when it is released under the console.
+            TextBox::OnKeyUp(event->key.keysym.sym);
+            OnKeyUp(event->key.keysym.sym);
+            ImGuiGlue::UpdateModifiers(event->key.keysym.scancode, false);
+            return;
+        default: break;
+        }
+    }
     CEvent::OnEvent(event);
 }
 
@@ -167,6 +186,15 @@ void CApp::OnControllerButton(int controllerId, int button, int type)
 {
     if (!game)
         return;
+    // A press after mouse or touch play only switches to the controller. A d-pad press is checked
+    // here, before it reports its direction: the direction's own switch would otherwise let the d-pad
+    // code through, and a screen that reads it (the board cursor, the map's) would move on the
+    // press that was only to switch.
+    if (type == SDL_CONTROLLERBUTTONDOWN && !IsGamepad()) {
+        game->MouseMove(-1, -1);
+        SetGamepadInputMode();
+        return;
+    }
     // The d-pad also reports a direction, before its own button code.
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: OnControllerButton(controllerId, 19, type); break;
@@ -176,11 +204,6 @@ void CApp::OnControllerButton(int controllerId, int button, int type)
     default: break;
     }
     if (type == SDL_CONTROLLERBUTTONDOWN) {
-        if (!IsGamepad()) {
-            game->MouseMove(-1, -1);
-            SetGamepadInputMode();
-            return;
-        }
         game->ControllerButton(1, button);
         g_ControllerButtonStates[button] = 1;
         g_LastControllerButton = button;

@@ -21,6 +21,8 @@
 #include "engine/core/Settings.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/InputMethod.h"
+#include "engine/ui/TextBox.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "platform/os/Log.h"
@@ -79,6 +81,8 @@ struct ConsoleState {
     // typed in, however slow the update.
     int queuedModeSwitches = 0;
     int height = 55;
+    // Where the input method stood before the console opened (a field's place), in window pixels.
+    SDL_Rect fieldInputMethod{0, 0, 0, 0};
     Console::ClipboardReader clipboard = &ReadSdlClipboard;
     // Animation previews by the line that started them, and those lines in order.
     std::map<std::string, AnimationPreview> previews;
@@ -104,15 +108,21 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix)
+// The line is the command itself, or the command followed by a blank and its words: a longer word
+// that begins with it is another command ("podspace" is not "pod", "dropin" not "drop").
+bool IsCommandWord(const std::string& line, const std::string& command)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    if (line.compare(0, command.size(), command) != 0)
+        return false;
+    return line.size() == command.size() || line[command.size()] == ' ';
 }
 
 void StartEntry()
 {
     S().entry.Clear();
     S().entry.StartInput();
+    // An input method (CJK) opens its window at the console's line, not at the last field placed.
+    PlaceInputMethod(Rect2D(0, 0, ScreenSizeX(), S().height));
 }
 
 // Runs a typed line in the global script environment; the script host runs it protected and
@@ -132,27 +142,27 @@ std::string NameFrom(const std::string& line, std::size_t position)
 }
 
 // The console's own commands; true when one claimed the line. A claimed line is still offered to
-// the other owners as the pending command ("joymode" flips the read-out and reaches its owner).
+// the other owners as the pending command.
 bool RunOwnCommands(const std::string& line, PreviewKind& kind, std::string& name)
 {
     ConsoleState& s = S();
     kind = PREVIEW_NONE;
-    if (StartsWith(line, "joy")) {
+    if (IsCommandWord(line, "joy")) {
         s.joystickView = !s.joystickView;
-    } else if (StartsWith(line, "anim")) {
+    } else if (IsCommandWord(line, "anim")) {
         kind = PREVIEW_ANIM;
         name = NameFrom(line, 5);
-    } else if (StartsWith(line, "unitanim")) {
+    } else if (IsCommandWord(line, "unitanim")) {
         kind = PREVIEW_UNIT;
         name = NameFrom(line, 9);
         s.unitPreview = true;
-    } else if (StartsWith(line, "sanim")) {
+    } else if (IsCommandWord(line, "sanim")) {
         kind = PREVIEW_SQUARE_ANIM;
         name = NameFrom(line, 6);
-    } else if (StartsWith(line, "baseanim")) {
+    } else if (IsCommandWord(line, "baseanim")) {
         s.baseAnimation = std::make_unique<Animation>(NameFrom(line, 9));
         s.baseAnimation->Restart();
-    } else if (StartsWith(line, "baseimage")) {
+    } else if (IsCommandWord(line, "baseimage")) {
         s.baseImage = NameFrom(line, 10);
     } else {
         return false;
@@ -214,11 +224,15 @@ void Console::Toggle()
     s.open = !s.open;
     if (!s.open) {
         s.entry.StopInput();
+        // A field still typing under the console gets its input method's place back.
+        if (TextBox::HasKeyboardFocus())
+            PlaceInputMethodAt(s.fieldInputMethod);
         if (s.queuedModeSwitches % 2 == 1)
             s.scriptMode = !s.scriptMode;
         s.queuedModeSwitches = 0;
         return;
     }
+    s.fieldInputMethod = GetInputMethodRect();
     StartEntry();
     s.closeAfterCommand = false;
     s.dropOpeningBackQuote = true;
@@ -614,7 +628,7 @@ void Console::AddError(const std::string& text) { AddLine(text, CONSOLE_RED); }
 bool Console::IsCommand(const std::string& command)
 {
     ConsoleState& s = S();
-    if (s.pendingCommand.empty() || !StartsWith(s.pendingCommand, command))
+    if (s.pendingCommand.empty() || !IsCommandWord(s.pendingCommand, command))
         return false;
     s.pendingHandled = true;
     return true;

@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/core/TextUtil.h"
+#include "engine/ui/InputMethod.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
 
@@ -80,6 +81,13 @@ void DrawCaret(const TextBox* box, float x, float y, float h)
 {
     DrawRect(x, y, 2.0f, h, ShowsFull(box) ? GL_Color(255, 50, 50, 1.0f) : GL_Color(255, 255, 50, 1.0f));
 }
+
+// Where the input method's window was last placed, in window pixels.
+SDL_Rect& InputMethodRect()
+{
+    static SDL_Rect rect{0, 0, 0, 0};
+    return rect;
+}
 }  // namespace
 
 TextBox::TextBox(int maxLen, const std::string& prefix) : maxLength(maxLen), mPrefix(Utf8ToUtf32(prefix)) {}
@@ -108,6 +116,13 @@ void TextBox::StartInput(const Rect2D& field)
         ++Input().activeBoxes;
     }
     mCaretElapsed = 0.0f;
+    PlaceInputMethod(field);
+    mCursor = static_cast<int>(mText.size());
+    Input().queue.clear();
+}
+
+void PlaceInputMethod(const Rect2D& field)
+{
     // The input method's window opens next to the field, in window pixels. In stretched mode the
     // virtual screen is the canvas, which the window shows at its own size.
     float sx = std::min(1.0f, static_cast<float>(g_WindowHeight) / 720.0f);
@@ -118,10 +133,17 @@ void TextBox::StartInput(const Rect2D& field)
     }
     SDL_Rect rect{static_cast<int>(field.x * sx), static_cast<int>(field.y * sy), static_cast<int>(field.w * sx),
                   static_cast<int>(field.h * sy)};
-    SDL_SetTextInputRect(&rect);
-    mCursor = static_cast<int>(mText.size());
-    Input().queue.clear();
+    PlaceInputMethodAt(rect);
 }
+
+void PlaceInputMethodAt(const SDL_Rect& windowRect)
+{
+    SDL_Rect rect = windowRect;
+    SDL_SetTextInputRect(&rect);
+    InputMethodRect() = rect;
+}
+
+SDL_Rect GetInputMethodRect() { return InputMethodRect(); }
 
 void TextBox::StopInput()
 {

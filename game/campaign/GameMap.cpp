@@ -194,6 +194,9 @@ void GameMap::Update()
                 } else {
                     victoryInUse = &activeBattle->victoryScreen;
                     victoryInUse->Open();
+                    // The battle is over and draws only this window: a tip asked for now (a star
+                    // landing on the grid) waits on the map, which shows it once the window closes.
+                    SetTipHost(this);
                 }
             }
             PlayMenuMusic();
@@ -202,6 +205,7 @@ void GameMap::Update()
             menuRequest = true;
     } else if (victoryInUse) {
         // The window pays its rows' stars while it steps; the battle ends once it has closed.
+        SetTipHost(this);
         victoryInUse->Update();
         if (victoryInUse->IsFinished()) {
             VictoryScreen* screen = victoryInUse;

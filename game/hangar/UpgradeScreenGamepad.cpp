@@ -228,8 +228,9 @@ void ResearchControl::ControllerButton(int action, int button)
         keyboard.Open(GetOwnPilot()->GetName(), 0);
         FinishOnScreenRename();
     } else if (button == 8 && selectedMech) {
+        // The mech's keyboard: its name, and the colour patches that LB and RB step through.
         renamingPilot = false;
-        keyboard.Open(selectedMech->GetMechName(), 0);
+        keyboard.OpenForMech(selectedMech);
         FinishOnScreenRename();
     } else if (button == 3) {
         Flash(InstallCore() ? 2 : 3);
@@ -321,9 +322,12 @@ void ResearchControl::DrawClosedView()
     for (size_t i = 0; i < mechs.size() && i < 3; ++i) {
         if (!mechs[i])
             continue;
+        // The mech and its alert stand at double size together: the alert's place is in the
+        // mech's own units.
         PushMatrix();
         TranslateInt(kAt[i].x, y0 + kAt[i].y);
-        mechs[i]->DrawSprite(0, 0, 2.0f, kWhite, -2);
+        ScaleUniform(2.0f);
+        mechs[i]->DrawSprite(0, 0, 1.0f, kWhite, -2);
         DrawMechAlert(mechs[i], 0, kAlert[i], true);
         PopMatrix();
     }

@@ -135,13 +135,16 @@ void UnitStatusPanel::LayoutTooltip(bool force, int side)
         needs.push_back(h + 70);
         sum += h + 70;
     }
-    int v = VirtualWidth();
+    // The rows are split into columns by the height the box has on screen: from the highest top
+    // it may take (40) to 15 above the screen's bottom. Measured by the screen's width, a column
+    // of five or more rows under the header ran past the bottom of a 720-high window.
+    const int room = std::max(1, ScreenSizeY() - 55);
     columnBreaks.clear();
     rowsHeight = sum;
     int columns = 1;
-    if (header + sum > v - 75) {
-        int n = (header + sum) / (v - 75) + 1;
-        int limit = v - header - 50;
+    if (header + sum > room) {
+        int n = (header + sum) / room + 1;
+        int limit = std::max(1, room - header);
         int target = std::min(sum / n + 50, limit);
         int tallA = 0, tallB = 0;
         std::vector<int> a = Split(needs, target, tallA);
@@ -167,7 +170,9 @@ void UnitStatusPanel::LayoutTooltip(bool force, int side)
     if (force && side == 3)
         x -= 390 + width;
     bool commanded = unit && unit->IsPlayerControlled();
-    int maxX = static_cast<int>(VirtualWidth() * GetScreenScale()) - width - 25 - (commanded ? 0 : 450);
+    // The box's right edge is kept on screen with the room the header's sprite adds to it.
+    const int widening = std::max(0, 2 * (spriteW - 30));
+    int maxX = static_cast<int>(VirtualWidth() * GetScreenScale()) - width - widening - 25 - (commanded ? 0 : 450);
     x = std::min(x, maxX);
     if (x < 0)
         x = 10;
@@ -175,7 +180,7 @@ void UnitStatusPanel::LayoutTooltip(bool force, int side)
         top = uiBoxH - height - 25;
     if (top < 40)
         top = 40;
-    width += std::max(0, 2 * (spriteW - 30));
+    width += widening;
     tooltipRect = Rect2D(x, top, width, height);
 }
 

@@ -16,6 +16,8 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
+#include "engine/ui/InputMethod.h"
+#include "engine/ui/TextBox.h"
 #include "game/campaign/Game.h"
 #include "game/board/GameEvents.h"
 #include "game/scriptapi/ActiveLua.h"
@@ -260,6 +262,32 @@ TEST_F(CAppInputTest, AControllerPressInMouseModeOnlySwitches)
     EXPECT_EQ(GetInputMode(), INPUT_MOUSE);
 }
 
+// The first d-pad press after mouse or touch play only switches to the controller: neither its
+// direction nor its d-pad code reaches the game (the board and map cursors read both).
+TEST_F(CAppInputTest, AFirstDpadPressOnlySwitchesToTheController)
+{
+    struct Case { Uint8 button; int direction; };
+    const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, 19}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 20},
+                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 21}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 22}};
+    for (bool touch : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.button) + (touch ? " after touch" : " after the mouse"));
+            ResetGamepadState();
+            if (touch)
+                SetTouchInputMode();
+            else
+                SetMouseInputMode();
+            EXPECT_EQ(Send(Button(SDL_CONTROLLERBUTTONDOWN, c.button)), Calls{"MouseMove(-1,-1)"});
+            EXPECT_EQ(GetInputMode(), INPUT_GAMEPAD);
+            EXPECT_EQ(g_ControllerButtonStates.count(c.button), 0u);
+            EXPECT_EQ(g_ControllerButtonStates.count(c.direction), 0u);
+            const std::string b = std::to_string(c.button);
+            const std::string d = std::to_string(c.direction);
+            EXPECT_EQ(Send(Button(SDL_CONTROLLERBUTTONDOWN, c.button)),
+                      (Calls{"ControllerButton(1," + d + ")", "ControllerButton(1," + b + ")"}));
+        }
+}
+
 TEST_F(CAppInputTest, TriggersActAsButtonsAndReportOnlyChanges)
 {
     SetGamepadInputMode();
@@ -360,6 +388,53 @@ TEST_F(CAppInputTest, OnlyTheBackQuoteOfTheOpeningKeyPressIsDropped)
     EXPECT_EQ(Console::GetEntryText(), "a`b");
     Send(Key(SDL_KEYDOWN, SDLK_BACKQUOTE));
     EXPECT_FALSE(Console::IsOpen());
+}
+
+// A name field takes input under the console (the profile chooser's on the first start): while
+// the console is open it takes the typing alone, its Enter runs the command and leaves the field
+// typing, and the input method's window stands at the console's line.
+TEST_F(CAppInputTest, TheOpenConsoleTakesTheTypingAloneAndPlacesTheInputMethodAtItsLine)
+{
+    auto text = [](const char* t) {
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        std::snprintf(ev.text.text, sizeof(ev.text.text), "%s", t);
+        return ev;
+    };
+    TextBox::ResetInput();
+    TextBox field(20);
+    field.latinOnly = true;
+    field.SetText("Ada");
+    field.StartInput(Rect2D(400, 300, 240, 40));
+    const SDL_Rect fieldPlace = GetInputMethodRect();
+    ASSERT_EQ(fieldPlace.y, 300);
+
+    Send({Key(SDL_KEYDOWN, SDLK_BACKQUOTE), text("`")});
+    ASSERT_TRUE(Console::IsOpen());
+    const SDL_Rect consolePlace = GetInputMethodRect();
+    EXPECT_EQ(consolePlace.x, 0);
+    EXPECT_EQ(consolePlace.y, 0);
+    EXPECT_EQ(consolePlace.w, ScreenSizeX());
+    EXPECT_EQ(consolePlace.h, Console::GetHeight());
+
+    EXPECT_TRUE(Send({text("pod"), text("space"), Key(SDL_KEYDOWN, SDLK_RETURN), Key(SDL_KEYUP, SDLK_RETURN)}).empty());
+    Console::Execute();
+    field.Update();
+    EXPECT_EQ(Console::GetPendingCommand(), "podspace");
+    EXPECT_EQ(field.GetText(), "Ada") << "the command did not land in the name";
+    EXPECT_TRUE(field.IsActive()) << "the console's Enter did not end the name's input";
+    EXPECT_EQ(TextBox::GetQueueSize(), 0u);
+
+    // Closed again, the field takes the typing as before, its input method back at its place.
+    Send(Key(SDL_KEYDOWN, SDLK_BACKQUOTE));
+    ASSERT_FALSE(Console::IsOpen());
+    EXPECT_EQ(GetInputMethodRect().y, fieldPlace.y);
+    EXPECT_EQ(GetInputMethodRect().x, fieldPlace.x);
+    Send({text("`"), text("x"), Key(SDL_KEYDOWN, SDLK_RETURN)});
+    field.Update();
+    EXPECT_EQ(field.GetText(), "Adax");
+    EXPECT_FALSE(field.IsActive());
+    TextBox::ResetInput();
 }
 
 TEST_F(CAppInputTest, AKeyReleaseDismissesAPendingScriptError)

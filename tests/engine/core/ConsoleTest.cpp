@@ -301,15 +301,49 @@ TEST_F(ConsoleTest, EmptyLineIsNotReportedOrKept)
 TEST_F(ConsoleTest, JoyFlipsTheReadOutClaimsAndIsStillOffered)
 {
     Open();
+    Enter("joy");
+    Console::Execute();
+    EXPECT_TRUE(Console::IsJoystickView());
+    EXPECT_EQ(Console::GetPendingCommand(), "joy");
+    Console::Execute();
+    EXPECT_EQ(CountLines("Command unrecognized"), 0);
+    // The battle's "joymode" is another word: it leaves the read-out alone and waits for its owner.
     Enter("joymode");
     Console::Execute();
     EXPECT_TRUE(Console::IsJoystickView());
-    EXPECT_EQ(Console::GetPendingCommand(), "joymode");
-    Console::Execute();
-    EXPECT_EQ(CountLines("Command unrecognized"), 0);
-    Enter("joy");
+    EXPECT_TRUE(Console::IsCommand("joymode"));
+    Enter("joy 1");
     Console::Execute();
     EXPECT_FALSE(Console::IsJoystickView());
+}
+
+// A command is a whole word: the line is the word, or the word, a blank and its arguments. A
+// longer word that begins with it belongs to another owner, who would otherwise run both.
+TEST_F(ConsoleTest, CommandsMatchWholeWordsOnly)
+{
+    struct Case {
+        const char* line;
+        const char* command;
+        bool claims;
+    };
+    const Case cases[] = {
+        {"podspace", "pod", false},     {"podspace", "podspace", true}, {"podspace 3 4", "podspace", true},
+        {"dropin", "drop", false},      {"drop Prime_Punchmech", "drop", true}, {"popups", "pop", false},
+        {"pop", "pop", true},           {"undrop", "drop", false},      {"instantwin", "win", false},
+        {"debug unlock", "debug", true}, {"debug unlock", "debug unlock", true}, {"debugai", "debug", false},
+    };
+    Open();
+    for (const Case& c : cases) {
+        Enter(c.line);
+        Console::Execute();
+        ASSERT_EQ(Console::GetPendingCommand(), c.line);
+        EXPECT_EQ(Console::IsCommand(c.command), c.claims) << c.line << " as " << c.command;
+    }
+    // "animal" is not the preview command "anim" with the name "l".
+    Enter("animal");
+    Console::Execute();
+    EXPECT_TRUE(Console::GetPreviewLines().empty());
+    EXPECT_EQ(CountLines("Invalid animation: l"), 0);
 }
 
 TEST_F(ConsoleTest, ClosedConsoleDropsThePendingLine)

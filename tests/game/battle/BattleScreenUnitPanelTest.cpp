@@ -451,6 +451,70 @@ TEST_F(BattleScreenTest, TheStatusTooltipsRowsStartBelowTheSprite)
         }
 }
 
+// A unit with many statuses: the tooltip's rows take as many columns as the screen's height asks,
+// and the whole box stays on a 720-high screen, 1024 or 1280 wide, forced beside a unit on the
+// board (either side, high or low) or hovered in the unit box, with normal and large text.
+TEST_F(BattleScreenTest, TheStatusTooltipKeepsEveryRowOnScreen)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    Pawn* mech = Mech(b, 0);
+    struct Restore {
+        ~Restore()
+        {
+            SetSetting("large_font", 0);
+            FontControl::ClearStyleCache();
+            ResetScreen();
+        }
+    } restore;
+    const std::vector<std::string> all = {"boosted", "frozen", "fire",    "acid",   "shield",      "armor",
+                                          "flying",  "smoke",  "massive", "regen", "shield_heal", "grapple"};
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.unit = mech;
+    rec.texts = true;
+    for (int width : {1280, 1024})
+        for (int large : {0, 1})
+            for (size_t count : {size_t(5), size_t(8)}) {
+                g_RenderAspect = static_cast<float>(width) / 720.0f;
+                SetSetting("large_font", large);
+                FontControl::ClearStyleCache();
+                panel.SetStatuses(std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(count)));
+                struct Place {
+                    bool force;
+                    int side;
+                    Point at;
+                } places[] = {{true, 1, Point(300, 120)}, {true, 1, Point(300, 600)}, {true, 3, Point(width - 200, 400)},
+                              {false, 1, Point(200, 620)}};
+                for (const Place& place : places) {
+                    SCOPED_TRACE(std::to_string(width) + " wide, " + std::to_string(count) + " statuses" +
+                                 (large ? ", large text" : "") + (place.force ? ", forced at " : ", hovered at ") +
+                                 std::to_string(place.at.x) + "," + std::to_string(place.at.y));
+                    panel.position = place.at;
+                    panel.iconsHovered = !place.force;
+                    rec.Clear();
+                    {
+                        ScopedDrawRecording recording(rec);
+                        panel.DrawTooltip(place.force, place.side);
+                    }
+                    const Rect2D& r = panel.tooltipRect;
+                    EXPECT_GE(r.y, 0);
+                    EXPECT_LE(r.y + r.h, ScreenSizeY()) << "the box runs off the bottom";
+                    EXPECT_GE(r.x, 0);
+                    EXPECT_LE(r.x + r.w, ScreenSizeX()) << "the box runs off the right";
+                    for (const std::string& status : panel.statuses) {
+                        const DrawCall* icon = rec.Find("combat/icons/icon_" + status + ".png");
+                        ASSERT_NE(icon, nullptr) << status;
+                        EXPECT_LE(icon->ey, static_cast<float>(ScreenSizeY())) << status;
+                    }
+                    for (const DrawCall& c : rec.calls)
+                        if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
+                            EXPECT_LE(c.by + c.h, static_cast<float>(r.y + r.h)) << c.image;
+                            EXPECT_LE(c.bx + c.w, static_cast<float>(ScreenSizeX())) << c.image;
+                        }
+                }
+            }
+    panel.iconsHovered = false;
+}
+
 TEST_F(BattleScreenTest, AWeaponSlotShowsThePassiveLabelOfAPassiveWeapon)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");

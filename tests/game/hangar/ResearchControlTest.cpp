@@ -32,6 +32,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/hangar/UpgradeTestBox.h"
 #include "game/hud/BankMeter.h"
+#include "game/profile/ProfileTable.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
@@ -1413,4 +1414,52 @@ TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
             << "the tooltip (" << l << ", " << t << ")-(" << r << ", " << b << ") covers Take out";
         EXPECT_LE(r, static_cast<float>(ScreenSizeX()));
     }
+}
+
+// With the window closed the controller's map view shows the three mechs at double size, and each
+// mech's alert with them: at double size, its place in the mech's own units.
+TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
+{
+    SetGamepadInputMode();
+    for (int i = 0; i < 3; ++i) {
+        SetReactor(i, 3, 0, 0, 0, 0);
+        mechs[static_cast<size_t>(i)]->UpdatePower();
+    }
+    std::vector<std::string> alerts;
+    for (const char* id : {"Alert_NoWeapon", "Alert_Pilot", "Alert_Unused", "Alert_PilotCores"})
+        alerts.push_back(GetText(id));
+    // The alert's text as drawn: its glyph box on screen.
+    auto alertText = [&](const std::function<void()>& draw) {
+        DrawRecorder rec;
+        rec.texts = true;
+        {
+            ScopedDrawRecording recording(rec);
+            draw();
+        }
+        std::vector<DrawCall> found;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && std::find(alerts.begin(), alerts.end(), c.image) != alerts.end())
+                found.push_back(c);
+        return found;
+    };
+    const std::vector<DrawCall> closed = alertText([&] { screen->DrawClosedView(); });
+    const int y0 = ScreenSizeY() - 225;
+    const Point at[3] = {Point(142, y0 - 7), Point(85, y0 + 38), Point(199, y0 + 38)};
+    const int offset[3] = {0, 3, 25};
+    size_t next = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<DrawCall> alone =
+            alertText([&] { screen->DrawMechAlert(mechs[static_cast<size_t>(i)], 0, offset[i], true); });
+        if (alone.empty())
+            continue;
+        ASSERT_LT(next, closed.size()) << "mech " << i << "'s alert in the closed view";
+        const DrawCall& a = alone.front();
+        const DrawCall& c = closed[next];
+        next += alone.size();
+        EXPECT_EQ(c.image, a.image) << i;
+        EXPECT_NEAR(c.w, 2.0f * a.w, 1.0f) << "mech " << i << "'s alert at double size";
+        EXPECT_NEAR(c.bx, at[i].x + 2.0f * a.bx, 1.0f) << i;
+        EXPECT_NEAR(c.by, at[i].y + 2.0f * a.by, 1.0f) << i;
+    }
+    EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
