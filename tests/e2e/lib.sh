@@ -321,3 +321,41 @@ layout_check() {
 null_image_pixels() {
   convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
 }
+
+# Controller and touch play. test_input_begin (before the program starts) names the test's step
+# file in VORNHOLT_TEST_INPUT: the program then attaches a virtual game controller and follows the
+# file, turning each line into the joystick state or touch events a real pad or finger gives.
+# `pad tap a`, `pad press dpdown`, `pad axis leftx -32768`, `pad wait 0.5`; `finger down X Y`,
+# `finger move X Y`, `finger up X Y`, `finger touch X Y`, `finger hold X Y SECONDS` (X, Y in window
+# pixels). Each helper returns once the program has taken the step (it logs "Test input: <step>")
+# and the step has had its time, as the xdotool helpers return once their input is made.
+test_input_begin() {
+  steps="$home/steps.txt"
+  : > "$steps"
+  export VORNHOLT_TEST_INPUT="$steps"
+}
+test_input_step() {
+  local line="$*" before i=0
+  before=$(grep -cxF -- "Test input: $line" "$log" 2>/dev/null || true)
+  echo "$line" >> "$steps"
+  while [ "$(grep -cxF -- "Test input: $line" "$log" 2>/dev/null || true)" -le "${before:-0}" ]; do
+    sleep 0.05; i=$((i + 1))
+    [ $i -lt 600 ] || { tail -n 20 "$log"; fail "the program did not take the step: $line"; }
+  done
+  # A step's own time, and a frame or two for the game to act on its release.
+  case "$1" in
+    tap | touch) sleep 0.3 ;;
+    hold) sleep "$(awk -v s="$4" 'BEGIN { print s + 0.15 }')" ;;
+    wait) sleep "$2" ;;
+    *) sleep 0.1 ;;
+  esac
+}
+pad() { test_input_step "$@"; }
+finger() {
+  case "$1" in
+    touch | hold) test_input_step "$@" ;;
+    *) test_input_step finger "$@" ;;
+  esac
+}
+# Taps the pad's buttons in order, each once taken.
+pad_taps() { local b; for b in "$@"; do test_input_step tap "$b"; done; }
