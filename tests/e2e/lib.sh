@@ -344,7 +344,7 @@ test_input_step() {
   done
   # A step's own time, and a frame or two for the game to act on its release.
   case "$1" in
-    tap | touch) sleep 0.3 ;;
+    tap | touch) sleep 0.2 ;;
     hold) sleep "$(awk -v s="$4" 'BEGIN { print s + 0.15 }')" ;;
     wait) sleep "$2" ;;
     *) sleep 0.1 ;;
@@ -359,3 +359,15 @@ finger() {
 }
 # Taps the pad's buttons in order, each once taken.
 pad_taps() { local b; for b in "$@"; do test_input_step tap "$b"; done; }
+
+# The middle of the 40-pixel square holding the most of a colour ($2) in a screenshot ($1), away
+# from the points already tried ($3: "x,y x,y ...").
+colour_target() {
+  convert "$1" -fill black +opaque "$2" txt:- | awk -F'[,: ]+' -v colour="$2" -v tried="$3" '
+    $0 ~ colour { n[int($1 / 40) "," int($2 / 40)]++ }
+    END { split(tried, t, " "); best = 0
+          for (c in n) { split(c, p, ","); x = p[1] * 40 + 20; y = p[2] * 40 + 20; near = 0
+                         for (i in t) { split(t[i], q, ","); if ((q[1] - x) ^ 2 + (q[2] - y) ^ 2 < 120 ^ 2) near = 1 }
+                         if (!near && n[c] > best) { best = n[c]; bx = x; by = y } }
+          if (best > 0) print bx, by }'
+}
