@@ -23,6 +23,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TestInput.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/AnimTracker.h"
@@ -189,6 +190,7 @@ bool CApp::OnInit()
     Log("Compiled SDL version %d.%d.%d ...\n", 2, 0, 8);
     Log("Linked SDL version %d.%d.%d.\n", linked.major, linked.minor, linked.patch);
     SDL_StartTextInput();
+    TestInput::Start();
 
     g_WindowWidth = g_RenderWidth = 1280;
     g_WindowHeight = g_RenderHeight = 720;
@@ -317,6 +319,7 @@ void CApp::RunFrame()
     ImGuiGlue::SetMouseWheel(0.0f);
     ClearTooltip();
 
+    TestInput::Update(window);
     SDL_Event event;
     while (SDL_PollEvent(&event))
         OnEvent(&event);
@@ -454,6 +457,7 @@ void CApp::OnCleanup()
     if (glContext)
         SDL_GL_DeleteContext(glContext);
     glContext = nullptr;
+    TestInput::Stop();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     ShutdownThaiBreaker();

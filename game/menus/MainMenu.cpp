@@ -534,7 +534,10 @@ bool MainMenu::MouseButton(int action, int button)
         return GameOverMouseButton(action, button);
     // A title button acts on the release over the button that was pressed; a click anywhere else
     // still hurries the opening slide-in along.
-    const int hit = FeedMouseButtonList(buttons, action, button);
+    // During the slide-out the buttons are leaving and the pointer no longer lights them: a click
+    // or a tap then (on the opening lines) hits none of them, though the last one hovered before
+    // New Game still remembers its hover and would start the new run over again.
+    const int hit = slideOut ? -1 : FeedMouseButtonList(buttons, action, button);
     if (action != INPUT_RELEASED || button != MOUSE_LEFT)
         return action == INPUT_PRESSED && button == MOUSE_LEFT;
     highlighted = hit;

@@ -321,3 +321,53 @@ layout_check() {
 null_image_pixels() {
   convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
 }
+
+# Controller and touch play. test_input_begin (before the program starts) names the test's step
+# file in VORNHOLT_TEST_INPUT: the program then attaches a virtual game controller and follows the
+# file, turning each line into the joystick state or touch events a real pad or finger gives.
+# `pad tap a`, `pad press dpdown`, `pad axis leftx -32768`, `pad wait 0.5`; `finger down X Y`,
+# `finger move X Y`, `finger up X Y`, `finger touch X Y`, `finger hold X Y SECONDS` (X, Y in window
+# pixels). Each helper returns once the program has taken the step (it logs "Test input: <step>")
+# and the step has had its time, as the xdotool helpers return once their input is made.
+test_input_begin() {
+  steps="$home/steps.txt"
+  : > "$steps"
+  export VORNHOLT_TEST_INPUT="$steps"
+}
+test_input_step() {
+  local line="$*" before i=0
+  before=$(grep -cxF -- "Test input: $line" "$log" 2>/dev/null || true)
+  echo "$line" >> "$steps"
+  while [ "$(grep -cxF -- "Test input: $line" "$log" 2>/dev/null || true)" -le "${before:-0}" ]; do
+    sleep 0.05; i=$((i + 1))
+    [ $i -lt 600 ] || { tail -n 20 "$log"; fail "the program did not take the step: $line"; }
+  done
+  # A step's own time, and a frame or two for the game to act on its release.
+  case "$1" in
+    tap | touch) sleep 0.2 ;;
+    hold) sleep "$(awk -v s="$4" 'BEGIN { print s + 0.15 }')" ;;
+    wait) sleep "$2" ;;
+    *) sleep 0.1 ;;
+  esac
+}
+pad() { test_input_step "$@"; }
+finger() {
+  case "$1" in
+    touch | hold) test_input_step "$@" ;;
+    *) test_input_step finger "$@" ;;
+  esac
+}
+# Taps the pad's buttons in order, each once taken.
+pad_taps() { local b; for b in "$@"; do test_input_step tap "$b"; done; }
+
+# The middle of the 40-pixel square holding the most of a colour ($2) in a screenshot ($1), away
+# from the points already tried ($3: "x,y x,y ...").
+colour_target() {
+  convert "$1" -fill black +opaque "$2" txt:- | awk -F'[,: ]+' -v colour="$2" -v tried="$3" '
+    $0 ~ colour { n[int($1 / 40) "," int($2 / 40)]++ }
+    END { split(tried, t, " "); best = 0
+          for (c in n) { split(c, p, ","); x = p[1] * 40 + 20; y = p[2] * 40 + 20; near = 0
+                         for (i in t) { split(t[i], q, ","); if ((q[1] - x) ^ 2 + (q[2] - y) ^ 2 < 120 ^ 2) near = 1 }
+                         if (!near && n[c] > best) { best = n[c]; bx = x; by = y } }
+          if (best > 0) print bx, by }'
+}

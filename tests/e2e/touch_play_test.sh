@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# A new player on a touch screen only, as far as a finger reaches: the first touch switches the
+# title to its touch layout; the new-profile slot, the tips box and Create make a profile; New Game
+# starts the run's opening lines, and taps on the lines only hurry them (they never start the new
+# run over again); the hangar's Change Squad opens the squad list, a tap on a card's name row
+# takes the squad, a finger held on a weapon shows its tooltip and a finger dragged off a button
+# does not press it; Start and the run settings' Start launch the run; a tap previews the first
+# island and a second lands; a tap on a region with a mission opens its window and a tap on the
+# map there deploys; the mechs stand placed and Confirm starts the first turn.
+# The finger is the touch device the program follows for VORNHOLT_TEST_INPUT (see lib.sh); the
+# screens are kept as build/screens/touch_*.png and checked for the null image.
+set -u
+. "$(dirname "$0")/lib.sh"
+e2e_begin "$@"
+screens="$game_dir/../screens"
+mkdir -p "$screens" "$user"
+test_input_begin
+
+shot() {
+  sleep 0.6
+  import -window "$win" "$screens/touch_$1.png" || fail "no screenshot $1"
+  local n
+  n=$(null_image_pixels "$screens/touch_$1.png")
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
+}
+expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+
+launch_game
+expect "Profile selector: opened, no profile is chosen" 15 "the first start did not open the profile selector"
+sleep 1
+
+# The slot, the tips box (off), Create.
+finger touch 628 230
+sleep 0.5
+finger touch 552 352
+shot 01_new_profile
+finger touch 790 488
+expect "Save game cache: Creating directory profile_Alpha... Ok" 10 "Create made no profile"
+sleep 1
+shot 02_title
+
+# New Game (the touch layout's taller buttons), then three taps on the opening lines.
+finger touch 170 300
+expect "the opening cinematic plays" 15 "New Game did not start the opening lines"
+for _ in 1 2 3 4 5; do
+  sleep 1
+  grep -qF "Hangar: opened with squad" "$log" && break
+  finger touch 640 360
+done
+expect "Hangar: opened with squad 0" 20 "the opening lines did not end in the hangar"
+[ "$(count "Title screen: new game")" = 1 ] || fail "taps on the opening lines started the new run again ($(count "Title screen: new game") times)"
+sleep 3
+shot 03_hangar
+
+# A finger that goes down on Back and slides off before it lifts does not close the hangar.
+finger down 285 67
+finger move 285 200
+finger move 640 360
+finger up 640 360
+sleep 1
+grep -qF "Title screen: back from the hangar" "$log" && fail "a finger dragged off Back closed the hangar"
+
+# Change Squad opens the list; only a card's name row takes a tap: Tidebreakers' is the second row.
+finger touch 900 665
+sleep 1
+shot 04_squad_list
+finger touch 380 230
+expect "Hangar: squad 0 chosen" 10 "a tap on the squad's card did not take it"
+sleep 1
+# A finger held on the first weapon shows its tooltip while it stays down.
+finger down 885 385
+sleep 1.5
+shot 05_weapon_held
+finger up 885 385
+
+# Start, then the run settings' own Start (its place is logged).
+finger touch 1005 67
+expect "Advanced options: start at" 10 "Start did not open the run settings"
+read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
+sleep 0.5
+shot 06_run_settings
+finger touch "$sx" "$sy"
+expect "Campaign: new run with Tidebreakers" 30 "the run settings' Start did not start the run"
+sleep 4
+
+# A tap previews the first island; a tap on it again lands.
+finger touch 360 215
+sleep 1.5
+shot 07_island_preview
+for try in 1 2 3; do
+  finger touch 360 370
+  wait_for_line "$log" "Campaign: island 0 entered" 4 && break
+done
+expect "Campaign: island 0 entered" 2 "two taps did not land on the first island"
+expect "Office: opened" 10 "the island's office did not open"
+sleep 1.5
+finger touch 800 560
+expect "Office: closed" 10 "a tap did not close the office"
+sleep 2
+shot 08_island
+
+# A tap on the deepest red of a region with a mission opens its window.
+tried=""
+for try in 1 2 3 4; do
+  import -window "$win" "$home/island.png" || fail "no screenshot of the island"
+  read -r tx ty < <(colour_target "$home/island.png" '#8D3731' "$tried")
+  [ -n "${tx:-}" ] || break
+  tried="$tried $tx,$ty"
+  finger touch "$tx" "$ty"
+  wait_for_line "$log" "Radio window: briefing Mission_Briefing" 4 && break
+done
+expect "Radio window: briefing Mission_Briefing" 2 "taps on the island's red regions opened no mission"
+sleep 1
+shot 09_region_window
+finger touch 840 275
+expect "Battle: deployment phase" 20 "a tap on the region's map did not deploy"
+sleep 4
+shot 10_deployment
+finger touch 205 675
+expect "Battle: player phase after turn" 20 "Confirm did not start the first turn"
+sleep 2
+shot 11_player_turn
+echo "PASS"
