@@ -44,10 +44,15 @@ function Mission:GetCeoBriefing(personality) return "Mission_Briefing_" .. self.
 -- The mission's own words of thanks only when every objective was met; a region that held with an
 -- objective failed hears that the job was not done.
 function Mission:GetCeoClosing(personality)
+	if self:MissedAnObjective() then return "Mission_Closing_Partial" end
+	return self:GetOwnClosing()
+end
+function Mission:GetOwnClosing() return "Mission_Closing_" .. self.Name end
+function Mission:MissedAnObjective()
 	for _, objective in ipairs(self:BaseCompletedObjectives()) do
-		if objective.rep < objective.potential then return "Mission_Closing_Partial" end
+		if objective.rep < objective.potential then return true end
 	end
-	return "Mission_Closing_" .. self.Name
+	return false
 end
 function Mission:GetDiffMod() return 0 end
 function Mission:GetBlockSecret() return false end

@@ -14,6 +14,7 @@ unsigned long s_mended = 0;
 }  // namespace
 
 unsigned long MendCount() { return s_mended; }
+void ResetMendCount() { s_mended = 0; }
 
 bool IsFiniteInRange(double value, double lo, double hi) { return std::isfinite(value) && value >= lo && value <= hi; }
 

@@ -36,6 +36,8 @@ constexpr size_t kLongestName = 64;
 // How many values the readers below have had to mend since the program started: a reader of a
 // whole file compares the count before and after to learn whether what it read was whole.
 unsigned long MendCount();
+// Back to none mended (for tests, which start each from a clean program).
+void ResetMendCount();
 
 // True when the number is finite and within lo..hi.
 bool IsFiniteInRange(double value, double lo, double hi);

@@ -43,6 +43,8 @@ struct TextInputState {
     // second. The box and the time since (negative when nothing is shown).
     const TextBox* fullBox = nullptr;
     float fullElapsed = -1.0f;
+    // Where the input method's window was last placed, in window pixels.
+    SDL_Rect inputMethodRect{0, 0, 0, 0};
 };
 
 constexpr float kFullShown = 0.5f;
@@ -82,12 +84,7 @@ void DrawCaret(const TextBox* box, float x, float y, float h)
     DrawRect(x, y, 2.0f, h, ShowsFull(box) ? GL_Color(255, 50, 50, 1.0f) : GL_Color(255, 255, 50, 1.0f));
 }
 
-// Where the input method's window was last placed, in window pixels.
-SDL_Rect& InputMethodRect()
-{
-    static SDL_Rect rect{0, 0, 0, 0};
-    return rect;
-}
+SDL_Rect& InputMethodRect() { return Input().inputMethodRect; }
 }  // namespace
 
 TextBox::TextBox(int maxLen, const std::string& prefix) : maxLength(maxLen), mPrefix(Utf8ToUtf32(prefix)) {}

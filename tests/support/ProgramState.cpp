@@ -32,6 +32,7 @@
 #include "engine/ui/NetworkedBox.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/TextBox.h"
+#include "engine/script/SaveBounds.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
 #include "game/battle/BoardPlayer.h"
@@ -101,6 +102,7 @@ void ResetProgramState()
     ResetFileHandles();
     FileReadPosition = 0;
     ResetSaveThread();
+    savebounds::ResetMendCount();
     GetSaveGameCache().Reset();
     ResetUserFolder();
 

@@ -95,8 +95,10 @@ TEST_F(EngineCommandsTest, DebugUnlockSetsTheProfileOverrideWithoutTogglingDebug
     EXPECT_EQ(Run("debug unlock"), Lines{});
     EXPECT_TRUE(GetProfile("")->all_squads_unlocked);
     EXPECT_EQ(GetSetting("debug", 0), 0);
-    // Any other line that begins with "debug" toggles debug mode.
-    EXPECT_EQ(Run("debugging"), Lines{"Debug Mode ON"});
+    // "debug" alone toggles debug mode; a longer word that begins with it is another word.
+    EXPECT_EQ(Run("debugging"), Lines{"Command unrecognized"});
+    EXPECT_EQ(GetSetting("debug", 0), 0);
+    EXPECT_EQ(Run("debug"), Lines{"Debug Mode ON"});
     EXPECT_EQ(GetSetting("debug", 0), 1);
 }
 

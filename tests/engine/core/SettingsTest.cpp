@@ -175,7 +175,8 @@ TEST_F(SettingsTest, LoadTakesWhatItCanFromDamagedOrOddFiles)
         std::function<void()> check;
     };
     std::vector<Case> cases = {
-        {"25 hotkeys: the first 23 count", "Settings = { [\"hotkeys\"] = {" + keys25 + "}, }", "",
+        {"25 hotkeys: the first 23 count, the rest logged", "Settings = { [\"hotkeys\"] = {" + keys25 + "}, }",
+         "Error: settings: \"hotkeys\" holds 25 keys and the game binds 23; the rest are left out\n",
          [] {
              EXPECT_TRUE(IsHotkey(0, 1000));
              EXPECT_TRUE(IsHotkey(22, 1022));
