@@ -1,7 +1,7 @@
 #pragma once
 // The developer console: an overlay at the top of the screen, opened and closed with the
 // back-quote key. A line entered in it is the pending command for one update; every owner of
-// commands tests it once per update with Console::IsCommand (a prefix match that claims it),
+// commands tests it once per update with Console::IsCommand (a whole-word match that claims it),
 // takes its words with GetArgument(s) and answers with AddLine or AddError. A line nobody claims
 // is answered "Command unrecognized" in the next update. With the setting "debug" on, Tab
 // switches to script mode, where entered lines run as script chunks.

@@ -348,6 +348,9 @@ void Hangar::DrawPilotPanel()
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const int nx = x + 267;
     const int ny = y + 30 - (pilot.GetLevel() > 0 ? 12 : 0);
+    // STAND-IN: a long name is drawn unwrapped while the rename button is placed by its width
+    // wrapped at 300, so a carried pilot's long name runs into the button; and the pencil shows as
+    // a black square while the name is being edited.
     std::string shown = renameTarget == 3 ? textBox.GetText() : pilot.GetName();
     if (renameTarget == 3)
         textBox.RenderCentered(nameStyle, nx, ny, 300);

@@ -405,6 +405,9 @@ void OnScreenRename::Render()
             label = "     " + label;
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
+        // STAND-IN: the smaller fonts of the special keys and the accent hints are reached by id
+        // arithmetic (keyFont - 3, - 4), which names no font and falls back to a bold 12, larger
+        // than the letters; they should be resolved by the drawn height of the fonts.
         DrawTextCentered(IsSpecial(k) ? keyFont - 3 : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
         if (!alt && !key.variants.empty() && CanShowVariants()) {
             std::string v = Utf32ToUtf8(key.variants[0]);
