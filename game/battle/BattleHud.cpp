@@ -251,13 +251,12 @@ void BoardPlayer::RunConsoleCommand()
         iForcedResult = VICTORY_WON;
         board->FinishPending();
     } else if (Console::IsCommand("win") || Console::IsCommand("end")) {
-        if (iState == PHASE_DEPLOYMENT) {
+        // STAND-IN: mechs placed by a win in deployment keep waiting to be placed (they hover over
+        // their spaces until the result window): marking them placed here let a space's tip (a
+        // shield under a mech) open after the battle was decided, and an open tip holds the result
+        // window. The battle should stop taking new tips once it is decided; until then they hover.
+        if (iState == PHASE_DEPLOYMENT)
             board->PlaceMissingMechs(deployZone);
-            // The battle ends in deployment, whose leaving step does not run after a result: the
-            // placed mechs stand on the board rather than wait over it to be placed.
-            for (Pawn* mech : board->GetTeamPawns(TEAM_MECH))
-                mech->deployState = 0;
-        }
         iForcedResult = VICTORY_WON;
     } else if (Console::IsCommand("kill")) {
         board->KillTeam(TEAM_ENEMY);

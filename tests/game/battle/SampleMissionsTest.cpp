@@ -102,8 +102,8 @@ TEST_F(SampleMissionsTest, MechsWonInDeploymentStandOnTheFinalMissionsSecondBoar
             EXPECT_EQ(mech->deployState, 0) << where << ": mech " << mech->GetId() << " waits to be placed";
         }
     };
+    // On the first board they still wait to be placed until it is gone (see the console's win).
     ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_OVER; }, 400));
-    expectStanding("the first board's end");
     ASSERT_TRUE(RunUntil(b, [&] { return b.bSecondPart; }, 2000));
     expectStanding("the second board");
     ASSERT_TRUE(ReachPlayerTurn(b));
