@@ -57,11 +57,10 @@ PropertyCache& ValidCache(LuaEnv& lua)
 
 std::string Key(const std::string& table, const std::string& property) { return table + '\x1f' + property; }
 
+// Looks the property up in `map`, asking the script (and keeping the answer) on a miss.
 template <typename R, typename Map>
-R Cached(LuaEnv& lua, Map& map, const std::string& table, const std::string& property)
+R Remembered(LuaEnv& lua, Map& map, const std::string& table, const std::string& property)
 {
-    if (table.empty())
-        return R();
     // Asked many times a frame: the key goes into a kept buffer, so a hit builds no string. The
     // getter may ask again before it returns, so a miss keeps its own copy. The buffer keeps its
     // room between calls, not its text.
@@ -78,6 +77,14 @@ R Cached(LuaEnv& lua, Map& map, const std::string& table, const std::string& pro
     R value = CallLuaGetter<R>(lua, table, property);
     map.emplace(std::move(key), value);
     return value;
+}
+
+template <typename R, typename Map>
+R Cached(LuaEnv& lua, Map& map, const std::string& table, const std::string& property)
+{
+    if (table.empty())
+        return R();
+    return Remembered<R>(lua, map, table, property);
 }
 
 // The answers of one planning pass (PlanningReads): one script state, kept while any scope lives.
@@ -116,21 +123,7 @@ R ReadNow(LuaEnv& lua, const std::string& table, const std::string& property)
         ++g_scriptCalls;
         return CallLuaGetter<R>(lua, table, property);
     }
-    auto& map = PassMap<R>(pass);
-    // A kept buffer, so that a hit builds no string (as in Cached above).
-    static std::string probe;
-    probe.assign(table).append(1, '\x1f').append(property);
-    auto it = map.find(probe);
-    if (it != map.end()) {
-        probe.clear();
-        return it->second;
-    }
-    std::string key = probe;
-    probe.clear();
-    ++g_scriptCalls;
-    R value = CallLuaGetter<R>(lua, table, property);
-    map.emplace(std::move(key), value);
-    return value;
+    return Remembered<R>(lua, PassMap<R>(pass), table, property);
 }
 
 // NoScripts: there is no script environment at all (tools and tests that run without scripts);

@@ -12,13 +12,7 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
 test_input_begin
 
-shot() {
-  sleep 0.6
-  import -window "$win" "$screens/switch_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/switch_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+shot() { checked_shot switch_ "$1"; }
 expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
 # The pad's A glyph (green) in the hint row under the selector (at y 560..590), or under the
 # new-profile form ($2: 470).

@@ -322,6 +322,16 @@ null_image_pixels() {
   convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
 }
 
+# checked_shot <prefix> <name>: after a moment to settle, keeps the window as
+# $screens/<prefix><name>.png and fails the test when it shows the null image.
+checked_shot() {
+  sleep 0.6
+  import -window "$win" "$screens/$1$2.png" || fail "no screenshot $2"
+  local n
+  n=$(null_image_pixels "$screens/$1$2.png")
+  [ "$n" -eq 0 ] || fail "$2 shows the null image ($n magenta pixels)"
+}
+
 # Controller and touch play. test_input_begin (before the program starts) names the test's step
 # file in VORNHOLT_TEST_INPUT: the program then attaches a virtual game controller and follows the
 # file, turning each line into the joystick state or touch events a real pad or finger gives.

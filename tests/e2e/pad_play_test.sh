@@ -15,13 +15,7 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
 test_input_begin
 
-shot() {
-  sleep 0.6
-  import -window "$win" "$screens/pad_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/pad_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+shot() { checked_shot pad_ "$1"; }
 # A trigger pulled and let go, as the game reads it: a press past the middle, then a release.
 trigger() { pad axis "$1" 32767; pad wait 0.1; pad axis "$1" 0; pad wait 0.1; }
 expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }

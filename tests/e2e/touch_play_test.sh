@@ -16,13 +16,7 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
 test_input_begin
 
-shot() {
-  sleep 0.6
-  import -window "$win" "$screens/touch_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/touch_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+shot() { checked_shot touch_ "$1"; }
 expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
 count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
 
