@@ -426,7 +426,7 @@ TEST_F(BitmapFontTest, EveryLevelCountOfTheFileIsMeasuredWithoutOversizedShifts)
 // expand it into about 4 GB) is refused before anything is allocated.
 TEST_F(BitmapFontTest, AFontTextureThatClaimsGigabytesIsRefused)
 {
-    std::string bytes = test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/huge_texture.font");
+    std::string bytes = test_support::ReadWholeFile(std::string(test_paths::kFixturesDir) + "/hostile/huge_texture.font");
     ASSERT_EQ(bytes.size(), 105u);
     std::string log = Load(Bytes(bytes.begin(), bytes.end()), Set({'A'}));
     EXPECT_NE(log.find("TEX file texture is too large (32767x32767; at most 8192 a side and 16777216 pixels)\n"),

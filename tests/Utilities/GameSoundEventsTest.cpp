@@ -68,7 +68,7 @@ struct Collected {
 // The sound paths of the program and the sample scripts.
 Collected CollectSoundEvents()
 {
-    const fs::path content = VORNHOLT_CONTENT_DIR;
+    const fs::path content = test_paths::kContentDir;
     const fs::path source = content.parent_path();
     std::set<std::string> paths;
     std::set<std::string> tilesets;

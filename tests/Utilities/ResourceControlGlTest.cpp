@@ -203,7 +203,7 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
     DrawLoadingScreen(0, 1);
     EXPECT_EQ(barEnd(), 172);
     std::vector<uint8_t> frame = ReadFrame();
-    std::string shot = std::string(VORNHOLT_GAME_DIR) + "/../loading_screen.png";
+    std::string shot = std::string(test_paths::kGameDir) + "/../loading_screen.png";
     stbi_write_png(shot.c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
 
     std::vector<int> ends;

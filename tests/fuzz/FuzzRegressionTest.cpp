@@ -20,7 +20,7 @@ namespace {
 std::vector<fs::path> KeptInputs(const std::string& target)
 {
     std::vector<fs::path> inputs;
-    fs::path folder = fs::path(VORNHOLT_FIXTURES_DIR) / "fuzz" / target;
+    fs::path folder = fs::path(test_paths::kFixturesDir) / "fuzz" / target;
     if (fs::is_directory(folder)) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (entry.is_regular_file())

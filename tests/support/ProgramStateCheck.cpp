@@ -136,9 +136,9 @@ struct LibrarySymbols {
 
 bool ReadLibrarySymbols(LibrarySymbols& out)
 {
-    std::ifstream in(VORNHOLT_GLOBALS_LIST);
+    std::ifstream in(test_paths::kGlobalsList);
     if (!in) {
-        std::printf("state check: cannot read %s\n", VORNHOLT_GLOBALS_LIST);
+        std::printf("state check: cannot read %s\n", test_paths::kGlobalsList);
         return false;
     }
     std::string line;

@@ -29,7 +29,7 @@ struct KeptGlobal {
 };
 
 // The program's globals, read from the executable and the list of the libraries' symbols the
-// build writes (VORNHOLT_GLOBALS_LIST). Empty with a logged reason when either cannot be read.
+// build writes (test_paths::kGlobalsList). Empty with a logged reason when either cannot be read.
 std::vector<KeptGlobal> ListProgramGlobals();
 
 class ProgramStateSnapshot {

@@ -8,9 +8,9 @@
 
 namespace test_support {
 
-std::string TestGameDir() { return std::string(VORNHOLT_TEST_GAME_DIR) + "/"; }
+std::string TestGameDir() { return std::string(test_paths::kTestGameDir) + "/"; }
 
-std::string SampleContentDir() { return std::string(VORNHOLT_CONTENT_DIR) + "/"; }
+std::string SampleContentDir() { return std::string(test_paths::kContentDir) + "/"; }
 
 UseTestContent::UseTestContent()
 {

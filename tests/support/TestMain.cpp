@@ -43,8 +43,8 @@ private:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (chdir(VORNHOLT_GAME_DIR) != 0) {
-        std::printf("cannot enter the game folder %s\n", VORNHOLT_GAME_DIR);
+    if (chdir(test_paths::kGameDir) != 0) {
+        std::printf("cannot enter the game folder %s\n", test_paths::kGameDir);
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);

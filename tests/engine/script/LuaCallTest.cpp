@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
         g_ActiveLua.Init();
         luabind::module(g_ActiveLua.GetState())[luabind::def("ThrowingHelper", &ThrowingHelper)];
-        bool loaded = g_ActiveLua.LoadAndRunFile(false, std::string(VORNHOLT_FIXTURES_DIR) + "/scripts/call_helpers.lua");
+        bool loaded = g_ActiveLua.LoadAndRunFile(false, std::string(test_paths::kFixturesDir) + "/scripts/call_helpers.lua");
         Output();
         ASSERT_TRUE(loaded) << g_ActiveLua.GetLastError();
         ASSERT_EQ(GetLastLuaError(), "");

@@ -19,7 +19,7 @@
 
 namespace {
 
-const std::string kScripts = std::string(VORNHOLT_FIXTURES_DIR) + "/scripts/";
+const std::string kScripts = std::string(test_paths::kFixturesDir) + "/scripts/";
 
 // An environment with a fixed script list that counts its "scripts loaded" calls.
 class ListEnv : public LuaEnv {

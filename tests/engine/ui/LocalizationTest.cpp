@@ -382,7 +382,7 @@ TEST_F(LocalizationTest, EverySampleUpgradeHasADescription)
     test_support::LogCapture logged;
     LoadTextTables();
     logged.Take();
-    std::ifstream file(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization/Weapons.csv", std::ios::binary);
+    std::ifstream file(std::string(test_paths::kContentDir) + "/scripts/localization/Weapons.csv", std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     const Rows rows = ParseCsv(bytes.str());
@@ -443,7 +443,7 @@ TEST_F(LocalizationTest, EveryTranslatedTableHoldsEveryEnglishLineAndCanShowIt)
     // The English ids and texts, read from the tables the program reads them from.
     std::map<std::string, std::string> english;
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization")) {
+         std::filesystem::directory_iterator(std::string(test_paths::kContentDir) + "/scripts/localization")) {
         if (entry.path().extension() != ".csv")
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
@@ -499,7 +499,7 @@ TEST(SampleTextTablesTest, NoTableGivesATextIdTwice)
 {
     int tables = 0;
     for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization")) {
+         std::filesystem::recursive_directory_iterator(std::string(test_paths::kContentDir) + "/scripts/localization")) {
         if (entry.path().extension() != ".csv")
             continue;
         ++tables;

@@ -30,7 +30,7 @@ protected:
     {
         ResetTextTables();
         test_support::LogCapture logged;
-        const fs::path root = fs::path(VORNHOLT_CONTENT_DIR) / "scripts/localization";
+        const fs::path root = fs::path(test_paths::kContentDir) / "scripts/localization";
         for (const auto& [folder, language] : kLanguages)
             for (const auto& entry : fs::directory_iterator(root / folder))
                 if (entry.is_regular_file() && entry.path().extension() == ".csv") {

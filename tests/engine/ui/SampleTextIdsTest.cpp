@@ -53,7 +53,7 @@ const std::string kWhole = "[\"'](?!\\s*\\.\\.|\\s*\\+)";
 
 Found CollectLiteralTextIds()
 {
-    const fs::path content = VORNHOLT_CONTENT_DIR;
+    const fs::path content = test_paths::kContentDir;
     const fs::path source = content.parent_path();
     Found ids;
     // The code: the text calls, and the calls whose argument is a text id.
@@ -106,7 +106,7 @@ Found CollectLiteralTextIds()
 // its briefing line is then caught here, not on the screen.
 Found CollectScriptBuiltTextIds()
 {
-    const fs::path content = VORNHOLT_CONTENT_DIR;
+    const fs::path content = test_paths::kContentDir;
     const fs::path source = content.parent_path();
     struct Object {
         std::string parent;
@@ -174,7 +174,7 @@ void LoadEnglishTable()
 {
     ResetTextTables();
     test_support::LogCapture logged;
-    for (const fs::path& file : FilesUnder(fs::path(VORNHOLT_CONTENT_DIR) / "scripts/localization", {".csv"}))
+    for (const fs::path& file : FilesUnder(fs::path(test_paths::kContentDir) / "scripts/localization", {".csv"}))
         if (file.parent_path().filename() == "localization")
             LoadTextCsvBytes(file.string(), ReadText(file), {"English"});
     logged.Take();

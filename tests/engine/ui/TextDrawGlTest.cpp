@@ -127,7 +127,7 @@ TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
             EXPECT_GT(box.right - box.left, static_cast<int>(measured.x * 0.8f));
 
             if (gl2) {
-                std::string path = std::string(VORNHOLT_GAME_DIR) + "/../text_" + c.file + ".png";
+                std::string path = std::string(test_paths::kGameDir) + "/../text_" + c.file + ".png";
                 stbi_write_png(path.c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
             }
         }
@@ -169,7 +169,7 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
             EXPECT_TRUE(plain == rectangle) << "text differs on the rectangle target";
             EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
             if (gl2 && language == 1) {
-                std::string path = std::string(VORNHOLT_GAME_DIR) + "/../text_rectangle_target.png";
+                std::string path = std::string(test_paths::kGameDir) + "/../text_rectangle_target.png";
                 stbi_write_png(path.c_str(), kWidth, kHeight, 4, rectangle.data(), kWidth * 4);
             }
         }

@@ -65,7 +65,7 @@ protected:
     {
         EndFrameScissor();
         std::vector<uint8_t> frame = ReadFrame();
-        std::string dir = std::string(VORNHOLT_GAME_DIR) + "/../widgets";
+        std::string dir = std::string(test_paths::kGameDir) + "/../widgets";
         mkdir(dir.c_str(), 0755);
         stbi_write_png((dir + "/" + name + ".png").c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
     }

@@ -608,7 +608,7 @@ TEST_F(BattleTest, TheCareerTotalsAddEachRunsRecordHoweverTheRunEnds)
 TEST_F(BattleTest, HostileBattleSavesLoadWithAMessageAndPlayOn)
 {
     const std::string good =
-        test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/hostile/battle_enemy_phase.lua");
+        test_support::ReadWholeFile(std::string(test_paths::kFixturesDir) + "/hostile/battle_enemy_phase.lua");
     ASSERT_FALSE(good.empty());
     struct Case {
         const char* field;

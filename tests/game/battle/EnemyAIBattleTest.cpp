@@ -20,7 +20,7 @@ namespace {
 
 uint32_t FixedClock() { return 777; }
 
-const std::string kGoldenPath = std::string(VORNHOLT_FIXTURES_DIR) + "/planner/hold_battle.log";
+const std::string kGoldenPath = std::string(test_paths::kFixturesDir) + "/planner/hold_battle.log";
 
 std::vector<std::string> ReadLines(const std::string& path)
 {

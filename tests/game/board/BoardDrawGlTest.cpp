@@ -89,7 +89,7 @@ protected:
     void Shoot(const std::string& name)
     {
         std::vector<uint8_t> frame = ReadFrame();
-        std::string dir = std::string(VORNHOLT_GAME_DIR) + "/../screens";
+        std::string dir = std::string(test_paths::kGameDir) + "/../screens";
         mkdir(dir.c_str(), 0755);
         stbi_write_png((dir + "/" + name + ".png").c_str(), kWidth, kHeight, 4, frame.data(), kWidth * 4);
     }

@@ -305,7 +305,7 @@ TEST(BoardMapsTest, MapFolderReadsOnlyRegularMapFilesAsData)
 
 TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
 {
-    std::string out = Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
+    std::string out = Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
     int loaded = 0;
     for (const char* name : {"orchard_1", "quarry_2", "floes_3", "ridge_4", "harbor_5", "caldera_6"}) {
@@ -329,7 +329,7 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
 // units or buildings.
 TEST(BoardMapsTest, TheEmptyMapLoadsQuietly)
 {
-    Captured([] { Board::LoadMapsFrom(std::string(VORNHOLT_CONTENT_DIR) + "/maps/"); });
+    Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
     EXPECT_FALSE(Board::MapFileExists("null"));
     Board board{g_ActiveLua};
     bool loaded = false;
@@ -409,7 +409,7 @@ namespace {
 
 // Texts the map table was written as before its fields were listed once; a board set up the same way
 // must still write them byte for byte, and reading one back must write it again unchanged.
-std::string SavedText(const std::string& name) { return test_support::ReadWholeFile(std::string(VORNHOLT_FIXTURES_DIR) + "/saved/" + name); }
+std::string SavedText(const std::string& name) { return test_support::ReadWholeFile(std::string(test_paths::kFixturesDir) + "/saved/" + name); }
 
 }  // namespace
 
@@ -474,7 +474,7 @@ TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
     budget.fileMemory = 2u << 20;
     budget.folderMs = 600.0;
     budget.folderMemory = 8u << 20;
-    const std::string fixtures = std::string(VORNHOLT_FIXTURES_DIR) + "/maps_hostile/";
+    const std::string fixtures = std::string(test_paths::kFixturesDir) + "/maps_hostile/";
     struct Case {
         const char* name;
         const char* fixture;

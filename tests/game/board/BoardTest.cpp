@@ -14,7 +14,7 @@
 TEST(BoardTest, MapsLoadIntoTheirOwnEnvironment)
 {
     test_support::LogCapture logged;
-    Board::LoadMapsFrom(std::string(VORNHOLT_FIXTURES_DIR) + "/maps/");
+    Board::LoadMapsFrom(std::string(test_paths::kFixturesDir) + "/maps/");
     std::string out = logged.Take();
 
     LuaEnv& maps = Board::GetMapEnv();

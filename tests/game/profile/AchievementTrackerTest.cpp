@@ -275,7 +275,7 @@ TEST_F(AchievementTrackerTest, ThePartsAreWrittenAsTheyHaveAlwaysBeen)
     tracker.counters["Rust_A_2"] = 5;
     tracker.counters["Pinnacle_B_3"] = -2;
     tracker.squadPrefix = "Squad_Heat";
-    const std::string fixture = std::string(VORNHOLT_FIXTURES_DIR) + "/saved/achievement_parts.lua";
+    const std::string fixture = std::string(test_paths::kFixturesDir) + "/saved/achievement_parts.lua";
     const std::string written = SaveBothParts(tracker);
     EXPECT_EQ(written, test_support::ReadWholeFile(fixture));
 

@@ -33,7 +33,7 @@ protected:
         board.height = 8;
         board.ResetBoard();
         g_ActiveLua.CallFunction<void>("SetBoard", &board);
-        Run(std::string("dofile('") + VORNHOLT_FIXTURES_DIR + "/../e2e/tools/run_helper.lua')");
+        Run(std::string("dofile('") + test_paths::kFixturesDir + "/../e2e/tools/run_helper.lua')");
         ASSERT_EQ(Answer(), "loaded");
     }
     void TearDown() override

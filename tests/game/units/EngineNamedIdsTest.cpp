@@ -76,7 +76,7 @@ struct NamedIds {
 
 NamedIds CollectNamedIds()
 {
-    const fs::path source = fs::path(VORNHOLT_CONTENT_DIR).parent_path();
+    const fs::path source = fs::path(test_paths::kContentDir).parent_path();
     // Units: the registry's creation calls, a unit made in place, a unit type assigned or chosen
     // by a ternary as a literal, and what the weapon pictures' class table answers.
     const std::regex unitCall("\\b(?:NewPawn|CreatePawn)\\s*\\(");

@@ -262,7 +262,7 @@ namespace {
 // An id with a row in the English tables of the sample content.
 bool SampleTextExists(const std::string& id)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(VORNHOLT_CONTENT_DIR) + "/scripts/localization")) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(test_paths::kContentDir) + "/scripts/localization")) {
         if (entry.path().extension() != ".csv")
             continue;
         std::ifstream in(entry.path());
