@@ -32,13 +32,27 @@ fi
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 build="${VORNHOLT_BUILD_DIR:-build}"
-# Benchmarks are built too (not run), so that they keep compiling. Strict: a new warning (shadowed
-# names, a missing "override" among them) fails the run at its line.
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH=ON -DVORNHOLT_STRICT=ON
+# Benchmarks are built too (not run), so that they keep compiling; below 4 cores they are left out
+# (a run there must fit its time with every test: VORNHOLT_BENCH=ON builds them anyway). Strict: a
+# new warning (shadowed names, a missing "override" among them) fails the run at its line.
+bench="${VORNHOLT_BENCH:-}"
+if [ -z "$bench" ]; then
+  bench=ON
+  [ "$(nproc)" -ge 4 ] || bench=OFF
+fi
+[ "$bench" = ON ] || left_out_bench="benchmarks not built (fewer than 4 cores, or VORNHOLT_BENCH=OFF; VORNHOLT_BENCH=ON builds them)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNHOLT_BENCH="$bench" -DVORNHOLT_STRICT=ON
 build="$(cd "$build" && pwd)"
 logs="$build/test-logs"
 mkdir -p "$logs"
 export SDL_AUDIODRIVER=dummy
+# Below 4 cores the games the whole-program tests play are held to 30 frames a second: drawn by the
+# software renderer each takes all the processor it is given, and there two of them beside the
+# builds left the builds almost nothing. They play by the clock either way.
+if [ "$(nproc)" -lt 4 ] && [ -z "${VORNHOLT_TEST_FRAME_CAP:-}" ]; then
+  export VORNHOLT_TEST_FRAME_CAP=30
+  left_out_frames="the whole-program tests' games held to 30 frames a second (fewer than 4 cores)"
+fi
 run_started=$SECONDS
 . "$here/tools/test_shares.sh"
 trap stop_background EXIT
@@ -147,6 +161,8 @@ background=()
 echo "==== summary (the whole test command: $((SECONDS - run_started)) s)"
 printf '%s\n' "${summary[@]}"
 [ -z "${left_out:-}" ] || echo "$left_out"
+[ -z "${left_out_bench:-}" ] || echo "$left_out_bench"
+[ -z "${left_out_frames:-}" ] || echo "$left_out_frames"
 retried=$(grep -E "Test +#[0-9]+: .*\*\*\*(Failed|Timeout|Exception)" "$logs/e2e.log" 2>/dev/null |
   sed -E 's/.*Test +#[0-9]+: ([^ ]+) .*/\1/' | sort -u | tr '\n' ' ' || true)
 [ -z "$retried" ] || echo "whole-program tests that failed a first try: $retried"

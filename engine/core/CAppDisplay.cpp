@@ -1,6 +1,7 @@
 // Window and display handling of the application: borderless fullscreen, the smallest ordinary
 // window, the remembered window place, stretched mode and the frame cap from the display.
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Utilities/CSurface.h"
@@ -196,7 +197,7 @@ void CApp::CheckDisplayMode()
     int hz = 0;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
         hz = mode.refresh_rate;
-    frameCap = FrameCapForRefreshRate(hz);
+    frameCap = TestFrameCap(FrameCapForRefreshRate(hz), std::getenv("VORNHOLT_TEST_FRAME_CAP"));
 }
 
 void CApp::ResetWindow()
