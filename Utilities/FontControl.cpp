@@ -13,6 +13,7 @@
 #include <luabind/object.hpp>
 
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -48,6 +49,9 @@ struct FontState {
     // every lookup of a style that names it (the font script runs again before they are retried).
     std::unordered_set<std::string> failedFaces;
     std::unordered_map<std::string, StyleInfo> styles;
+    // The size each style answers without large text and room for longer words: the size the
+    // script's own step up or down is taken from.
+    std::unordered_map<std::string, int> plainSizes;
     CharSets sets;
 };
 
@@ -417,6 +421,19 @@ int FontControl::GetFontStyle(int language, const std::string& style)
             info.size = 12;
         if (info.face != "classic")
             info.size = std::clamp(info.size, 10, 19);
+        int plain = info.size;
+        if (info.face == "classic" && (large != 0 || extended)) {
+            // Without large text the plain answer may be cached already, under the style's own key.
+            auto known = Fonts().styles.find(style);
+            StyleInfo plainInfo;
+            if (large == 0 && known != Fonts().styles.end())
+                plainInfo = known->second;
+            else if (!ReadStyle(CallLuaFunction<luabind::object>("GetFontStyle", style, 0, false), plainInfo))
+                plainInfo = info;
+            if (plainInfo.face == "classic" && plainInfo.size != 0)
+                plain = plainInfo.size;
+        }
+        Fonts().plainSizes[key] = plain;
         it = Fonts().styles.emplace(key, info).first;
     }
     const StyleInfo& info = it->second;
@@ -439,7 +456,17 @@ int FontControl::GetFontStyle(int language, const std::string& style)
                 Fonts().failedFaces.insert(info.face);
         }
     }
-    return info.face == "classic" ? base + info.size : base + info.size - 10;
+    if (info.face != "classic")
+        return base + info.size - 10;
+    // The script steps a style up for large text and down for languages with longer words by
+    // adding to its size, but the built-in ids do not grow with their size (16 + 1 and 20 - 1
+    // name no font, and 16 - 1 names the 14 point one, larger): the step is taken from the
+    // style's own font by how tall the fonts draw.
+    const int plainSize = Fonts().plainSizes[key];
+    const int plain = ClassicFontForSize(plainSize);
+    if (!FontControl::HasFont(plain))
+        return info.size;  // no built-in fonts loaded (tools, tests): the number stands as given
+    return FontSizedBy(plain, info.size - plainSize);
 }
 
 int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
@@ -455,11 +482,13 @@ void FontControl::LoadFontScript()
 {
     GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
     Fonts().styles.clear();
+    Fonts().plainSizes.clear();
 }
 
 void FontControl::ClearStyleCache()
 {
     Fonts().styles.clear();
+    Fonts().plainSizes.clear();
     Fonts().failedFaces.clear();
 }
 
