@@ -52,6 +52,8 @@ struct FontState {
     // The size each style answers without large text and room for longer words: the size the
     // script's own step up or down is taken from.
     std::unordered_map<std::string, int> plainSizes;
+    // The font each style's classic size came to, while the loaded fonts stay as they are.
+    std::unordered_map<std::string, int> resolved;
     CharSets sets;
 };
 
@@ -289,6 +291,8 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         if (name != slot.file)
             continue;
         builtIn = true;
+        // Styles resolved against the fonts as they were are worked out again.
+        Fonts().resolved.clear();
         if (FilledAgainLater(name, slot.id))
             continue;
         Font& font = Fonts().fonts[slot.id];
@@ -462,11 +466,16 @@ int FontControl::GetFontStyle(int language, const std::string& style)
     // adding to its size, but the built-in ids do not grow with their size (16 + 1 and 20 - 1
     // name no font, and 16 - 1 names the 14 point one, larger): the step is taken from the
     // style's own font by how tall the fonts draw.
+    auto known = Fonts().resolved.find(key);
+    if (known != Fonts().resolved.end())
+        return known->second;
     const int plainSize = Fonts().plainSizes[key];
     const int plain = ClassicFontForSize(plainSize);
     if (!FontControl::HasFont(plain))
         return info.size;  // no built-in fonts loaded (tools, tests): the number stands as given
-    return FontSizedBy(plain, info.size - plainSize);
+    const int font = FontSizedBy(plain, info.size - plainSize);
+    Fonts().resolved[key] = font;
+    return font;
 }
 
 int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
@@ -483,12 +492,14 @@ void FontControl::LoadFontScript()
     GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
     Fonts().styles.clear();
     Fonts().plainSizes.clear();
+    Fonts().resolved.clear();
 }
 
 void FontControl::ClearStyleCache()
 {
     Fonts().styles.clear();
     Fonts().plainSizes.clear();
+    Fonts().resolved.clear();
     Fonts().failedFaces.clear();
 }
 
@@ -497,6 +508,7 @@ void FontControl::ReleaseAll()
     for (auto& entry : Fonts().fonts)
         entry.second.Release();
     Fonts().fonts.clear();
+    Fonts().resolved.clear();
 }
 
 void FontControl::Reset()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "Utilities/FontControl.h"
@@ -33,11 +34,15 @@ bool IsLoadedClassicText(int id)
 // The loaded built-in text fonts, smallest drawn first (stable for equal heights: id order).
 std::vector<int> LoadedByHeight()
 {
-    std::vector<int> fonts;
+    std::vector<std::pair<DrawnHeight, int>> measured;
     for (int id : kClassicText)
         if (IsLoadedClassicText(id))
-            fonts.push_back(id);
-    std::stable_sort(fonts.begin(), fonts.end(), [](int a, int b) { return GetDrawnHeight(a) < GetDrawnHeight(b); });
+            measured.emplace_back(GetDrawnHeight(id), id);
+    std::stable_sort(measured.begin(), measured.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> fonts;
+    for (const auto& m : measured)
+        fonts.push_back(m.second);
     return fonts;
 }
 }  // namespace
