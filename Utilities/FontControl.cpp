@@ -13,6 +13,7 @@
 #include <luabind/object.hpp>
 
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
@@ -48,6 +49,11 @@ struct FontState {
     // every lookup of a style that names it (the font script runs again before they are retried).
     std::unordered_set<std::string> failedFaces;
     std::unordered_map<std::string, StyleInfo> styles;
+    // The size each style answers without large text and room for longer words: the size the
+    // script's own step up or down is taken from.
+    std::unordered_map<std::string, int> plainSizes;
+    // The font each style's classic size came to, while the loaded fonts stay as they are.
+    std::unordered_map<std::string, int> resolved;
     CharSets sets;
 };
 
@@ -285,6 +291,8 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         if (name != slot.file)
             continue;
         builtIn = true;
+        // Styles resolved against the fonts as they were are worked out again.
+        Fonts().resolved.clear();
         if (FilledAgainLater(name, slot.id))
             continue;
         Font& font = Fonts().fonts[slot.id];
@@ -417,6 +425,19 @@ int FontControl::GetFontStyle(int language, const std::string& style)
             info.size = 12;
         if (info.face != "classic")
             info.size = std::clamp(info.size, 10, 19);
+        int plain = info.size;
+        if (info.face == "classic" && (large != 0 || extended)) {
+            // Without large text the plain answer may be cached already, under the style's own key.
+            auto known = Fonts().styles.find(style);
+            StyleInfo plainInfo;
+            if (large == 0 && known != Fonts().styles.end())
+                plainInfo = known->second;
+            else if (!ReadStyle(CallLuaFunction<luabind::object>("GetFontStyle", style, 0, false), plainInfo))
+                plainInfo = info;
+            if (plainInfo.face == "classic" && plainInfo.size != 0)
+                plain = plainInfo.size;
+        }
+        Fonts().plainSizes[key] = plain;
         it = Fonts().styles.emplace(key, info).first;
     }
     const StyleInfo& info = it->second;
@@ -439,7 +460,22 @@ int FontControl::GetFontStyle(int language, const std::string& style)
                 Fonts().failedFaces.insert(info.face);
         }
     }
-    return info.face == "classic" ? base + info.size : base + info.size - 10;
+    if (info.face != "classic")
+        return base + info.size - 10;
+    // The script steps a style up for large text and down for languages with longer words by
+    // adding to its size, but the built-in ids do not grow with their size (16 + 1 and 20 - 1
+    // name no font, and 16 - 1 names the 14 point one, larger): the step is taken from the
+    // style's own font by how tall the fonts draw.
+    auto known = Fonts().resolved.find(key);
+    if (known != Fonts().resolved.end())
+        return known->second;
+    const int plainSize = Fonts().plainSizes[key];
+    const int plain = ClassicFontForSize(plainSize);
+    if (!FontControl::HasFont(plain))
+        return info.size;  // no built-in fonts loaded (tools, tests): the number stands as given
+    const int font = FontSizedBy(plain, info.size - plainSize);
+    Fonts().resolved[key] = font;
+    return font;
 }
 
 int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
@@ -455,11 +491,15 @@ void FontControl::LoadFontScript()
 {
     GetGlobalLuaEnv().LoadAndRunFile(false, GetWorkingDir() + "scripts/fonts.lua");
     Fonts().styles.clear();
+    Fonts().plainSizes.clear();
+    Fonts().resolved.clear();
 }
 
 void FontControl::ClearStyleCache()
 {
     Fonts().styles.clear();
+    Fonts().plainSizes.clear();
+    Fonts().resolved.clear();
     Fonts().failedFaces.clear();
 }
 
@@ -468,6 +508,7 @@ void FontControl::ReleaseAll()
     for (auto& entry : Fonts().fonts)
         entry.second.Release();
     Fonts().fonts.clear();
+    Fonts().resolved.clear();
 }
 
 void FontControl::Reset()

@@ -1,6 +1,8 @@
 -- Text styles: the face and size of each named style. The engine asks once per style and screen
 -- set-up; "large" is 1 with the large-font setting, "extended" is true for the languages whose
--- letters need more room (Polish, Russian, Swedish).
+-- letters need more room (Polish, Russian, Swedish). A classic size is a font id; the steps for
+-- large text and for longer words are read as points more or less than the style's own size, and
+-- the engine takes them to the loaded font drawn nearest that size (17 or 19 name no font).
 
 if StyleInfo == nil then
 	-- Until the record class is registered the engine also reads a plain table.

@@ -563,6 +563,10 @@ void Board::MarkQueuedShots()
 // The tentacles risen from the cave border writhe at their quick pace (true: while the enemies
 // act) or at their slow one. It is the loop's current frame length, which each frame step sets
 // back to the definition's, so the battle sets it every frame before the board is drawn.
+// STAND-IN: the border's corner pieces ("top_L", "top_R") should also take an enemy-turn look
+// here, a switch between a first and a second picture on the pieces that carry the state flag
+// (LavaTile::stateFlag and firstImage, which nothing reads yet). Nothing says yet which pictures
+// those are or where the flag is raised, so no piece carries it and the switch draws nothing.
 void Board::SetCaveTileState(bool first)
 {
     for (LavaTile& tile : caveTiles) {

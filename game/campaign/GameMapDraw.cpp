@@ -9,6 +9,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ImageRef.h"
@@ -317,7 +318,7 @@ void GameMap::RenderTopBar()
     squad.bank.Render(topFocus);
     gridView.Render(topFocus);
     if (gamepad && !pendingRegion && !islandPreview && !squad.IsWindowOpen() && !victoryInUse) {
-        const int style = FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle") - 2;
+        const int style = FontSizedBy(FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle"), -2);
         if (timer || IsNarrowScreen())
             DrawGamepadHint(18, style, true, 1000, bar.x + bar.w - 50 - 200, bar.y + bar.h + 10, GetText("Gamepad_Examine"));
         else

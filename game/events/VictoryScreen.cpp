@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ImageRef.h"
@@ -429,7 +430,7 @@ void VictoryScreen::DrawPilots(int)
                               : language == 17 ? 12
                               : language == 13 && IsTouch() ? 7
                                                               : 0;
-            DrawTextCenteredAt(style - 2, x + label.x, at.y + label.y + 10 + lower, width, 1.0f, second,
+            DrawTextCenteredAt(FontSizedBy(style, -2), x + label.x, at.y + label.y + 10 + lower, width, 1.0f, second,
                                GL_Color(255, 255, 50, 1.0f));
         }
     }

@@ -6,6 +6,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -214,7 +215,7 @@ void Ending::Render()
     } else if (state == 1 || state == 2) {
         DrawSpace(p);
     } else {
-        const int D = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText") + 3;
+        const int D = FontSizedBy(FontControl::GetFontStyle(GetTextLanguage(), "TooltipText"), 3);
         // The victory text and the credits scroll through the screen: the screen's edges cut the
         // lines that are coming in or going out, and only what shows on it is drawn.
         stencil_clip::BeginClip(0.0f, 0.0f, static_cast<float>(W), static_cast<float>(H), stencil_clip::kEndingScroll);
@@ -264,7 +265,7 @@ void Ending::DrawText(float p)
     const int W = ScreenSizeX();
     const int H = ScreenSizeY();
     const int J = W / 2;
-    const int D = FontControl::GetFontStyle(GetTextLanguage(), "TooltipText") + 3;
+    const int D = FontSizedBy(FontControl::GetFontStyle(GetTextLanguage(), "TooltipText"), 3);
     float y0 = std::max((1.0f - p) * H, H / 2.0f - 255.0f);
     if (state == 4)
         y0 -= 3.0f * scroll;

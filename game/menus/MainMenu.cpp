@@ -11,6 +11,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
@@ -266,7 +267,7 @@ void MainMenu::PlayOpeningIfDue()
     // The five lines stand by the front landscape layer, scaled with it: the artificial pilot
     // speaks from the layer's corner, the original pilot from lower down.
     const int s = backgroundScale;
-    const int font = FontControl::GetFontStyle(currentLanguage, "TooltipText") - (IsLargeFont() ? 3 : 0);
+    const int font = FontSizedBy(FontControl::GetFontStyle(currentLanguage, "TooltipText"), IsLargeFont() ? -3 : 0);
     const std::string artificial = WrapPilotName(*lua, 1, font, 105, GetText("Pilot_Artificial_Name"));
     const std::string original = WrapPilotName(*lua, 1, font, 105, GetText("Pilot_Original_Name"));
     const Point a = anchor;

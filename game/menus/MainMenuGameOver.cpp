@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
@@ -30,7 +31,7 @@ const GL_Color kLine = COLOR_BLUE_LIGHT;
 const GL_Color kLit = COLOR_LIT_FRAME;
 const GL_Color kWhite(255, 255, 255, 1.0f);
 
-int TooltipFont() { return FontControl::GetFontStyle(0, "TooltipText") + 2; }
+int TooltipFont() { return FontSizedBy(FontControl::GetFontStyle(0, "TooltipText"), 2); }
 
 // The campaign music once the summary is left.
 void RestoreMenuPlaylist() { SetBattlePlaylist("/music/general/main_menu", {"/music/grass/combat_delta"}); }

@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameOptions.h"
@@ -24,7 +25,7 @@ constexpr float kFade = 0.075f;
 
 int PopupTitleFont()
 {
-    return FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle") + (IsLargeFont() ? 2 : 5);
+    return FontSizedBy(FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle"), IsLargeFont() ? 2 : 5);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "engine/core/FrameTimer.h"
@@ -370,6 +371,11 @@ void OnScreenRename::Render()
         DrawTooltipByKey(L + 737, H, "GenericColors");
     DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, COLOR_BLUE_DARK);
     const int keyFont = FontControl::GetFontStyle(currentLanguage, "Keyboard");
+    // The words on the special keys and the accent hints stand smaller than the letters: by the
+    // sizes the fonts draw at (the ids 3 and 4 below the letters' are no fonts, and the fallback
+    // for those is a bold 12, which drew the words larger than the letters).
+    const int specialFont = FontSizedBy(keyFont, -3);
+    const int variantFont = FontSizedBy(keyFont, -4);
     keyRects.assign(keys.size(), Rect2D());
     int x = L, y = K;
     for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
@@ -405,13 +411,10 @@ void OnScreenRename::Render()
             label = "     " + label;
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
-        // STAND-IN: the smaller fonts of the special keys and the accent hints are reached by id
-        // arithmetic (keyFont - 3, - 4), which names no font and falls back to a bold 12, larger
-        // than the letters; they should be resolved by the drawn height of the fonts.
-        DrawTextCentered(IsSpecial(k) ? keyFont - 3 : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
+        DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
         if (!alt && !key.variants.empty() && CanShowVariants()) {
             std::string v = Utf32ToUtf8(key.variants[0]);
-            DrawTextCentered(keyFont - 4, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
+            DrawTextCentered(variantFont, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
         }
         x += w - 2;
         if (k == 9 || k == 19 || k == 28 || k == 37) {

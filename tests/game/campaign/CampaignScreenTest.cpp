@@ -1236,6 +1236,66 @@ TEST_F(CampaignScreenTest, TheVictoryScreenLeavesTheMapUnhoveredAndTheMenuReacha
     game->gameMenu->Close();
 }
 
+// A tip asked for while the mission-end window is up (a star landing on the grid) waits on the map
+// and shows there once the window has closed: the finished battle draws only that window, and a tip
+// handed to it would be marked seen and never shown.
+TEST_F(CampaignScreenTest, ATipAskedForUnderTheMissionEndWindowShowsOnTheMapAfterIt)
+{
+    StartFirstBattle();
+    ASSERT_TRUE(map->IsBattleRunning());
+    BoardPlayer* battle = map->GetActiveBattle();
+    battle->iForcedResult = VICTORY_WON;
+    for (int i = 0; i < 600 && !map->victoryInUse; ++i)
+        Frames(1);
+    ASSERT_NE(map->victoryInUse, nullptr);
+    Frames(1);
+    // This profile sees tips from here on; the one asked for is new to it, the map's own are not
+    // (they would take the map's one place for a tip).
+    const std::string id = "Tutorial_Overpower";
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Rewards", "Tutorial_Final",
+                          "Tutorial_PowerGrid", "Tutorial_Money"};
+    ASSERT_FALSE(IsTutorialSeen(id));
+    ASSERT_FALSE(battle->HasOpenTip());
+    ShowTutorial(id, Point(400, 300));
+    EXPECT_TRUE(IsTutorialSeen(id));
+    EXPECT_FALSE(battle->HasOpenTip()) << "the finished battle took the tip";
+    ASSERT_EQ(map->tips.size(), 1u) << "the map keeps the tip";
+    EXPECT_EQ(map->tips.front().GetText(), id);
+
+    const std::string body = GetText(id + "_Text");
+    auto tipDrawn = [&] {
+        for (const std::string& t : rec.Texts())
+            if (t.find(body.substr(0, 12)) != std::string::npos)
+                return true;
+        return false;
+    };
+    Record();
+    EXPECT_FALSE(tipDrawn()) << "the tip stands over the mission-end window";
+
+    VictoryScreen& victory = *map->victoryInUse;
+    for (int i = 0; i < 600 && !(victory.AreRewardsDone() && victory.doneButton.IsEnabled()); ++i)
+        Frames(1);
+    for (int press = 0; press < 4 && map->victoryInUse; ++press) {
+        victory.GamepadInput(1, 0);
+        for (int i = 0; i < 300 && map->victoryInUse && !victory.doneButton.IsEnabled(); ++i)
+            Frames(1);
+        Frames(30);
+    }
+    for (int i = 0; i < 600 && (map->victoryInUse || map->GetActiveBattle()); ++i)
+        Frames(1);
+    ASSERT_FALSE(map->victoryInUse);
+    ASSERT_FALSE(map->GetActiveBattle());
+    Frames(30);
+    ASSERT_FALSE(map->squad.IsWindowOpen());
+    Record();
+    ASSERT_FALSE(map->tips.empty()) << "the tip waited for the window";
+    EXPECT_EQ(map->tips.front().GetText(), id);
+    EXPECT_TRUE(tipDrawn()) << "the tip is drawn on the map";
+}
+
 // A keyboard player closes each of the map's notices with Return or Space through the game's own
 // key entry, as the controller's A does: the office's greeting, the mission-end window, the
 // rewards page and a map tip. Escape over the office opens the escape menu, as on the map.
