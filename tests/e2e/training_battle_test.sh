@@ -232,6 +232,10 @@ echo "the training ended after turn $turn; tips closed:$seen_tips"
 for tip in Tutorial_CombatMove Tutorial_CombatPush Tutorial_CombatEnd; do
   grep -qF "Tip: $tip at" "$log" || fail "the training never showed $tip"
 done
+# The End Turn tip asks for End Turn: it comes in the player's turn, not after End Turn was pressed.
+end_tip_phase=$(awk '/^Battle: .* phase after turn/{phase=$0; sub(/^Battle: /, "", phase); sub(/ phase after.*/, "", phase)}
+  /^Tip: Tutorial_CombatEnd at/{print phase; exit}' "$log")
+[ "$end_tip_phase" = player ] || fail "the End Turn tip came in the $end_tip_phase phase, not in the player's turn"
 
 # ---- the result window and the island again
 wait_for_line "$log" "Victory screen: Continue at" 60 || { shot no_result; fail "the training's result window never showed its Continue"; }

@@ -2961,6 +2961,61 @@ TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
     }
 }
 
+// The training's End Turn tip tells the player to end the turn once the mechs are used: it comes in
+// the player's own turn, before End Turn, and never after it (the end of the turn reads as the
+// player's side with every mech spent, and a tip open there would hold the enemies' turn).
+TEST_F(CampaignScreenTest, TheTrainingsEndTurnTipComesInThePlayersTurnOnceTheMechsAreUsed)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    ASSERT_FALSE(IsTutorialSeen("Tutorial_CombatEnd"));
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    auto playersOwnTurn = [&] {
+        return battle->iState == PHASE_PLAYER && !battle->IsBannerShowing() && !battle->IsBoardBusy();
+    };
+    // Each frame the player closes the other tips as they come; where the End Turn tip first opened
+    // is kept.
+    std::string endTipOpened;
+    auto frame = [&] {
+        Frames(1);
+        for (const TipWindow& tip : battle->tips)
+            if (tip.GetText() == "Tutorial_CombatEnd" && endTipOpened.empty())
+                endTipOpened = "phase " + std::to_string(battle->iState) + " of turn " +
+                               std::to_string(battle->iCurrentTurn) +
+                               (battle->IsBannerShowing() ? " under its banner" : "");
+        battle->tips.clear();
+    };
+    for (int i = 0; i < 600 && !playersOwnTurn(); ++i)
+        frame();
+    ASSERT_TRUE(playersOwnTurn());
+    EXPECT_EQ(endTipOpened, "") << "the tip came before the player could use the mechs";
+
+    // End Turn with the mechs still able to act: no tip on the way to the next turn.
+    battle->EndTurnPressed();
+    frame();
+    ASSERT_NE(battle->iState, PHASE_PLAYER);
+    for (int i = 0; i < 2000 && !playersOwnTurn(); ++i)
+        frame();
+    ASSERT_TRUE(playersOwnTurn()) << "the enemies' turn did not end";
+    EXPECT_EQ(battle->iCurrentTurn, 2);
+    EXPECT_EQ(endTipOpened, "") << "the tip came after End Turn";
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(endTipOpened, "") << "the tip came while the mechs could still act";
+
+    // The mechs used: the tip comes before End Turn.
+    for (Pawn* mech : battle->board->GetTeamPawns(TEAM_MECH))
+        mech->SetActive(false);
+    for (int i = 0; i < 10 && endTipOpened.empty(); ++i)
+        frame();
+    EXPECT_EQ(endTipOpened, "phase 0 of turn 2");
+}
+
 // The training battle is fought by the squad's own mechs, stood on the field by its mission (the
 // battle has no deployment), on a grid of its own: the buildings it loses cost the run nothing, and
 // the run comes back with its grid, reputation and squad as they were.
