@@ -45,6 +45,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/UnlockWindow.h"
+#include "engine/script/SaveBounds.h"
 #include "game/hud/TipWindow.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/QuestTracker.h"
@@ -2958,6 +2959,42 @@ TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
         const std::vector<RepObj> result = battle->GetCompletedObjectives();
         ASSERT_FALSE(result.empty());
         EXPECT_EQ(result[0].failed, !done);
+    }
+}
+
+// The top bar holds the largest purse a run save can hold: each count stands right of its icon and
+// clear of the separators on either side.
+TEST_F(CampaignScreenTest, TheTopBarHoldsTheLargestPurseASaveCanHold)
+{
+    map->squad.bank.reputation = savebounds::kMaxBank;
+    map->squad.bank.cores = savebounds::kMaxBank;
+    Frames(2);
+    Record();
+    const std::string number = std::to_string(savebounds::kMaxBank);
+    std::vector<float> separators;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_LINE && std::abs(c.ex - c.sx) < 3.0f && c.ey - c.sy > 20.0f && c.ey - c.sy < 30.0f &&
+            c.sy < 60.0f)
+            separators.push_back((c.sx + c.ex) / 2.0f);
+    ASSERT_GE(separators.size(), 2u) << "the purse's separators were not drawn";
+    for (const char* icon : {"ui/strategy/icon_stars.png", "ui/strategy/icon_cores.png"}) {
+        SCOPED_TRACE(icon);
+        const DrawCall* drawnIcon = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image == icon && c.sy < 60.0f)
+                drawnIcon = &c;
+        ASSERT_NE(drawnIcon, nullptr);
+        // The count drawn right after its icon.
+        const DrawCall* count = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == number && c.bx >= drawnIcon->ex && (!count || c.bx < count->bx))
+                count = &c;
+        ASSERT_NE(count, nullptr) << "no count right of the icon";
+        for (float line : separators) {
+            const bool crosses = count->bx < line + 1.0f && count->bx + count->w > line - 1.0f;
+            EXPECT_FALSE(crosses) << "the count " << count->bx << ".." << count->bx + count->w << " runs under the separator at " << line;
+            EXPECT_FALSE(drawnIcon->sx < line && drawnIcon->ex > line) << "the icon stands over a separator";
+        }
     }
 }
 
