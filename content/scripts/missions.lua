@@ -340,10 +340,9 @@ function Mission_Training:BaseUpdate()
 		local enemy = FirstOfTeam(TEAM_ENEMY)
 		if enemy ~= nil then Game:AddTutorial("Tutorial_CombatPush", enemy:GetSpace()) end
 		self.TipStep = 2
-	-- STAND-IN: after End Turn the end-of-turn phase still reads as the player's turn and every mech
-	-- as spent, so this tip can open only once the turn has ended, and an open tip holds the enemies'
-	-- phase; the script needs a way to tell the player's own phase from the turn's end.
-	elseif step == 2 and not AnyMechReady() then
+	-- The turn's side stays the player's after End Turn, with every mech spent: only the player's own
+	-- phase (its banner over, End Turn not yet pressed) means the mechs were used and the turn may end.
+	elseif step == 2 and Game:IsPlayerPhase() and not AnyMechReady() then
 		Game:AddTutorial("Tutorial_CombatEnd", Point(-1, -1))
 		self.TipStep = 3
 	end

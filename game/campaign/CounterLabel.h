@@ -17,5 +17,6 @@ struct CounterLabelLayout {
 CounterLabelLayout LayOutCounterLabel(int imageWidth, int imageHeight, int numberWidth, const Point& anchor);
 
 // Draws the image and the value (font 700, in the colour); returns the image's top-left corner. The
-// labels stand on screens drawn every frame, so the image is named once by the caller.
-Point DrawCounterLabel(int value, const ImageRef& image, const Point& anchor, const GL_Color& colour);
+// labels stand on screens drawn every frame, so the image is named once by the caller. With a room
+// (above 0) a number that would make the pair wider than it is drawn smaller to fit.
+Point DrawCounterLabel(int value, const ImageRef& image, const Point& anchor, const GL_Color& colour, int room = 0);

@@ -96,6 +96,7 @@ void Hangar::CommitRename()
     std::string text = textBox.GetText();
     if (renameTarget == 3 && !pilots.empty()) {
         pilots[static_cast<size_t>(pilotSlot)]->Rename(text);
+        Log("Hangar: pilot renamed to %s\n", pilots[static_cast<size_t>(pilotSlot)]->GetName().c_str());
     } else if (renameTarget >= 0 && renameTarget < static_cast<int>(currentSquad.mechs.size())) {
         currentSquad.mechs[static_cast<size_t>(renameTarget)]->SetMechName(text);
         RememberMechName(currentSquad.mechs[static_cast<size_t>(renameTarget)]);

@@ -18,6 +18,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
@@ -53,6 +54,30 @@ const Point kBayLight[3] = {Point(172, 131), Point(127, 165), Point(82, 199)};
 const Point kBayShadow[3] = {Point(213, 163), Point(168, 197), Point(123, 231)};
 
 int ImageWidth(const std::string& name) { return ResourceControl::GetImage(name)->GetWidth(); }
+
+// The pilot's name stands between the portrait and its rename button in the largest font, from the
+// name style down to the small font, that fits the room. A name being typed may go smaller still:
+// it cannot be cut, and the widest letters at the typed length need it.
+int PilotNameFont(int style, const std::string& name, int room, bool typed)
+{
+    const int font = FitFontSize(style, name, room);
+    return typed ? font : std::max(font, static_cast<int>(FONT_SMALL));
+}
+int NameWidth(int font, const std::string& name)
+{
+    return static_cast<int>(GetTextSizeForStyle(font, kNoWrap, name).x);
+}
+// A name still too wide in that font (a name read from a profile is not held to the typed length)
+// is cut and ends in "...".
+std::string CutToWidth(int font, const std::string& name, int room)
+{
+    if (NameWidth(font, name) <= room)
+        return name;
+    std::u32string letters = Utf8ToUtf32(name);
+    while (!letters.empty() && NameWidth(font, Utf32ToUtf8(letters) + "...") > room)
+        letters.pop_back();
+    return Utf32ToUtf8(letters) + "...";
+}
 
 // A mech row's class name: the room it has (right of the row's stats, under them, above the row's
 // lower frame), the wrap it takes in a font and the rows its glyphs cover drawn from y = 0.
@@ -348,17 +373,22 @@ void Hangar::DrawPilotPanel()
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const int nx = x + 267;
     const int ny = y + 30 - (pilot.GetLevel() > 0 ? 12 : 0);
-    // STAND-IN: a long name is drawn unwrapped while the rename button is placed by its width
-    // wrapped at 300, so a carried pilot's long name runs into the button; and the pencil shows as
-    // a black square while the name is being edited.
-    std::string shown = renameTarget == 3 ? textBox.GetText() : pilot.GetName();
-    if (renameTarget == 3)
-        textBox.RenderCentered(nameStyle, nx, ny, 300);
-    else
-        DrawTextCentered(nameStyle, nx + (IsGamepad() ? 20 : 0), ny, shown, kWhite);
-    int w = static_cast<int>(GetTextSizeForStyle(nameStyle, 300, shown).x);
+    // The name, unwrapped, keeps 5 clear of the portrait's frame on its left and of the rename
+    // button on its right, and the button stays inside the panel; the button is placed by the name's
+    // width as drawn.
+    const int room = 2 * std::min(nx - (x + 160 + 5), x + 420 - 4 - pilotNameField.GetRect().w - 5 - nx);
+    const bool renaming = renameTarget == 3;
+    std::string shown = renaming ? textBox.GetText() : pilot.GetName();
+    const int nameFont = PilotNameFont(nameStyle, shown, room, renaming);
+    if (renaming) {
+        textBox.RenderCentered(nameFont, nx, ny, 300);
+    } else {
+        shown = CutToWidth(nameFont, shown, room);
+        DrawTextCentered(nameFont, nx + (IsGamepad() ? 20 : 0), ny, shown, kWhite);
+    }
+    const int w = NameWidth(nameFont, shown);
     pilotNameField.SetText("");
-    pilotNameField.SetEnabled(renameTarget != 3);
+    pilotNameField.SetEnabled(!renaming);
     pilotNameField.SetPosition(nx + w / 2 + 5, ny - 22);
     pilotNameArea = pilotNameField.GetRect();
     int u = ny + 30 - (pilot.GetLevel() > 0 ? 3 : 0);

@@ -52,13 +52,17 @@ void BankMeter::Render(int focus)
     Point coresAnchor = LuaGetImageLoc(*lua, "cores");
     static const ImageRef kCores("ui/strategy/icon_cores.png");
     static const ImageRef kStars("ui/strategy/icon_stars.png");
-    Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite);
-    Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? kLit : kWhite);
+    Point line1 = LuaGetImageLoc(*lua, "bankline1");
+    Point line2 = LuaGetImageLoc(*lua, "bankline2");
+    // Each count is centred between the separators round it (the reputation between the bar's
+    // start and the first): the room it has keeps 4 clear of each.
+    const int repRoom = 2 * (line1.x - repAnchor.x) - 8;
+    const int coresRoom = 2 * std::min(coresAnchor.x - line1.x, line2.x - coresAnchor.x) - 8;
+    Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite, repRoom);
+    Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? kLit : kWhite, coresRoom);
     DrawPulse(coresPulse, kCores, c);
     DrawPulse(reputationPulse, kStars, r);
 
-    Point line1 = LuaGetImageLoc(*lua, "bankline1");
-    Point line2 = LuaGetImageLoc(*lua, "bankline2");
     DrawLine(static_cast<float>(line1.x), static_cast<float>(line1.y), static_cast<float>(line1.x),
              static_cast<float>(line1.y + 25), 2.0f, kHudFrameColor);
     DrawLine(static_cast<float>(line2.x), static_cast<float>(line1.y), static_cast<float>(line2.x),

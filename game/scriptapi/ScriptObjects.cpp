@@ -40,6 +40,14 @@ bool IsIslandUnlocked(GameMap&, int n)
     return profile && n <= profile->unlocked_island;
 }
 int GetTeamTurn(GameMap& g) { return g.GetActiveBattle() ? g.GetActiveBattle()->iTeamTurn : 2; }
+// The player's own phase of a running battle: its banner is over and End Turn not yet pressed. The
+// side whose turn it is stays the player's through the end-of-turn phase, with every mech spent,
+// so a script that waits for the player to have used the mechs needs this to tell the two apart.
+bool IsPlayerPhase(GameMap& g)
+{
+    BoardPlayer* battle = Running(g);
+    return battle && battle->iState == PHASE_PLAYER && !battle->IsBannerShowing();
+}
 int GetTurnCount(GameMap& g) { return g.GetActiveBattle() ? g.GetActiveBattle()->iCurrentTurn : 0; }
 std::string GetSquadName(GameMap&)
 {
@@ -224,6 +232,7 @@ void RegisterScriptGameMap(lua_State* L)
     module(L)[class_<GameMap>("GameMap")
                   .def("GetSector", &GetSector)
                   .def("GetTeamTurn", &GetTeamTurn)
+                  .def("IsPlayerPhase", &IsPlayerPhase)
                   .def("IsIslandUnlocked", &IsIslandUnlocked)
                   .def("GetTurnCount", &GetTurnCount)
                   .def("GetPower", &GetPowerBar)

@@ -77,6 +77,23 @@ sleep 0.3
 shot 4_renaming
 xdotool key --window "$win" Return
 wait_for_line "$log" "Hangar: mech 0 renamed to Rustbucket" 10 || { tail -n 30 "$log"; fail "the mech was not renamed"; }
+# The pilot's pencil, right of the pilot's name: while the name is typed the pencil stays drawn on
+# its button (it turned into a black square), and the long name typed keeps clear of the button.
+hold_click 530 551
+xdotool key --window "$win" --delay 40 End $(printf 'BackSpace %.0s' $(seq 1 20))
+xdotool type --window "$win" --delay 60 -- "Wilhelmina Wol"
+sleep 0.3
+shot 4b_pilot_renaming
+# The pencil's light stroke on its button, right of the typed name.
+pencil=$(convert "$screens/hangar_4b_pilot_renaming.png" -crop 50x45+540+530 +repage -colorspace Gray -threshold 50% \
+  -format '%[fx:round(mean*w*h)]' info:)
+[ "$pencil" -ge 10 ] || fail "the pilot's pencil is not drawn while the name is typed ($pencil light pixels)"
+xdotool mousemove --window "$win" 1200 700
+sleep 0.3
+shot 4b_pilot_renaming_away
+xdotool key --window "$win" Return
+wait_for_line "$log" "Hangar: pilot renamed to Wilhelmina Wol" 10 || { tail -n 30 "$log"; fail "the pilot was not renamed"; }
+shot 4c_pilot_renamed
 # Start, then the advanced options' start button under the window's right edge.
 hold_click 1005 67
 sleep 0.5

@@ -2,9 +2,10 @@
 # The training battle played by input: a new profile (tips on), "New Game", the hangar's Start and
 # the launch, the first island clicked on the world map, its office closed with its Continue, and
 # the training offer answered with its first choice ("Play the training battle", number key 1).
-# The squad's three mechs must stand on the training field; every player turn the mechs act as the
-# chooser (tools/run_helper.lua, loaded through the console's script mode) names their moves, made
-# with the pointer and the number keys, and the turn ends with End Turn. The tips the battle shows
+# The squad's three mechs must stand on the training field; the first turn is ended at once, every
+# later player turn the mechs act as the chooser (tools/run_helper.lua, loaded through the console's
+# script mode) names their moves, made with the pointer and the number keys, and the turn ends with
+# End Turn. The End Turn tip must come in a player's turn once the mechs are used. The tips the battle shows
 # are closed with a click on their box, the picture slideshow with its Continue, the result window
 # with its Continue. The run's grid power is the same before, during and after the battle, and the
 # squad is whole again on the island.
@@ -121,7 +122,7 @@ act() {
 next_plan() {
   local plan tries=0
   while :; do
-    plan=$(ask "E2E.Plan()")
+    plan=$(ask "E2E.Plan(${1:-})")
     [ "$plan" = busy ] || { echo "$plan"; return 0; }
     [ $tries -lt 40 ] || { echo busy; return 0; }
     sleep 0.3; tries=$((tries + 1))
@@ -191,19 +192,30 @@ read -r _ mechs _ enemies <<< "$(battle_state)"
 [ "$mechs" = 3 ] || { shot no_mechs; fail "the training field holds $mechs of the squad's mechs, not 3"; }
 shot turn1
 seen_tips=""
+spend=""
 players=$(count "Battle: player phase")
 over=$(count "Battle: over phase")
 turn=1
 while :; do
-  for _ in 1 2 3 4 5 6; do
+  for _ in 1 2 3 4 5 6 7 8; do
     close_tips
     close_picture_tutorial
-    plan=$(next_plan)
+    # The first turn is ended with every mech still able to act: the End Turn tip, which asks for
+    # End Turn once the mechs are used, must not come after it.
+    [ $turn -gt 1 ] || break
+    plan=$(next_plan $spend)
     [ -n "$plan" ] || fail "the chooser did not answer"
     [ "$plan" = busy ] && { shot busy; fail "the board did not come to rest"; }
-    case "$plan" in none*) break ;; esac
+    # Until the End Turn tip has come, the mechs with nothing worth doing are used up on harmless
+    # shots: the tip waits for every mech to be used.
+    case "$plan" in
+      "none 0") break ;;
+      none*) grep -qF "Tip: Tutorial_CombatEnd at" "$log" || [ -n "$spend" ] && break
+        spend=true; continue ;;
+    esac
     act $plan
   done
+  spend=""
   close_tips
   close_picture_tutorial
   [ "$(count "Battle: over phase")" -gt "$over" ] && break
@@ -232,6 +244,10 @@ echo "the training ended after turn $turn; tips closed:$seen_tips"
 for tip in Tutorial_CombatMove Tutorial_CombatPush Tutorial_CombatEnd; do
   grep -qF "Tip: $tip at" "$log" || fail "the training never showed $tip"
 done
+# The End Turn tip asks for End Turn: it comes in the player's turn, not after End Turn was pressed.
+end_tip_phase=$(awk '/^Battle: .* phase after turn/{phase=$0; sub(/^Battle: /, "", phase); sub(/ phase after.*/, "", phase)}
+  /^Tip: Tutorial_CombatEnd at/{print phase; exit}' "$log")
+[ "$end_tip_phase" = player ] || fail "the End Turn tip came in the $end_tip_phase phase, not in the player's turn"
 
 # ---- the result window and the island again
 wait_for_line "$log" "Victory screen: Continue at" 60 || { shot no_result; fail "the training's result window never showed its Continue"; }

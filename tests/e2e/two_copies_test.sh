@@ -2,7 +2,8 @@
 # Two copies of the program on one user folder. A first copy starts a run; while it runs, a second
 # copy is started on the same folder: it tells the player in a message box (and on its terminal)
 # that the game is already running, and ends when the box is answered with Return, having written
-# nothing in the folder (the first copy's log and run save are as they were). The first copy plays
+# nothing in the folder (the first copy's log and run save are as they were); a third copy's box is
+# answered with a click on its OK button. The first copy plays
 # on and saves; after its window's close a new copy starts (the killed or ended copy leaves no
 # lock) and Continue loads the first copy's run.
 # Screenshots go to build/screens/two_copies_*.png.
@@ -56,6 +57,26 @@ second_pid=""
 [ "$(snapshot)" = "$before" ] || fail "the second copy changed the folder"
 [ "$(wc -l < "$log")" -ge "$log_lines" ] || fail "the first copy's log was truncated"
 grep -q "Generating world" "$log" || fail "the first copy's log was replaced"
+
+# Another copy, its box answered with a click on its OK button (centred at the box's foot).
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/third.txt" 2>&1 &
+second_pid=$!
+box=""
+for i in $(seq 100); do
+  box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
+  [ -n "$box" ] && break
+  kill -0 "$second_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$home/third.txt"; fail "the third copy showed no message box"; }
+sleep 0.5
+read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+  /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
+xdotool mousemove $((bx + bw / 2 - 2)) $((by + bh - 25)); sleep 0.2; xdotool click 1
+wait_exit "$second_pid" 3
+second_pid=""
+[ "$EXIT_CODE" = 1 ] || fail "a click on OK did not end the third copy (it ended with $EXIT_CODE)"
+[ "$(snapshot)" = "$before" ] || fail "the third copy changed the folder"
 
 # The first copy plays on: it still owns its files and saves into them.
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"

@@ -212,6 +212,44 @@ TEST(SampleArtTest, ABoxsShadowIsOneBandAlongItsBottomAndRightThatFadesOutward)
     }
 }
 
+// A reward earned and a reward missed read apart at a glance: the mission-end window and the
+// region's mission box show the one lit and the other off. Every lit reward icon is coloured, every
+// off one grey, in both sizes.
+TEST(SampleArtTest, EveryLitRewardIconIsColouredAndEveryUnlitOneGrey)
+{
+    std::vector<artgen::ArtRecipe> recipes = artgen::SampleArtRecipes();
+    // The mean spread between the strongest and the weakest channel over the icon's body (its
+    // dark outline left out): about 0 for a grey, large for a clear colour.
+    auto chroma = [&](const std::string& name) {
+        auto it = std::find_if(recipes.begin(), recipes.end(), [&](const artgen::ArtRecipe& r) { return r.name == name; });
+        if (it == recipes.end()) {
+            ADD_FAILURE() << "no picture " << name;
+            return -1.0;
+        }
+        const artgen::Canvas c = it->draw();
+        double sum = 0;
+        int n = 0;
+        for (const artgen::Rgba& p : c.Pixels()) {
+            const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+            if (p.a < 200 || hi < 60)
+                continue;
+            sum += hi - lo;
+            ++n;
+        }
+        EXPECT_GT(n, 20) << name << " has hardly a body";
+        return n ? sum / n : -1.0;
+    };
+    for (const char* base : {"ui/star", "ui/power", "ui/core", "ui/pod", "advanced/ui/power"}) {
+        const std::string unfair = std::string(base) == "advanced/ui/power" ? "_unfair" : "";
+        for (const char* size : {"", "_strat"}) {
+            const std::string lit = "img/" + std::string(base) + size + unfair + ".png";
+            const std::string off = "img/" + std::string(base) + size + "_off" + unfair + ".png";
+            EXPECT_GE(chroma(lit), 80.0) << lit << " is not clearly coloured";
+            EXPECT_LE(chroma(off), 25.0) << off << " is not grey";
+        }
+    }
+}
+
 // Every corporation's office, large and small, shows its four windows whole: along a row through
 // the windows each has both its dark side frames inside the picture, all four equally wide and
 // none touching the next. The pictures keep the sizes the office and reward windows are laid out for.

@@ -66,11 +66,14 @@ Canvas RewardIcon(int kind, bool lit, bool strategic)
     int size = strategic ? 18 : 24;
     float s = static_cast<float>(size) / 24.0f;
     Canvas c(size, size);
+    // Unlit icons are all one grey; a lit one is told from it by its colour alone (the mission-end
+    // window lights a reward's icon when it is earned), so every lit colour is a strong hue, never
+    // a pale grey.
     Rgba colour = !lit ? kDim
                   : kind == 0 ? Rgba(250, 210, 60)
                   : kind == 1 ? Rgba(250, 150, 70)
                   : kind == 2 ? Rgba(110, 200, 250)
-                  : kind == 3 ? Rgba(200, 200, 210)
+                  : kind == 3 ? Rgba(120, 225, 150)
                               : Rgba(240, 80, 60);
     switch (kind) {
     case 0:  // a star

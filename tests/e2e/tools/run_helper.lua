@@ -241,8 +241,9 @@ E2E.moved = E2E.moved or {}
 -- attack is made before another mech's shot changes the board. A mech moves only when that gives
 -- it a better shot than where it stands, or takes it out of a queued attack's way. A mech still
 -- able to act after its planned action lost a click: it is named once more, without a move when
--- it moved.
-function E2E.Plan()
+-- it moved. With `spend` a shot worth nothing (one that harms nobody) is named too, so that every
+-- mech can be used up.
+function E2E.Plan(spend)
 	answer = "none 0"
 	if Board == nil then return end
 	if Board:IsBusy() then answer = "busy" return end
@@ -252,7 +253,7 @@ function E2E.Plan()
 	E2E.lastTurn = turn
 	local threats = read_threats()
 	local ready = 0
-	local best, bestMech, bestMove, bestTarget, bestKey = 0, nil, nil, nil, nil
+	local best, bestMech, bestMove, bestTarget, bestKey = spend and -1 or 0, nil, nil, nil, nil
 	for _, mech in ipairs(units(TEAM_PLAYER)) do
 		local from = mech:GetSpace()
 		local slot = turn .. ":" .. mech:GetId()

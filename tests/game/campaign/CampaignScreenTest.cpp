@@ -45,6 +45,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/UnlockWindow.h"
+#include "engine/script/SaveBounds.h"
 #include "game/hud/TipWindow.h"
 #include "engine/ui/Localization.h"
 #include "game/profile/QuestTracker.h"
@@ -3019,6 +3020,97 @@ TEST_F(CampaignScreenTest, TheTrainingsObjectiveIsDoneOnlyOnItsLastTurn)
         ASSERT_FALSE(result.empty());
         EXPECT_EQ(result[0].failed, !done);
     }
+}
+
+// The top bar holds the largest purse a run save can hold: each count stands right of its icon and
+// clear of the separators on either side.
+TEST_F(CampaignScreenTest, TheTopBarHoldsTheLargestPurseASaveCanHold)
+{
+    map->squad.bank.reputation = savebounds::kMaxBank;
+    map->squad.bank.cores = savebounds::kMaxBank;
+    Frames(2);
+    Record();
+    const std::string number = std::to_string(savebounds::kMaxBank);
+    std::vector<float> separators;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_LINE && std::abs(c.ex - c.sx) < 3.0f && c.ey - c.sy > 20.0f && c.ey - c.sy < 30.0f &&
+            c.sy < 60.0f)
+            separators.push_back((c.sx + c.ex) / 2.0f);
+    ASSERT_GE(separators.size(), 2u) << "the purse's separators were not drawn";
+    for (const char* icon : {"ui/strategy/icon_stars.png", "ui/strategy/icon_cores.png"}) {
+        SCOPED_TRACE(icon);
+        const DrawCall* drawnIcon = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image == icon && c.sy < 60.0f)
+                drawnIcon = &c;
+        ASSERT_NE(drawnIcon, nullptr);
+        // The count drawn right after its icon.
+        const DrawCall* count = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == number && c.bx >= drawnIcon->ex && (!count || c.bx < count->bx))
+                count = &c;
+        ASSERT_NE(count, nullptr) << "no count right of the icon";
+        for (float line : separators) {
+            const bool crosses = count->bx < line + 1.0f && count->bx + count->w > line - 1.0f;
+            EXPECT_FALSE(crosses) << "the count " << count->bx << ".." << count->bx + count->w << " runs under the separator at " << line;
+            EXPECT_FALSE(drawnIcon->sx < line && drawnIcon->ex > line) << "the icon stands over a separator";
+        }
+    }
+}
+
+// The training's End Turn tip tells the player to end the turn once the mechs are used: it comes in
+// the player's own turn, before End Turn, and never after it (the end of the turn reads as the
+// player's side with every mech spent, and a tip open there would hold the enemies' turn).
+TEST_F(CampaignScreenTest, TheTrainingsEndTurnTipComesInThePlayersTurnOnceTheMechsAreUsed)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    ASSERT_FALSE(IsTutorialSeen("Tutorial_CombatEnd"));
+    map->squad.startCombatTutorial = true;
+    Frames(1);
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->bTutorialMission);
+    auto playersOwnTurn = [&] {
+        return battle->iState == PHASE_PLAYER && !battle->IsBannerShowing() && !battle->IsBoardBusy();
+    };
+    // Each frame the player closes the other tips as they come; where the End Turn tip first opened
+    // is kept.
+    std::string endTipOpened;
+    auto frame = [&] {
+        Frames(1);
+        for (const TipWindow& tip : battle->tips)
+            if (tip.GetText() == "Tutorial_CombatEnd" && endTipOpened.empty())
+                endTipOpened = "phase " + std::to_string(battle->iState) + " of turn " +
+                               std::to_string(battle->iCurrentTurn) +
+                               (battle->IsBannerShowing() ? " under its banner" : "");
+        battle->tips.clear();
+    };
+    for (int i = 0; i < 600 && !playersOwnTurn(); ++i)
+        frame();
+    ASSERT_TRUE(playersOwnTurn());
+    EXPECT_EQ(endTipOpened, "") << "the tip came before the player could use the mechs";
+
+    // End Turn with the mechs still able to act: no tip on the way to the next turn.
+    battle->EndTurnPressed();
+    frame();
+    ASSERT_NE(battle->iState, PHASE_PLAYER);
+    for (int i = 0; i < 2000 && !playersOwnTurn(); ++i)
+        frame();
+    ASSERT_TRUE(playersOwnTurn()) << "the enemies' turn did not end";
+    EXPECT_EQ(battle->iCurrentTurn, 2);
+    EXPECT_EQ(endTipOpened, "") << "the tip came after End Turn";
+    for (int i = 0; i < 10; ++i)
+        frame();
+    EXPECT_EQ(endTipOpened, "") << "the tip came while the mechs could still act";
+
+    // The mechs used: the tip comes before End Turn.
+    for (Pawn* mech : battle->board->GetTeamPawns(TEAM_MECH))
+        mech->SetActive(false);
+    for (int i = 0; i < 10 && endTipOpened.empty(); ++i)
+        frame();
+    EXPECT_EQ(endTipOpened, "phase 0 of turn 2");
 }
 
 // The training battle is fought by the squad's own mechs, stood on the field by its mission (the

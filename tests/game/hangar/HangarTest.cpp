@@ -279,6 +279,52 @@ TEST_F(HangarTest, TypedNamesRenameTheMechInWholeCharacters)
     EXPECT_TRUE(hangar.IsOpen()) << "the first Escape ends the renaming only";
 }
 
+// The pilot's name stands between the portrait's frame and its rename button, which stays inside
+// the panel: a short name, the widest name that can be typed (also while it is typed) and a long
+// name a pilot carried from another run brings (names read from a profile are not held to the
+// typed length).
+TEST_F(HangarTest, APilotsNameKeepsClearOfThePortraitAndTheRenameButton)
+{
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    SetMouseInputMode();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Pilot& pilot = *hangar.pilots[static_cast<size_t>(hangar.pilotSlot)];
+    const std::string typed = "WWWWWWWWWWWWWW";
+    for (const std::string& name : {std::string("Ralda Veit"), typed,
+                                    std::string("Bartholomew Featherstonehaugh of the Western Reaches")}) {
+        for (const bool renaming : {false, true}) {
+            if (renaming && name != typed)
+                continue;
+            SCOPED_TRACE(name + (renaming ? " while it is typed" : ""));
+            pilot.Rename(name);
+            Draw(hangar);
+            const Rect2D field = hangar.pilotNameField.GetRect();
+            if (renaming) {
+                hangar.MouseMove(field.x + 5, field.y + 5);
+                SetMousePosition(Point(field.x + 5, field.y + 5));
+                hangar.MouseButton(1, 1);
+                ASSERT_EQ(hangar.renameTarget, 3);
+                Draw(hangar);
+            }
+            const int panelX = hangar.GetPilotPanelX();
+            const Rect2D button = hangar.pilotNameField.GetRect();
+            const DrawCall* drawn = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_TEXT && c.image.compare(0, 4, name, 0, 4) == 0 && c.by < button.y + button.h &&
+                    c.by + c.h > button.y)
+                    drawn = &c;
+            ASSERT_NE(drawn, nullptr) << "the name was not drawn beside its button";
+            EXPECT_GE(drawn->bx, static_cast<float>(panelX + 160)) << "the name runs over the portrait's frame";
+            EXPECT_LE(drawn->bx + drawn->w, static_cast<float>(button.x)) << "the name runs into the rename button";
+            EXPECT_LE(button.x + button.w, panelX + 420) << "the rename button leaves the panel";
+            if (renaming)
+                hangar.Key(1, SDLK_RETURN);
+        }
+    }
+}
+
 // A name typed for a mech belongs to that squad's mech: leaving the hangar for the title and coming
 // back (a new opening builds new units), or choosing another squad and this one again, shows it.
 TEST_F(HangarTest, AMechsTypedNameStaysWhenTheHangarOpensAgainOrItsSquadIsChosenAgain)
