@@ -524,6 +524,19 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
                     c.Set(x, y, kClear);
         return c;
     });
+    // The controller's and touch's mark round the selected unit's space: the space's four corners,
+    // each a short bracket along its two sides (white, the board tints it).
+    add("combat/joy_box.png", [] {
+        Canvas c(57, 43);
+        const float cx[4] = {28, 56, 28, 0};
+        const float cy[4] = {0, 21, 42, 21};
+        for (int i = 0; i < 4; ++i)
+            for (int n : {1, 3}) {
+                const int j = (i + n) % 4;
+                c.Line(cx[i], cy[i], cx[i] + (cx[j] - cx[i]) * 0.3f, cy[i] + (cy[j] - cy[i]) * 0.3f, 3, kWhite);
+            }
+        return c;
+    });
     add("combat/groundcrack.png", [] {
         Canvas c(56, 42);
         c.Line(16, 16, 28, 24, 2, kInk);
