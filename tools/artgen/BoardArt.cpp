@@ -194,10 +194,13 @@ Canvas StatusIcon(Rgba fill, int symbol, bool miss)
         c.Line(4, 10, 17, 10, 2, kWhite);
         c.Line(6, 6, 15, 15, 1, kWhite);
         break;
-    case 6:  // two arrows
-        c.FillPolygon({{4, 8}, {10, 4}, {10, 12}}, kWhite);
-        c.FillPolygon({{17, 13}, {11, 9}, {11, 17}}, kWhite);
+    case 6: {  // two arrows, dark on a white disc (the deployment's swap mark, tinted by the board)
+        const bool light = fill.r > 200 && fill.g > 200 && fill.b > 200;
+        const Rgba arrows = light ? kInk : kWhite;
+        c.FillPolygon({{4, 8}, {10, 4}, {10, 12}}, arrows);
+        c.FillPolygon({{17, 13}, {11, 9}, {11, 17}}, arrows);
         break;
+    }
     default:  // a dot
         c.FillCircle(10.5f, 10.5f, 3.0f, kWhite);
         break;
