@@ -59,7 +59,7 @@ end
 local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilotHeader = 20,
                 reactorLeft = 300, reactorRight = 432, weapons = 692, frameIndent = 13, margin = 15 }
 -- The controller's: a wider box (1000 on a 1280 screen), the columns right of the reactor's line
--- moved 70 right, so that the reactor (165 to 350) and the pilot (right of it, shifted by the
+-- moved 70 right, so that the reactor (165 to 355) and the pilot (right of it, shifted by the
 -- screen as it shifts the pilot 130) share the column left of that line.
 local PAD = { width = 1000, pilot = 0, reactor = 0, first = 70, second = 70, pilotHeader = 20,
               reactorLeft = 300, reactorRight = 502, weapons = 762, frameIndent = 13, margin = 15 }
@@ -79,8 +79,8 @@ local function Cols()
 	local padPilot = 0
 	if Pad() then
 		-- The pilot's slot (at 90, 122 wide, moved 130 by the screen) centred between the
-		-- reactor's right edge (350) and the reactor's line.
-		padPilot = math.floor((350 + spread(a.reactorRight)) / 2) - (90 + 130 + 61)
+		-- reactor's right edge (355) and the reactor's line.
+		padPilot = math.floor((355 + spread(a.reactorRight)) / 2) - (90 + 130 + 61)
 	end
 	return {
 		pilot = a.pilot + (Pad() and padPilot or shift(0, a.reactorLeft)),
@@ -208,7 +208,7 @@ local UPGRADE_BOXES = {
 	-- With the controller the reactor stands at the frame's left edge (the screen widens it by 15).
 	reactor_box_gamepad = function()
 		local p = Pad() and At(165, 40) or Pilot(160, 40)
-		return Rect2D(p.x, p.y, Pad() and 170 or 130, math.min(420, Box().h - 50))
+		return Rect2D(p.x, p.y, Pad() and 175 or 130, math.min(420, Box().h - 50))
 	end,
 	upgrade_box = function() return UpgradeBox() end,
 	upgrade_armory = function() return Armory() end,
