@@ -61,7 +61,10 @@ TEST(SampleArtTest, EveryRecipeWritesAPictureTheProgramNeeds)
                                "img/mouse/pointer_info.png", "img/ui/tooltipshadow_0.png",
                                "img/ui/tooltipshadow_4.png",
                                // the developer console's animation previews stand on it
-                               "img/combat/square_plain.png"})
+                               "img/combat/square_plain.png",
+                               // the battle's controller hints stand on these
+                               "img/gamepad/button_shadow_left.png", "img/gamepad/button_shadow_middle.png",
+                               "img/gamepad/button_shadow_right.png"})
         EXPECT_EQ(names.count(needed), 1u) << needed;
 
     Picture box = Load(root + "/img/main_menus/Loading_main.png");
