@@ -21,6 +21,9 @@ end
 -- wide screen the box starts further left and is wider than with the mouse, so that the column of
 -- hints and the storage picker fit right of the frame, and the reactor and the pilot side by side
 -- left of the frame's line; the close arrangement of a narrow screen is kept as it is.
+-- STAND-IN: no controller arrangement for a screen narrower than 1270: there the close one is used,
+-- whose frame (160 right of the box, 30 past it) reaches past the screen's right edge with the
+-- hint column right of it; a narrow controller layout (the hints under the frame) is missing.
 local function Pad()
 	return IsGamepad ~= nil and IsGamepad() and not Narrow()
 end
