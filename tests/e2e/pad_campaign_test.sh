@@ -4,7 +4,9 @@
 # the world map on only the pad plays: the stick moves the map's cursor onto the first island and A
 # enters it, X opens the upgrade screen (Y installs a core, A powers the first weapon, the right
 # stick opens the keyboard whose right shoulder recolours the mech), the stick lights a region with
-# a mission and A opens its window, A deploys, and Start opens the escape menu.
+# a mission and A opens its window, A deploys, and Start opens the escape menu; B closes it, the
+# d-pad and A place the three mechs and Y confirms; a turn: A selects a mech and moves it, the
+# right trigger arms its weapon and fires it, and Y ends the turn.
 # The console gives the run its cores (what is tested is the pad, not how cores are earned).
 # Every screen is kept as build/screens/padrun_*.png and checked for the null image.
 set -u
@@ -13,14 +15,19 @@ e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Pad"
 rm -f "$screens"/padrun_*.png
+# The program's log is kept beside the screenshots: what a picture shows is read against it.
+trap 'cp "$log" "$screens/padrun_log.txt" 2>/dev/null; e2e_cleanup' EXIT
 tutorials=""
 for t in Combat Cores Cores2 Cores2_Gamepad Cores3 Cores3_Gamepad IslandNewGame Money Opening Pilot Pod \
-  PowerGrid Rewards Rewards_Cores Rewards_Difficulty Rewards_Power Rewards_Reputation Weapon Weapons; do
+  PowerGrid Rewards Rewards_Cores Rewards_Difficulty Rewards_Power Rewards_Reputation Weapon Weapons \
+  Acid Armor Boosted CombatEnd DamagedMech DeadPilot Environment ExplosiveRock Fire Frozen Frozen_Mech \
+  FullOverpower Infected Jelly Overpower PushDamage PushDeath Water WaterUndo Webbed; do
   tutorials="$tutorials\"Tutorial_$t\", "
 done
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Pad", ["tutorials"] = { %s}, ["squads"] = { true, true, }, }\n' \
   "$tutorials" > "$user/profile_Pad/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Pad",\n}\n' > "$user/settings.lua"
+# The options' "Tile select": the d-pad moves the board's cursor a space at a time.
+printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Pad",\n\t["dpad_select"] = 1,\n}\n' > "$user/settings.lua"
 save="$user/profile_Pad/saveData.lua"
 test_input_begin
 
@@ -134,4 +141,103 @@ pad_taps start
 expect "Escape menu: opened" 10 "Start did not open the escape menu"
 sleep 1
 shot 13_escape_menu
+
+# ---- B closes the menu; the d-pad walks the cursor into the zone and A places each mech
+pad_taps b
+expect "Escape menu: closed" 10 "B did not close the escape menu"
+cursor_count() { count "Battle: the cursor stands on"; }
+cursor_now() { grep -F "Battle: the cursor stands on" "$log" | tail -n1 | sed 's/.*stands on \([0-9-]*\), \([0-9-]*\)$/\1 \2/'; }
+# One press of the d-pad, once the battle has logged where it left the cursor.
+dpad() {
+  local before
+  before=$(cursor_count)
+  pad_taps "$1"
+  local i=0
+  while [ "$(cursor_count)" -le "$before" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  [ "$(cursor_count)" -gt "$before" ] || { tail -n 20 "$log"; fail "the d-pad ($1) did not move the board's cursor"; }
+}
+# Walks the cursor to space ($1, $2): with tile select up and down change y, left and right x.
+cursor_to() {
+  local x y n
+  for n in $(seq 1 20); do
+    read -r x y < <(cursor_now)
+    [ "$x" = "$1" ] && [ "$y" = "$2" ] && return 0
+    if [ "$x" -lt "$1" ]; then dpad dpright
+    elif [ "$x" -gt "$1" ]; then dpad dpleft
+    elif [ "$y" -lt "$2" ]; then dpad dpdown
+    else dpad dpup; fi
+  done
+  fail "the cursor did not reach $1, $2 (it stands on $x, $y)"
+}
+dpad dpup
+zone_now() { grep -F "Battle: deployment zone" "$log" | tail -n1 | sed 's/.*zone *//'; }
+first_zone=$(zone_now)
+[ -n "$first_zone" ] || fail "the log names no deployment zone"
+placed_spaces=""
+for mech in 0 1 2; do
+  target=""
+  for s in $(zone_now); do
+    case " $placed_spaces " in *" $s "*) continue ;; esac
+    target=$s; break
+  done
+  [ -n "$target" ] || fail "no free space left in the zone for mech $mech"
+  cursor_to "${target%,*}" "${target#*,}"
+  pad_taps a
+  expect "Battle: mech $mech placed at ${target%,*}, ${target#*,}" 10 "A did not place mech $mech on $target"
+  placed_spaces="$placed_spaces $target"
+  sleep 1
+  shot "14_placed_$mech"
+done
+pad_taps y
+expect "Battle: player phase after turn" 20 "Y did not confirm the deployment"
+sleep 3
+shot 15_first_turn
+
+# ---- a turn: A on the last placed mech selects it, A on a free space of the zone moves it there
+last=${placed_spaces##* }
+# (The turn's start may have moved the cursor: one step away and back puts it on the mech.)
+read -r lx ly <<< "${last%,*} ${last#*,}"
+if [ "$lx" -gt 0 ]; then dpad dpleft; else dpad dpright; fi
+cursor_to "$lx" "$ly"
+pad_taps a
+sleep 0.5
+shot 16_selected
+free=""
+# (A space of the zone as it stands now: units that came on since it was first logged are left out.)
+for s in $(zone_now); do
+  case " $placed_spaces " in *" $s "*) continue ;; esac
+  free=$s; break
+done
+[ -n "$free" ] || fail "no free space to move to"
+cursor_to "${free%,*}" "${free#*,}"
+sleep 0.3
+shot 17_move_aimed
+pad_taps a
+sleep 2
+shot 18_moved
+# The right trigger arms the first weapon; the stick's cursor aims it one space up; the trigger
+# again fires.
+pad axis righttrigger 32767; pad wait 0.1; pad axis righttrigger 0; pad wait 0.3
+read -r mx my < <(cursor_now)
+if [ "$my" -gt 0 ]; then dpad dpup; else dpad dpdown; fi
+sleep 0.3
+shot 19_weapon_aimed
+pad axis righttrigger 32767; pad wait 0.1; pad axis righttrigger 0; pad wait 0.3
+sleep 3
+shot 20_fired
+# Y ends the turn (A answers the question whether to end it with units still able to act).
+ends=$(count "Battle: end of turn phase")
+turns=$(count "Battle: player phase after turn")
+pad_taps y
+sleep 1
+shot 21_end_turn_asked
+[ "$(count "Battle: end of turn phase")" -gt "$ends" ] || pad_taps a
+i=0
+while [ "$(count "Battle: end of turn phase")" -le "$ends" ] && [ $i -lt 150 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(count "Battle: end of turn phase")" -gt "$ends" ] || { tail -n 20 "$log"; fail "Y (and A to the question) did not end the turn"; }
+i=0
+while [ "$(count "Battle: player phase after turn")" -le "$turns" ] && [ $i -lt 900 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(count "Battle: player phase after turn")" -gt "$turns" ] || { tail -n 20 "$log"; fail "the enemies' turn did not end in the player's next turn"; }
+sleep 2
+shot 22_second_turn
 echo "PASS"
