@@ -6,7 +6,11 @@
 local function top(h) return math.max(20, math.floor((ScreenSizeY() - h) / 2)) end
 
 local MENU_BOXES = {
-	escape_box = function() return Rect2D(0, top(510), 0, 510) end,
+	-- The menu sets its box's width and left edge itself, centring it with the information panel
+	-- beside it; what it takes from here is the height and, for the controller's hint row that
+	-- starts at this box's right edge, where that row begins: under the menu, a little in from
+	-- where the centred pair starts (a button 175 wide + 150, 25 apart from a panel of about 290).
+	escape_box = function() return Rect2D(math.floor(ScreenSizeX() / 2) - 300, top(510), 0, 510) end,
 	escape_info_box = function() return Rect2D(0, top(510), 0, 510) end,
 	escape_options_box = function() return Rect2D(ScreenSizeX() / 2 - 310, top(560) + 15, 620, 540) end,
 	escape_hotkeys_box = function() return Rect2D(ScreenSizeX() / 2 - 535, top(470), 1070, 470) end,

@@ -15,7 +15,23 @@ local function Narrow()
 	return ScreenSizeX() - 320 < WIDE_CONTENT
 end
 
+-- With the controller the window's frame stands 160 right of the box and reaches 30 past it, the
+-- reactor with its two controller rows moves into the pilot's column (left of the pilot, who moves
+-- right), and the hints Close, Test mech and Customize stand in a column right of the frame. On a
+-- wide screen the box starts further left and is wider than with the mouse, so that the column of
+-- hints and the storage picker fit right of the frame, and the reactor and the pilot side by side
+-- left of the frame's line; the close arrangement of a narrow screen is kept as it is.
+-- STAND-IN: no controller arrangement for a screen narrower than 1270: there the close one is used,
+-- whose frame (160 right of the box, 30 past it) reaches past the screen's right edge with the
+-- hint column right of it; a narrow controller layout (the hints under the frame) is missing.
+local function Pad()
+	return IsGamepad ~= nil and IsGamepad() and not Narrow()
+end
+
 local function UpgradeBox()
+	if Pad() then
+		return Rect2D(60, 112, ScreenSizeX() - 280, ScreenSizeY() - 232)
+	end
 	if Narrow() then
 		return Rect2D(140, 112, ScreenSizeX() - 150, ScreenSizeY() - 282)
 	end
@@ -45,11 +61,16 @@ end
 -- whole box instead of keeping to its top-left corner.
 local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilotHeader = 20,
                 reactorLeft = 300, reactorRight = 432, weapons = 692, frameIndent = 13, margin = 15 }
+-- The controller's: a wider box (1000 on a 1280 screen), the columns right of the reactor's line
+-- moved 70 right, so that the reactor (165 to 355) and the pilot (right of it, shifted by the
+-- screen as it shifts the pilot 130) share the column left of that line.
+local PAD = { width = 1000, pilot = 0, reactor = 0, first = 70, second = 70, pilotHeader = 20,
+              reactorLeft = 300, reactorRight = 502, weapons = 762, frameIndent = 13, margin = 15 }
 local CLOSE = { width = 874, pilot = -10, reactor = -60, first = -71, second = -75, pilotHeader = 10,
                 reactorLeft = 240, reactorRight = 372, weapons = 617, frameIndent = 2, margin = 10 }
 
 local function Cols()
-	local a = Narrow() and CLOSE or ROOMY
+	local a = Pad() and PAD or (Narrow() and CLOSE or ROOMY)
 	local w = Box().w
 	local function spread(x)
 		return math.floor(x * w / a.width + 0.5)
@@ -58,8 +79,14 @@ local function Cols()
 		local centre = math.floor((left + right) / 2)
 		return spread(centre) - centre
 	end
+	local padPilot = 0
+	if Pad() then
+		-- The pilot's slot (at 90, 122 wide, moved 130 by the screen) centred between the
+		-- reactor's right edge (355) and the reactor's line.
+		padPilot = math.floor((355 + spread(a.reactorRight)) / 2) - (90 + 130 + 61)
+	end
 	return {
-		pilot = a.pilot + shift(0, a.reactorLeft),
+		pilot = a.pilot + (Pad() and padPilot or shift(0, a.reactorLeft)),
 		reactor = a.reactor + shift(a.reactorLeft, a.reactorRight),
 		first = a.first + shift(a.reactorRight, a.weapons),
 		second = a.second + shift(a.weapons, a.width),
@@ -68,7 +95,10 @@ local function Cols()
 		reactorRight = spread(a.reactorRight),
 		weapons = spread(a.weapons),
 		frame = spread(a.reactorRight) + a.frameIndent,
-		right = w - a.margin,
+		-- The frame reaches 30 past the box with the controller.
+		right = w - a.margin + (Pad() and 30 or 0),
+		-- The frame's left edge with the controller.
+		left = Pad() and 160 or 0,
 	}
 end
 
@@ -87,6 +117,11 @@ local function Second(x, y) return At(x + Cols().second, y) end
 
 -- The storage: a column right of the box, or a row under it on a narrow screen.
 local function Armory()
+	if Pad() then
+		-- Right of the frame (the screen draws it 30 further right with the controller).
+		local b = Box()
+		return Rect2D(b.x + b.w + 10, 80, 146, 420)
+	end
 	if Narrow() then
 		local b = Box()
 		return Rect2D(b.x, b.y + b.h + 6, 478, ScreenSizeY() - (b.y + b.h + 6) - 4)
@@ -96,6 +131,9 @@ end
 
 local function ArmoryItem(k)
 	local a = Armory()
+	if Pad() then
+		return Point(a.x + 12, 125 + 110 * k)
+	end
 	if Narrow() then
 		return Point(a.x + 12 + 132 * k, a.y + 38)
 	end
@@ -104,6 +142,9 @@ end
 
 local function ArmoryPage(down)
 	local a = Armory()
+	if Pad() then
+		return Point(a.x + (down and 72 or 6), 425)
+	end
 	if Narrow() then
 		return Point(a.x + 410, a.y + (down and 84 or 44))
 	end
@@ -120,11 +161,20 @@ local UPGRADE_LOCATIONS = {
 	upgrade_health_loc = function() return First(455, 52) end,
 	upgrade_movement_loc = function() return Second(705, 52) end,
 	upgrades_header = function() return At(Cols().frame, 14) end,
-	upgrade_reactor_bubbles = function() return Reactor(350, 52) end,
+	-- (The screen moves the pips 202 left and 40 down with the controller: into the reactor's
+	-- controller box at 165.)
+	upgrade_reactor_bubbles = function()
+		if Pad() then return At(180 + 202, 52) end
+		return Reactor(350, 52)
+	end,
 	upgrade_reactor_gap = function() return Point(0, 21) end,
 	reactor_header = function() return At(Cols().reactorLeft + 12, 14) end,
-	reactor_header_gamepad = function() return Pilot(172, 14) end,
-	pilot_header = function() return At(Cols().pilotHeader, 14) end,
+	reactor_header_gamepad = function() return At(Pad() and 175 or 172, 14) end,
+	-- With the controller the screen moves the pilot's header 130 right, with the pilot.
+	pilot_header = function()
+		if Pad() then return Pilot(80, 14) end
+		return At(Cols().pilotHeader, 14)
+	end,
 	upgrade_pilotskill1_2 = function() return Pilot(91, 262) end,
 	upgrade_pilotskill2_2 = function() return Pilot(91, 330) end,
 	upgrade_pilotskill1_3 = function() return Pilot(91, 250) end,
@@ -158,7 +208,11 @@ local UPGRADE_BOXES = {
 		local p = At(c.reactorLeft, 40)
 		return Rect2D(p.x, p.y, c.reactorRight - c.reactorLeft - 2, 262)
 	end,
-	reactor_box_gamepad = function() local p = Pilot(160, 40) return Rect2D(p.x, p.y, 130, math.min(420, Box().h - 50)) end,
+	-- With the controller the reactor stands at the frame's left edge (the screen widens it by 15).
+	reactor_box_gamepad = function()
+		local p = Pad() and At(165, 40) or Pilot(160, 40)
+		return Rect2D(p.x, p.y, Pad() and 175 or 130, math.min(420, Box().h - 50))
+	end,
 	upgrade_box = function() return UpgradeBox() end,
 	upgrade_armory = function() return Armory() end,
 	upgrade_test = function() return Rect2D(ScreenSizeX() - 300, ScreenSizeY() - 104, 190, 90) end,
@@ -192,7 +246,7 @@ local UPGRADE_TEXTS = {
 
 -- The panel's separators: two points each.
 local UPGRADE_LINES = {
-	upgrade_divider_1 = function() return { At(15, 4), At(Cols().right, 4) } end,
+	upgrade_divider_1 = function() return { At(Cols().left + 15, 4), At(Cols().right, 4) } end,
 	upgrade_divider_2 = function() return { At(Cols().reactorLeft, 14), At(Cols().reactorLeft, LineEnd()) } end,
 	upgrade_divider_3 = function() return { At(Cols().reactorRight, 14), At(Cols().reactorRight, LineEnd()) } end,
 	upgrade_divider_4 = function() return { At(Cols().frame, 130), At(Cols().right - 5, 130) } end,

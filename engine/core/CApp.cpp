@@ -378,7 +378,10 @@ void CApp::OnLoop()
     RunConsoleCommands();
     ApplyDisplaySettings();
     Console::Execute();
-    if (GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED) || GameEventFired(ENGINE_EVENT_SCREEN_CHANGED))
+    // A layout may stand elsewhere for the controller (its hints take room of their own), so a
+    // change of input mode asks for the layout again too.
+    if (GameEventFired(ENGINE_EVENT_SCRIPTS_RELOADED) || GameEventFired(ENGINE_EVENT_SCREEN_CHANGED) ||
+        GameEventFired(ENGINE_EVENT_GAMEPAD_MODE))
         ReloadLayoutData();
     UpdateTooltipTimer();
     UpdateGameEvents();

@@ -385,6 +385,7 @@ bool BoardPlayer::PlaceMechAtHovered()
             hover = Point(-1, -1);
     }
     Sound("/ui/battle/preplan_place_mech");
+    Log("Battle: mech %d placed at %d, %d\n", mech->GetId(), hover.x, hover.y);
     iDeployStep = 3;
     RefreshDeployZone();
     AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
@@ -1017,6 +1018,9 @@ void BoardPlayer::OnControllerButton(int action, int button)
             MoveByDpad(button);
             board->cursorSpace = hover;
             UpdateHover(false);
+            // Where a press of the d-pad left the board's cursor: a tester reads it as the player
+            // sees it.
+            Log("Battle: the cursor stands on %d, %d\n", hover.x, hover.y);
         } else {
             int team = button == PAD_UP || button == PAD_DOWN ? TEAM_PLAYER : TEAM_ENEMY;
             int step = button == PAD_DOWN || button == PAD_RIGHT ? 1 : -1;

@@ -288,6 +288,14 @@ void BoardPlayer::RefreshDeployZone()
                  : iDeployStep < 3                     ? board->GetPawn(iDeployStep)
                                                        : nullptr;
     deployZone = board->GetDeploymentZone(mech && mech->IsAbility("Deploy_Anywhere"));
+    // The zone as the player sees it marked, logged when it changes.
+    std::string spaces;
+    for (const Point& p : deployZone)
+        spaces += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+    if (spaces != loggedDeployZone) {
+        loggedDeployZone = spaces;
+        Log("Battle: deployment zone%s\n", spaces.c_str());
+    }
 }
 
 void BoardPlayer::RefreshUnitActivity()

@@ -346,6 +346,8 @@ public:
     // The exit button's name: "done_testing" in the tutorial, "editor_exit" in an editor test.
     std::string exitButton;
     std::vector<Point> deployZone;
+    // The zone last logged (its spaces as "x,y" words), so that it is logged once per change.
+    std::string loggedDeployZone;
     // The deployment panels: the mech being placed, and the row of mechs still waiting with its
     // text placement.
     LayoutBox deployBoxRect{"deploy_box"};

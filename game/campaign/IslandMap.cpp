@@ -507,8 +507,9 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
                         kWhite);
     }
-    if (!worldView)
-        DrawMapGamepadHints();
+    // The cursor and its hint show in the world view too: a controller player chooses the island
+    // with it.
+    DrawMapGamepadHints();
     if (mapTutorialId == "Tutorial_IslandNewGame")
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.5f));
 }
@@ -804,6 +805,7 @@ void GameMap::UpdateMapCursor()
     // The stick moves the cursor, faster the further it is pushed (squared), clamped to the screen.
     const float sx = GamepadStick[0];
     const float sy = GamepadStick[1];
+    const bool wasMoving = stickMoving;
     stickMoving = sx != 0.0f || sy != 0.0f;
     if (stickMoving) {
         const float length = std::sqrt(sx * sx + sy * sy);
@@ -813,6 +815,16 @@ void GameMap::UpdateMapCursor()
         cursorY = std::clamp(cursorY + sy / length * step, 0.0f, static_cast<float>(ScreenSizeY()));
     }
     IslandMouseMove(static_cast<int>(cursorX), static_cast<int>(cursorY));
+    // Where a push of the stick left the cursor, and what it lights there: the log tells a tester
+    // (and the whole-program tests) what a controller player points at.
+    if (wasMoving && !stickMoving) {
+        std::string over;
+        if (worldView)
+            over = hoveredIsland >= 0 ? "island " + std::to_string(hoveredIsland) : "no island";
+        else
+            over = hoveredRegion ? "region " + std::to_string(GetRegionIndex(hoveredRegion)) : "no region";
+        Log("Map: the cursor stops at %d, %d over %s\n", static_cast<int>(cursorX), static_cast<int>(cursorY), over.c_str());
+    }
 }
 
 void GameMap::LayoutRegionButtons()

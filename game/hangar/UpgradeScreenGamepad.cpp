@@ -279,7 +279,11 @@ void ResearchControl::DrawGamepadHints()
         }
         hints.Add(1, GetText("Gamepad_Cancel"));
     }
-    const int hx = f == FOCUS_PICKER ? r.x + r.w : r.x + r.w / 2;
+    int hx = f == FOCUS_PICKER ? r.x + r.w : r.x + r.w / 2;
+    // The picker's row starts at the frame's right edge; on a screen that leaves it less room than
+    // it needs, it starts as far left as keeps its end on the screen.
+    if (f == FOCUS_PICKER)
+        hx = std::min(hx, ScreenSizeX() - 10 - GetGamepadHintsWidth(hints, 12));
     if (!hints.empty())
         ::DrawGamepadHints(true, 12, hints, hx, r.y + r.h + 25);
     ScriptLine divider3("upgrade_divider_3");

@@ -70,7 +70,9 @@ void ResearchControl::DrawPanel()
     ScriptLine divider1("upgrade_divider_1");
     if (IsGamepad()) {
         const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
-        DrawTextRight(FONT_BOLD, p.x, p.y - 25, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
+        // At the line's end, inside the frame: raised above the line it stood under the title bar's
+        // box of the next mech, and only its last letters showed.
+        DrawTextRight(FONT_BOLD, p.x, p.y, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
     }
     // Every mark from last frame goes, the picker's mark on a stored item too: a stale one would
     // keep a gold frame and a tooltip on an item nobody points at.

@@ -61,7 +61,10 @@ TEST(SampleArtTest, EveryRecipeWritesAPictureTheProgramNeeds)
                                "img/mouse/pointer_info.png", "img/ui/tooltipshadow_0.png",
                                "img/ui/tooltipshadow_4.png",
                                // the developer console's animation previews stand on it
-                               "img/combat/square_plain.png"})
+                               "img/combat/square_plain.png",
+                               // the battle's controller hints stand on these
+                               "img/gamepad/button_shadow_left.png", "img/gamepad/button_shadow_middle.png",
+                               "img/gamepad/button_shadow_right.png"})
         EXPECT_EQ(names.count(needed), 1u) << needed;
 
     Picture box = Load(root + "/img/main_menus/Loading_main.png");
@@ -75,6 +78,37 @@ TEST(SampleArtTest, EveryRecipeWritesAPictureTheProgramNeeds)
     EXPECT_TRUE(opaqueAt(82));
     EXPECT_TRUE(opaqueAt(262));
     EXPECT_FALSE(opaqueAt(270));
+}
+
+// The board tints its deployment marks, so their symbols must differ from their discs in
+// brightness: the swap mark's arrows were white on its white disc, and a player saw plain yellow
+// dots where a mech and the unit it would change places with stood.
+TEST(SampleArtTest, TheDeploymentMarksShowTheirSymbols)
+{
+    std::string root = test_support::Home() + "/art";
+    std::string error;
+    ASSERT_TRUE(artgen::GenerateSampleArt(root, error)) << error;
+    for (const char* name : {"img/combat/deployment_swap.png"}) {
+        SCOPED_TRACE(name);
+        Picture p = Load(root + "/" + name);
+        ASSERT_GT(p.w, 0);
+        // Inside the disc's fill (a circle of radius 8 round the middle): light and dark pixels both.
+        int light = 0, dark = 0;
+        const float cx = (p.w - 1) / 2.0f, cy = (p.h - 1) / 2.0f;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > 7.5f * 7.5f)
+                    continue;
+                const uint32_t v = p.pixels[static_cast<size_t>(y) * p.w + x];
+                const int bright = static_cast<int>((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) / 3;
+                if (bright > 160)
+                    ++light;
+                else if (bright < 100)
+                    ++dark;
+            }
+        EXPECT_GT(light, 10) << "no disc";
+        EXPECT_GT(dark, 10) << "no symbol on the disc";
+    }
 }
 
 TEST(SampleArtTest, PlayerUnitArtIsDrawnInTheBasePaletteOnly)

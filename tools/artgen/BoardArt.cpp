@@ -194,10 +194,13 @@ Canvas StatusIcon(Rgba fill, int symbol, bool miss)
         c.Line(4, 10, 17, 10, 2, kWhite);
         c.Line(6, 6, 15, 15, 1, kWhite);
         break;
-    case 6:  // two arrows
-        c.FillPolygon({{4, 8}, {10, 4}, {10, 12}}, kWhite);
-        c.FillPolygon({{17, 13}, {11, 9}, {11, 17}}, kWhite);
+    case 6: {  // two arrows, dark on a white disc (the deployment's swap mark, tinted by the board)
+        const bool light = fill.r > 200 && fill.g > 200 && fill.b > 200;
+        const Rgba arrows = light ? kInk : kWhite;
+        c.FillPolygon({{4, 8}, {10, 4}, {10, 12}}, arrows);
+        c.FillPolygon({{17, 13}, {11, 9}, {11, 17}}, arrows);
         break;
+    }
     default:  // a dot
         c.FillCircle(10.5f, 10.5f, 3.0f, kWhite);
         break;
@@ -522,6 +525,19 @@ void AddBoardArt(std::vector<ArtRecipe>& r)
             for (int x = 0; x < 56; ++x)
                 if (inner.Get(x, y).a)
                     c.Set(x, y, kClear);
+        return c;
+    });
+    // The controller's and touch's mark round the selected unit's space: the space's four corners,
+    // each a short bracket along its two sides (white, the board tints it).
+    add("combat/joy_box.png", [] {
+        Canvas c(57, 43);
+        const float cx[4] = {28, 56, 28, 0};
+        const float cy[4] = {0, 21, 42, 21};
+        for (int i = 0; i < 4; ++i)
+            for (int n : {1, 3}) {
+                const int j = (i + n) % 4;
+                c.Line(cx[i], cy[i], cx[i] + (cx[j] - cx[i]) * 0.3f, cy[i] + (cy[j] - cy[i]) * 0.3f, 3, kWhite);
+            }
         return c;
     });
     add("combat/groundcrack.png", [] {

@@ -402,6 +402,34 @@ std::vector<ArtRecipe> SampleArtRecipes()
         int button = g.button;
         add(std::string("gamepad/") + g.file, [button] { return GamepadGlyph(button, 0); });
     }
+    // The plate under each of the battle's controller hints: a rounded left end, a middle the
+    // battle stretches under the text, and a rounded right end, dark and a little see-through
+    // with a blue rim along the top and bottom.
+    auto hintPlate = [](int part) {
+        const Rgba fill(13, 15, 23, 215);
+        const int w = part == 1 ? 4 : 12;
+        Canvas c(w, 34);
+        if (part == 1) {
+            c.FillRect(0, 2, w, 30, fill);
+            c.FillRect(0, 0, w, 2, kFrameBlue);
+            c.FillRect(0, 32, w, 2, kFrameBlue);
+            return c;
+        }
+        // The end's round side faces away from the middle.
+        const float cx = part == 0 ? 12.0f : -1.0f;
+        c.FillCircle(cx, 8.0f, 8.5f, kFrameBlue);
+        c.FillCircle(cx, 25.0f, 8.5f, kFrameBlue);
+        c.FillRect(part == 0 ? 4 : 0, 0, 8, 34, kFrameBlue);
+        c.FillRect(part == 0 ? 2 : 0, 8, 10, 18, kFrameBlue);
+        c.FillCircle(cx, 8.0f, 6.5f, fill);
+        c.FillCircle(cx, 25.0f, 6.5f, fill);
+        c.FillRect(part == 0 ? 5 : 0, 2, 7, 30, fill);
+        c.FillRect(part == 0 ? 4 : 0, 8, 8, 18, fill);
+        return c;
+    };
+    add("gamepad/button_shadow_left.png", [hintPlate] { return hintPlate(0); });
+    add("gamepad/button_shadow_middle.png", [hintPlate] { return hintPlate(1); });
+    add("gamepad/button_shadow_right.png", [hintPlate] { return hintPlate(2); });
     add("ui/frame.png", [] { return Frame(64, 64, kFrameBlue, kPanel); });
     add("ui/frame_small.png", [] { return Frame(32, 32, kFrameBlue, kPanel); });
     add("ui/button_off.png", [] { return Button(Rgba(40, 40, 44), Rgba(80, 80, 84), false); });

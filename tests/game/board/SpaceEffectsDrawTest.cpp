@@ -12,6 +12,7 @@
 #include <set>
 
 #include "Utilities/ImageData.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
@@ -219,6 +220,34 @@ TEST_F(SpaceEffectsDrawTest, EverySpaceEffectDrawsPicturesTheGameHas)
         CheckFrame();
     }
     EXPECT_TRUE(missing.empty()) << Joined(missing);
+}
+
+// With the controller (or touch) the selected space is marked at its corners, under its unit and
+// again over it at half strength: a picture the game has (the deployment showed the null image
+// beside the cursor).
+TEST_F(SpaceEffectsDrawTest, TheControllersMarkOnTheSelectedSpaceIsAPictureTheGameHas)
+{
+    struct Restore {
+        ~Restore() { SetMouseInputMode(); }
+    } restore;
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "controller");
+        if (touch)
+            SetTouchInputMode();
+        else
+            SetGamepadInputMode();
+        missing.clear();
+        // The battle marks the selected space anew every frame, after the spaces' own update.
+        f->board.UpdateSpaces();
+        f->board.SelectSpace(3, 3);
+        rec.Clear();
+        f->board.Render(0);
+        CheckFrame();
+        EXPECT_TRUE(missing.empty()) << Joined(missing);
+        const auto marks = std::count_if(rec.calls.begin(), rec.calls.end(),
+                                         [](const DrawCall& c) { return c.image == "combat/joy_box.png"; });
+        EXPECT_EQ(marks, 2) << "under the unit and over it";
+    }
 }
 
 // Every ground step lays a puff of dust; a puff ends when its particles have died, so a long walk

@@ -1764,6 +1764,63 @@ TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorOnlyWhileTheCampaignRuns)
     GamepadStick[0] = 0.0f;
 }
 
+// A controller player chooses with the map's cursor, in the world view as on the island: the
+// cursor is drawn over the islands (lit over one that can be entered), the island it lit stays lit
+// through the frame loop's "no pointer" (CApp tells the game so every frame in gamepad input), A
+// enters it; then, on the island, the cursor lights a region and A opens its mission window.
+TEST_F(CampaignScreenTest, TheControllersCursorLightsAnIslandAndARegionAndAEntersThem)
+{
+    SetGamepadInputMode();
+    auto loopFrame = [this] {
+        Frames(1);
+        game->MouseMove(-1, -1);
+    };
+    auto putCursor = [this](const Point& p) {
+        map->cursorX = static_cast<float>(p.x);
+        map->cursorY = static_cast<float>(p.y);
+    };
+    putCursor(Centre(map->GetIslandScreenRect(0)));
+    loopFrame();
+    EXPECT_EQ(map->hoveredIsland, 0) << "the island under the cursor was forgotten";
+    Record();
+    EXPECT_TRUE(DrewImage("gamepad/cursor_on.png")) << "the world view drew no lit cursor over a selectable island";
+    EXPECT_TRUE(Drew(GetText("Gamepad_Select")));
+    // Off every island the cursor is drawn unlit.
+    putCursor(Point(5, ScreenSizeY() - 5));
+    loopFrame();
+    EXPECT_EQ(map->hoveredIsland, -1);
+    Record();
+    EXPECT_TRUE(DrewImage("gamepad/cursor_off.png"));
+    EXPECT_FALSE(DrewImage("gamepad/cursor_on.png"));
+    game->ControllerButton(1, 0);
+    game->ControllerButton(2, 0);
+    EXPECT_TRUE(map->worldView) << "A off every island entered one";
+
+    putCursor(Centre(map->GetIslandScreenRect(0)));
+    loopFrame();
+    game->ControllerButton(1, 0);
+    game->ControllerButton(2, 0);
+    ASSERT_FALSE(map->worldView) << "A over the first island did not enter it";
+    for (int i = 0; i < 40 && (map->cameraTimer.IsRunning() || map->islandEntered); ++i) {
+        loopFrame();
+        Record();
+    }
+    if (map->squad.office.IsOpen())
+        map->squad.office.Close();
+    loopFrame();
+    Record();
+
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    putCursor(at);
+    loopFrame();
+    EXPECT_EQ(map->hoveredRegion, region) << "the region under the cursor was forgotten";
+    game->ControllerButton(1, 0);
+    game->ControllerButton(2, 0);
+    EXPECT_EQ(map->pendingRegion, region) << "A over a mission's region did not open it";
+}
+
 TEST_F(CampaignScreenTest, ARegionThatChangesHandsSaysSoOverItself)
 {
     EnterFirstIsland();

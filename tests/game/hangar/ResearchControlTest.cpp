@@ -1463,3 +1463,136 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
     }
     EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
+
+namespace {
+
+// The sample game's own layout of the upgrade screen as a controller player sees it on a 1280 by
+// 720 screen.
+class UpgradePadLayoutTest : public unit_test::UnitFixture {
+protected:
+    void SetUp() override
+    {
+        UnitFixture::SetUp();
+        GetCurrentSquad() = Squad({"Squad_Breakers", "PunchMech", "BoltMech", "MortarMech"}, {});
+        mechs = GetCurrentSquad().mechs;
+        ASSERT_EQ(mechs.size(), 3u);
+        mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder"));
+        unsigned int nextTexture = 0;
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+        screen = std::make_unique<ResearchControl>(g_ActiveLua);
+        screen->SetBank(&bank);
+        screen->SetMechs(mechs);
+        rec.texts = true;
+    }
+    void TearDown() override
+    {
+        ResetInputMode();
+        ResourceControl::ReloadLayoutData();
+        screen.reset();
+        ResourceControl::Reset();
+        UnitFixture::TearDown();
+    }
+    void Frame()
+    {
+        screen->slideTracker.Stop();
+        screen->Update();
+        rec.Clear();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    }
+    // The last text drawn with this id's words.
+    const DrawCall* Text(const std::string& id) const
+    {
+        const DrawCall* found = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == GetText(id))
+                found = &c;
+        return found;
+    }
+    static Rect2D RectOf(const DrawCall& c)
+    {
+        return Rect2D(static_cast<int>(c.bx), static_cast<int>(c.by), static_cast<int>(c.w), static_cast<int>(c.h));
+    }
+    static bool Apart(const Rect2D& a, const Rect2D& b)
+    {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    }
+    static std::string Show(const Rect2D& r)
+    {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    }
+
+    BankMeter bank{g_ActiveLua};
+    std::vector<Pawn*> mechs;
+    std::unique_ptr<ResearchControl> screen;
+    DrawRecorder rec;
+};
+
+// The reactor and its two controller rows, the pilot with its skills, the headers, the class line
+// and the hints each keep a place of their own, all on the screen: the pilot's skills covered the
+// install row, the reactor's header the pilot's, the class line stood under the title bar, and the
+// hint column and the picker ran past the right edge.
+TEST_F(UpgradePadLayoutTest, TheControllersPanelsStandApartAndItsHintsOnTheScreen)
+{
+    ASSERT_EQ(ScreenSizeX(), 1280);
+    SetGamepadInputMode();
+    ResourceControl::ReloadLayoutData();
+    screen->OpenTab(1);
+    Frame();
+    ASSERT_TRUE(screen->GetOwnPilot());
+    const float right = static_cast<float>(ScreenSizeX());
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
+            EXPECT_GE(c.bx, 0.0f) << c.image;
+            EXPECT_LE(c.bx + c.w, right) << "\"" << c.image << "\" runs off the screen";
+        }
+    for (const char* id : {"Gamepad_Close", "Gamepad_Test_Mech", "Customize_Title"})
+        EXPECT_TRUE(Text(id)) << id;
+
+    Rect2D reactor = screen->gamepadReactorBox.GetRect();
+    reactor.w += 15;
+    // The pilot's skills are laid out in the pilot panel's own frame, 130 right of the screen's.
+    std::vector<std::pair<std::string, Rect2D>> pilotParts = {{"the pilot's slot", screen->items[2]->GetRect()}};
+    for (int i = 0; i < (screen->PilotHasAbility() ? 3 : 2); ++i) {
+        Rect2D r = screen->skillButtons[i].hitRect;
+        r.x += 130;
+        pilotParts.push_back({"skill " + std::to_string(i + 1), r});
+    }
+    for (const auto& [what, r] : pilotParts)
+        EXPECT_TRUE(Apart(reactor, r)) << what << " at " << Show(r) << " on the reactor at " << Show(reactor);
+    for (const char* id : {"Gamepad_Upgrade", "Gamepad_Undo"}) {
+        const DrawCall* hint = Text(id);
+        ASSERT_TRUE(hint) << id;
+        EXPECT_LE(hint->bx + hint->w, static_cast<float>(reactor.x + reactor.w)) << id << " runs out of the reactor";
+    }
+    const DrawCall* pilotHeader = Text("Upgrade_Pilot");
+    const DrawCall* reactorHeader = Text("Upgrade_Reactor");
+    ASSERT_TRUE(pilotHeader && reactorHeader);
+    EXPECT_TRUE(Apart(RectOf(*pilotHeader), RectOf(*reactorHeader)))
+        << "the headers " << Show(RectOf(*pilotHeader)) << " and " << Show(RectOf(*reactorHeader));
+
+    const Rect2D frame = screen->GetTabRect();
+    const DrawCall* classLine = Text("");
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_TEXT && c.image == GetText("Upgrade_Class", mechs[1]->GetClassName()))
+            classLine = &c;
+    ASSERT_TRUE(classLine);
+    EXPECT_GE(classLine->by, static_cast<float>(frame.y)) << "the class line stands above the frame";
+    EXPECT_LE(classLine->bx + classLine->w, static_cast<float>(frame.x + frame.w));
+
+    // The weapon picker: its storage and its hint row on the screen.
+    screen->AddWeapon("Science_Lobber");
+    screen->gamepadFocus = FOCUS_WEAPON1;
+    screen->ControllerButton(1, 2);
+    screen->ControllerButton(2, 2);
+    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
+    Frame();
+    ASSERT_TRUE(Text("Gamepad_Cancel"));
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind == DRAWCALL_TEXT && c.image.empty())
+            continue;
+        EXPECT_LE(std::max(c.sx, c.ex), right + 1.0f) << "\"" << c.image << "\" (kind " << c.kind << ") past the screen";
+    }
+}
+
+}  // namespace

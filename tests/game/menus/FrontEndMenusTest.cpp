@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Utilities/FontControl.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/ui/ChoiceBox.h"
 #include "game/campaign/Game.h"
@@ -746,6 +747,48 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusTitleLineDifficultyAndItsTooltipStayApar
                 }
             }
         }
+}
+
+// The controller's hint row stands under the menu's two boxes, where nothing of the screen the
+// menu covers is drawn over: at the screen's left edge it lay on the deployment's Confirm button.
+TEST_F(FrontEndMenusTest, TheEscapeMenusControllerHintsStandUnderItsBoxes)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+            SetMouseInputMode();
+        }
+    } restore;
+    for (int width : {1280, 1024, 1600}) {
+        SCOPED_TRACE(std::to_string(width) + " wide");
+        g_WindowWidth = width;
+        g_WindowHeight = 720;
+        g_WindowAspect = static_cast<float>(width) / 720.0f;
+        ComputeRenderSize(false);
+        ResourceControl::ReloadLayoutData();
+        GameMenu menu{g_ActiveLua};
+        SetGamepadInputMode();
+        menu.Show(false, {true, false, false, false});
+        Draw(menu);
+        const Rect2D& m = menu.menuBox;
+        const Rect2D& info = menu.infoBox;
+        for (const char* id : {"Gamepad_Confirm", "Gamepad_Close", "Gamepad_Examine_Achievements"}) {
+            // The last of its drawn texts: "Achievements" is a button's label too.
+            const DrawCall* hint = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_TEXT && c.image == GetText(id))
+                    hint = &c;
+            ASSERT_TRUE(hint) << id;
+            EXPECT_GE(hint->bx, static_cast<float>(m.x)) << id << " starts left of the menu";
+            EXPECT_LE(hint->bx + hint->w, static_cast<float>(info.x + info.w)) << id << " ends right of the panel";
+            EXPECT_GE(hint->by, static_cast<float>(std::max(m.y + m.h, info.y + info.h))) << id << " lies on the boxes";
+            EXPECT_LE(hint->by + hint->h, static_cast<float>(ScreenSizeY())) << id;
+        }
+    }
 }
 
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
