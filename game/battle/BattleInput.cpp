@@ -229,6 +229,8 @@ void BoardPlayer::SelectHoveredUnit()
     selectedPawn->SetSelected(true);
     PlaySound("/ui/battle/character_select");
     Event("select " + std::to_string(selectedPawn->GetId()));
+    // What the player's input did, as the player sees it, for a tester reading the log.
+    Log("Battle: unit %d selected\n", selectedPawn->GetId());
     // A mech picked in play names its pilot over itself (while the squad is placed, the name
     // would only cover the landing marks).
     if (selectedPawn->IsMech() && iState != PHASE_DEPLOYMENT)
@@ -279,6 +281,7 @@ void BoardPlayer::ActOnHoveredSpace()
         SetTouchTargetZone(Point(-1, -1));
         if (result == USE_FIRED) {
             Event("fire " + std::to_string(unit->GetId()) + " " + std::to_string(armed));
+            Log("Battle: unit %d used weapon %d at %d, %d\n", unit->GetId(), armed, target.x, target.y);
             OnPlayerAction(unit, armed);
             if (touch && armed != 0)
                 hover = unit->GetSpace();
@@ -306,8 +309,10 @@ void BoardPlayer::ActOnHoveredSpace()
 
 void BoardPlayer::SetTouchTargetZone(const Point& p)
 {
-    if (board->IsValid(p))
+    if (board->IsValid(p)) {
         ShowTutorial("Tutorial_TouchAgain", p, false);
+        Log("Battle: the touch marks %d, %d\n", p.x, p.y);
+    }
     board->ClearTargetZone();
     highlightSpaces.clear();
     if (selectedPawn) {

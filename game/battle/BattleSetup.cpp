@@ -230,6 +230,8 @@ void BoardPlayer::AutoPlaceMechs()
         free.erase(std::remove(free.begin(), free.end(), chosen), free.end());
         mech->SetSpace(chosen);
         mech->SetSelected(false);
+        // Touch play skips the placing: where each mech stands is told as if the player had put it.
+        Log("Battle: mech %d placed at %d, %d\n", mech->GetId(), chosen.x, chosen.y);
     }
 }
 

@@ -358,7 +358,9 @@ bool PawnBox::Key(int state, int key)
 
 int PawnBox::SlotUnderPointer()
 {
-    int slot = HitTestSlot(false);
+    // A finger's tap arrives as a click once it has lifted: the hold that a slot's tooltip waits
+    // for is never there for the click, which would leave touch play no way to arm a weapon.
+    int slot = HitTestSlot(true);
     if (slot == -1 && unit->IsMech() && repairRect.Contains(pointer.x, pointer.y))
         slot = 50;
     return slot;

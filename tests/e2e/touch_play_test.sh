@@ -6,7 +6,11 @@
 # takes the squad, a finger held on a weapon shows its tooltip and a finger dragged off a button
 # does not press it; Start and the run settings' Start launch the run; a tap previews the first
 # island and a second lands; a tap on a region with a mission opens its window and a tap on the
-# map there deploys; the mechs stand placed and Confirm starts the first turn.
+# map there deploys; the mechs stand placed and Confirm starts the first turn. Then a turn by touch:
+# a touch selects a mech; a finger held on a space previews its move and the lift moves it; a tap
+# on the unit panel's weapon slot arms the weapon; a first touch on a target only marks it and the
+# panel's fire button fires; End Turn asks (mechs can still act), yes ends the turn and the
+# enemies' turn ends in the player's next.
 # The finger is the touch device the program follows for VORNHOLT_TEST_INPUT (see lib.sh); the
 # screens are kept as build/screens/touch_*.png and checked for the null image.
 set -u
@@ -14,6 +18,9 @@ set -u
 e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
+rm -f "$screens"/touch_*.png
+# The program's log is kept beside the screenshots: what a picture shows is read against it.
+trap 'cp "$log" "$screens/touch_log.txt" 2>/dev/null; e2e_cleanup' EXIT
 test_input_begin
 
 shot() { checked_shot touch_ "$1"; }
@@ -115,4 +122,88 @@ finger touch 205 675
 expect "Battle: player phase after turn" 20 "Confirm did not start the first turn"
 sleep 2
 shot 11_player_turn
+
+# ---- a turn by touch
+where() { grep -F "$1" "$log" | tail -n1 | sed 's/.* \([0-9-]*\), \([0-9-]*\)$/\1 \2/'; }
+grep -qF "Battle: mech 0 placed at" "$log" || fail "the log does not tell where mech 0 stands"
+read -r mx my < <(where "Battle: mech 0 placed at")
+# A touch on mech 0 selects it (its move is armed at once).
+finger touch $(board_space "$mx" "$my")
+expect "Battle: unit 0 selected" 10 "a touch on mech 0 did not select it"
+sleep 0.5
+shot 12_selected
+
+# A finger held on a free space of the zone the mechs landed in (one where no unit has come since:
+# the zone as last logged) previews the move; its lift moves the mech there.
+occupied=" $(grep -F "Battle: mech " "$log" | grep -F "placed at" | sed 's/.*placed at \([0-9-]*\), \([0-9-]*\)$/\1,\2/' | tr '\n' ' ')"
+dest=""
+for s in $(grep -F "Battle: deployment zone" "$log" | tail -n1 | sed 's/.*zone *//'); do
+  case "$occupied" in *" $s "*) continue ;; esac
+  d=$(( ${s%,*} > mx ? ${s%,*} - mx : mx - ${s%,*} ))
+  d=$(( d + (${s#*,} > my ? ${s#*,} - my : my - ${s#*,}) ))
+  [ "$d" -le 2 ] && { dest="${s%,*} ${s#*,}"; [ "$d" = 2 ] && break; }
+done
+[ -n "$dest" ] || fail "no free space of the zone within two steps of mech 0"
+read -r tx ty <<< "$dest"
+read -r px py < <(board_space "$tx" "$ty")
+finger down "$px" "$py"
+sleep 1
+shot 13_move_preview
+finger up "$px" "$py"
+expect "Battle: unit 0 used weapon 0 at" 10 "the finger's lift on $tx, $ty did not move mech 0"
+sleep 1.5
+shot 14_moved
+
+# A tap on the unit panel's weapon slot arms the mech's weapon (its place in the touch layout).
+finger touch 158 460
+sleep 0.5
+shot 15_weapon_armed
+# A first touch on a space next to the mech only marks it as the target: the panel offers its
+# fire button. (A space of the zone the other mechs do not stand on: open ground, not the grid's
+# own buildings.)
+read -r nx ny < <(where "Battle: unit 0 used weapon 0 at")
+zone=" $(grep -F "Battle: deployment zone" "$log" | tail -n1 | sed 's/.*zone *//') "
+others=" $(grep -F "placed at" "$log" | grep -vF "mech 0 " | sed 's/.*placed at \([0-9-]*\), \([0-9-]*\)$/\1,\2/' | tr '\n' ' ')"
+ax=""
+for d in "0 -1" "1 0" "0 1" "-1 0"; do
+  read -r dx dy <<< "$d"
+  x=$((nx + dx)); y=$((ny + dy))
+  [ "$x" -ge 0 ] && [ "$x" -le 7 ] && [ "$y" -ge 0 ] && [ "$y" -le 7 ] || continue
+  [ -z "$ax" ] && { ax=$x; ay=$y; }
+  case "$zone" in *" $x,$y "*) ;; *) continue ;; esac
+  case "$others" in *" $x,$y "*) continue ;; esac
+  ax=$x; ay=$y; break
+done
+finger touch $(board_space "$ax" "$ay")
+expect "Battle: the touch marks $ax, $ay" 10 "a touch on $ax, $ay next to the moved mech did not mark it as the target"
+sleep 1
+shot 16_shot_marked
+grep -qF "Battle: unit 0 used weapon 1" "$log" && fail "the first touch on the target fired at once"
+# The panel's fire button (beside the armed slot and its disarm button) fires at the marked space.
+finger touch 360 460
+expect "Battle: unit 0 used weapon 1 at $ax, $ay" 10 "the panel's fire button did not fire at $ax, $ay"
+sleep 2
+shot 17_fired
+
+# End Turn asks whether to end it with mechs still able to act; a tap on yes ends it, and the
+# enemies' turn ends in the player's next.
+turns=$(count "Battle: player phase after turn")
+ends=$(count "Battle: end of turn phase after turn")
+asked=$(count "Confirm box: yes at")
+finger touch 125 675
+i=0
+while [ "$(count "Confirm box: yes at")" -le "$asked" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(count "Confirm box: yes at")" -gt "$asked" ] || { tail -n 20 "$log"; fail "End Turn did not ask whether to end the turn"; }
+read -r bx by bw bh < <(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*yes at //')
+sleep 0.5
+shot 18_end_turn_asked
+finger touch $((bx + bw / 2)) $((by + bh / 2))
+i=0
+while [ "$(count "Battle: end of turn phase after turn")" -le "$ends" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(count "Battle: end of turn phase after turn")" -gt "$ends" ] || { tail -n 20 "$log"; fail "yes to the question did not end the turn"; }
+i=0
+while [ "$(count "Battle: player phase after turn")" -le "$turns" ] && [ $i -lt 900 ]; do sleep 0.1; i=$((i + 1)); done
+[ "$(count "Battle: player phase after turn")" -gt "$turns" ] || { tail -n 20 "$log"; fail "the enemies' turn did not end in the player's next turn"; }
+sleep 2
+shot 19_second_turn
 echo "PASS"

@@ -11,6 +11,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
+#include "engine/core/InputCodes.h"
 #include "game/hud/UnitStatusPanel.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/core/Language.h"
@@ -141,6 +142,35 @@ TEST_F(PawnBoxDrawTest, TheDisarmHintStandsAboveTheArmedSlotsCentre)
         const int at = box.anchor.y + slot.y + slot.h / 2 - (touch ? 16 : 36);
         EXPECT_GE(static_cast<int>(text->sy), at - 10);
         EXPECT_LE(static_cast<int>(text->sy), at + 2);
+    }
+}
+
+// A tap on a weapon slot arms it, with the mouse as with a finger. A finger's tap arrives as a
+// click when the finger lifts, when no finger is down any more: the hold that a finger needs for a
+// slot's tooltip cannot be asked of the click, or no weapon could be armed by touch at all.
+TEST_F(PawnBoxDrawTest, ATapOnAWeaponSlotArmsItWithTheMouseAndWithAFinger)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    ASSERT_NE(mech, nullptr);
+    ASSERT_EQ(g_ActiveLua.RunString(mech->GetType() + ".IsPortrait = true"), "");
+    FlushWeaponPropertyCache();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "finger" : "mouse");
+        if (touch)
+            SetTouchInputMode();
+        PawnBox box{g_ActiveLua};
+        box.SetPawn(mech);
+        box.phase = 0;
+        Draw(box);
+        ASSERT_FALSE(box.slotRects.empty());
+        const Rect2D& slot = box.slotRects[0];
+        box.MouseMove(box.anchor.x + slot.x + slot.w / 2, box.anchor.y + slot.y + slot.h / 2);
+        EXPECT_TRUE(box.MouseButton(INPUT_PRESSED, MOUSE_LEFT));
+        EXPECT_TRUE(box.MouseButton(INPUT_RELEASED, MOUSE_LEFT));
+        EXPECT_EQ(box.armedSlot, 0);
+        EXPECT_GT(mech->GetArmedWeapon(), 0);
+        box.ClearArmedWeapon();
     }
 }
 
