@@ -235,7 +235,9 @@ local UPGRADE_BUTTONS = {
 }
 
 local UPGRADE_TEXTS = {
-	upgrade_pilotName = function() local p = Pilot(152, 190) return Text("", p, 13) end,
+	-- The name's rename icon stands 15 above the name's line: 194 keeps it clear of the pilot
+	-- portrait's frame, whose bottom edge ends at 52 + 125.
+	upgrade_pilotName = function() local p = Pilot(152, 194) return Text("", p, 13) end,
 	upgrade_pilotRank = function() local p = Pilot(152, 218) return Text("", p, 10) end,
 	upgrade_test_text = function() return Text("Upgrade_Test", Point(0, 0), 11) end,
 	upgrade_move = function() return Text("Upgrade_MoveLabel", Point(0, 0), 9) end,

@@ -683,11 +683,15 @@ void Pawn::RenderOverlay(bool preview, int, int)
         if (deployState != 0) {
             Translate(0.0f, -25.0f, 0.0f);
             Point icon = LuaGetImageLoc(*lua, "deployment_icon");
-            if (deployState == 3 && !preview) {
+            // A mech not yet on the board is only ever drawn as the preview that follows the
+            // cursor: outside the zone that preview must carry the X too, or the player sees the
+            // arrow of a placeable space where the mech cannot go.
+            const bool unplaced = location.x < 0;
+            if (deployState == 3 && (!preview || unplaced)) {
                 SetTint(kSalmon);
-                GL_Color c = GetSelectColor().Normalize();
+                GL_Color c = GetSelectColor().Normalize().WithAlpha(preview ? 0.55f : 1.0f);
                 DrawImage("combat/deployment_x.png", c);
-                DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor(), -2);
+                DrawSprite(icon.x, icon.y, 1.0f, GetSelectColor().WithAlpha(c.a), -2);
             } else {
                 SetTint(IsSelected() ? COLOR_GREEN : COLOR_YELLOW);
                 GL_Color c = GetSelectColor().Normalize().WithAlpha(preview ? 0.55f : 1.0f);

@@ -199,4 +199,42 @@ TEST_F(BattleScreenTest, TheWaitingMechsFollowTheTextOfTheirTextPlacement)
     }
 }
 
+
+// With the pad's cursor on a building outside the deployment zone, the mech being deployed (not
+// yet on the board, so drawn only where it would go) is shown there marked as not placeable: its
+// X, not the arrow of a placeable space, and nothing to swap. (The building's two yellow power
+// pips under the cursor are its own.)
+TEST_F(BattleScreenTest, TheDeployingMechOverABuildingOutsideTheZoneShowsItsXAndNoSwap)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    SetGamepadInputMode();
+    Frame(b);
+    Point building(-1, -1);
+    for (int x = 0; x < 8 && building.x < 0; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b.board->IsBuilding(Point(x, y)) &&
+                std::find(b.deployZone.begin(), b.deployZone.end(), Point(x, y)) == b.deployZone.end()) {
+                building = Point(x, y);
+                break;
+            }
+    ASSERT_GE(building.x, 0);
+    for (int i = 0; i < 2; ++i) {
+        b.hover = building;
+        b.board->cursorSpace = building;
+        Frame(b);
+    }
+    Record(b);
+    int x = 0, swap = 0, arrow = 0;
+    for (const DrawCall& c : rec.calls) {
+        x += c.image == "combat/deployment_x.png";
+        swap += c.image == "combat/deployment_swap.png";
+        arrow += c.image == "combat/deployment_arrow.png";
+    }
+    EXPECT_EQ(Mech(b, 0)->deployState, 3);
+    EXPECT_GE(x, 1) << "the mech's X where it cannot be placed";
+    EXPECT_EQ(arrow, 0) << "the arrow of a placeable space";
+    EXPECT_EQ(swap, 0) << "nothing is swapped";
+}
+
 }  // namespace

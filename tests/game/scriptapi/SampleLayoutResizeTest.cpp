@@ -184,6 +184,13 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
         }
         const Point pilot = Place("upgrade_skillbutton2");
         parts.push_back({"pilot", Rect2D(pilot.x, pilot.y, 125, 125)});
+        // The pilot's rename icon (28 square) stands 15 over the name's line, 5 to 78 right of the
+        // name's centre: under the portrait, not on its frame.
+        {
+            TextData name;
+            name.Load("upgrade_pilotName");
+            parts.push_back({"pilot rename icon", Rect2D(name.pos.x + 5, name.pos.y - 15, 28, 28)});
+        }
         for (const char* name : {"upgrade_health_loc", "upgrade_movement_loc"}) {
             const Point p = Place(name);
             parts.push_back({name, Rect2D(p.x, p.y, toggle.w, toggle.h)});
