@@ -24,7 +24,9 @@ for t in Combat Cores Cores2 Cores2_Gamepad Cores3 Cores3_Gamepad IslandNewGame 
   FullOverpower Infected Jelly Overpower PushDamage PushDeath Water WaterUndo Webbed; do
   tutorials="$tutorials\"Tutorial_$t\", "
 done
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Pad", ["tutorials"] = { %s}, ["squads"] = { true, true, }, }\n' \
+# Tips are off as well: a tip the list misses (a shield, a cracked tile: the battle is random) holds
+# the enemies' turn until it is closed, and this test plays the controller's path, not the tips'.
+printf 'Profile = { ["version"] = 1, ["visible_name"] = "Pad", ["hide_tutorials"] = true, ["tutorials"] = { %s}, ["squads"] = { true, true, }, }\n' \
   "$tutorials" > "$user/profile_Pad/profile.lua"
 # The options' "Tile select": the d-pad moves the board's cursor a space at a time.
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Pad",\n\t["dpad_select"] = 1,\n}\n' > "$user/settings.lua"
