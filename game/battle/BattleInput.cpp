@@ -817,7 +817,7 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
     if (kind != 1)
         bMouseDown = bTouchDown = false;
     // A touch on the panel's button is for the panel (its press arrives as a click), not for the
-    // board under it. While no box is shown the button covers nothing.
+    // board under it. The button keeps its last rectangle while no box is shown.
     if (spaceInfoBox.rect.w > 0 && spaceInfoBox.IsHovered())
         return;
     if (kind == 1)

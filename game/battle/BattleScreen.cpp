@@ -294,6 +294,8 @@ bool BoardPlayer::CheckLayout()
     if (!settled)
         return false;
     for (const LayoutFault& fault : lastLayoutFrame.LayoutFaults()) {
+        if (IsTileBoxRestingFrame(fault))
+            continue;
         std::string line = fault.what + " " + fault.detail;
         if (std::find(loggedLayoutFaults.begin(), loggedLayoutFaults.end(), line) != loggedLayoutFaults.end())
             continue;

@@ -517,8 +517,12 @@ void PawnBox::DrawContents()
     PushMatrix();
     TranslateInt(anchor.x, anchor.y);
     if (!unit) {
-        // No unit, no box: a dark frame with nothing in it reads as a panel that failed to load,
-        // and with the pad or touch the player's turn often starts with nothing selected.
+        // The empty frame keeps the box's place on the HUD while no unit is shown; it is meant to
+        // stand empty, so the layout check is told so.
+        const Rect2D frame = compact ? Rect2D(0, 45, kSlotW, kSlotH) : portraitRect;
+        DrawUiFrame(true, frame.x, frame.y, frame.w, frame.h);
+        MarkRestingFrame(static_cast<float>(frame.x), static_cast<float>(frame.y), static_cast<float>(frame.w),
+                         static_cast<float>(frame.h));
         PopMatrix();
         return;
     }

@@ -159,13 +159,19 @@ void SpaceInfo::Draw(Board& board, int x, int y)
         ty = DrawFurtherEntry(c, i, ty);
 }
 
-// No space under the pointer (off the board, a tip open over it with the pad, before the first
-// touch): nothing is drawn, since an empty dark frame tells the player nothing and looks broken.
-// The box and its button then cover nothing, so no click or touch is taken by an invisible box.
-void SpaceInfo::DrawEmptyFrame(const Rect2D&, bool)
+// No space under the pointer: the box stands as a shaded, narrower frame where it opens, so that
+// the corner of the screen keeps its place while the pointer is off the board.
+void SpaceInfo::DrawEmptyFrame(const Rect2D& box, bool large)
 {
-    rect = Rect2D(-1, -1, 0, 0);
-    hitRect = rect;
+    Rect2D r(box.x + 100, box.y, box.w - 100, box.h);
+    if (IsNarrowScreen()) {
+        r.x += 75;
+        r.w -= 75;
+    }
+    if (large)
+        r.x -= 20;
+    DrawUiFrame(true, r.x, r.y, r.w, r.h);
+    rect = r;
 }
 
 // Whether the space shows the emerging and grid lines, with their icons and widths.

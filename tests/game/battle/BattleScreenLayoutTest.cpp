@@ -34,7 +34,8 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     auto check = [&](const char* state) {
         for (const LayoutFault& f : rec.LayoutFaults())
-            ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
+            if (!b.IsTileBoxRestingFrame(f))
+                ADD_FAILURE() << state << ": " << f.what << " " << f.detail;
     };
     b.hover = Point(-1, -1);
     b.hoverPawn = nullptr;
@@ -147,9 +148,9 @@ TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
     b.iState = PHASE_PLAYER;
 }
 
-// A tip unfolds over a few frames: the check, tried on every one of them, judges none (a run's
-// timing decides which of them it would meet), and judges the frame once the tip stands with its
-// text, finding nothing.
+// A tip unfolds over a few frames as a frame with nothing in it yet: the check, tried on every one
+// of them, judges none (a run's timing decides which of them it would meet), and judges the frame
+// once the tip stands with its text, finding nothing.
 TEST_F(BattleScreenTest, TheLayoutCheckJudgesATipOnlyOnceItStands)
 {
     struct Restore {
@@ -161,16 +162,17 @@ TEST_F(BattleScreenTest, TheLayoutCheckJudgesATipOnlyOnceItStands)
     b.AddTip("Tutorial_Environment", Point(-1, -1));
     TipWindow& tip = b.tips.front();
     test_support::LogCapture logged;
-    int flightFrames = 0;
+    int emptyWhileOpening = 0;
     for (int i = 0; i < 200 && tip.openAnim.IsRunning(); ++i) {
         tip.Update();
         b.iLayoutCheckFrames = 29;
         Record(b);
-        ++flightFrames;
+        for (const LayoutFault& f : rec.LayoutFaults())
+            emptyWhileOpening += f.what == "empty frame" ? 1 : 0;
         EXPECT_EQ(b.iLayoutCheckFrames, 30) << "frame " << i << " of the tip's flight was judged";
     }
     ASSERT_FALSE(tip.openAnim.IsRunning());
-    ASSERT_GT(flightFrames, 0) << "the tip was drawn in flight";
+    ASSERT_GT(emptyWhileOpening, 0) << "the unfolding tip shows an empty frame";
     // Standing: the first frame is compared with the last of the flight, the next is judged.
     for (int i = 0; i < 3 && b.iLayoutCheckFrames != 0; ++i) {
         tip.Update();

@@ -28,18 +28,25 @@ TEST_F(BattleScreenTest, TileBoxDescribesTheHoveredSpace)
     EXPECT_EQ(b.spaceInfoBox.rect.x + b.spaceInfoBox.rect.w, layout.x + layout.w) << "right edge on the layout's";
     EXPECT_EQ(b.spaceInfoBox.rect.h, layout.h) << "one entry keeps the layout height";
 
-    // Off the board nothing is drawn: no empty dark frame stands in the corner, no resist flash
-    // outlines it, and the place where the box stood takes no click or touch.
-    const Rect2D shown = b.spaceInfoBox.rect;
+    // Off the board: the empty shaded frame, 100 narrower than the layout box and on its right
+    // edge, whose rectangle the resist flash outlines.
     rec.Clear();
     {
         ScopedDrawRecording recording(rec);
         b.spaceInfoBox.Draw(*b.board, -1, -1);
     }
-    EXPECT_TRUE(rec.calls.empty()) << rec.calls.size() << " calls";
-    EXPECT_TRUE(b.spaceInfoBox.GetRects().empty());
-    b.spaceInfoBox.MouseMove(shown.x + shown.w / 2, shown.y + shown.h / 2, true);
-    EXPECT_FALSE(b.spaceInfoBox.IsHovered()) << "the hidden box's button is not under the pointer";
+    EXPECT_FALSE(Drew("Open Ground"));
+    const Rect2D empty = b.spaceInfoBox.rect;
+    const int narrow = IsNarrowScreen() ? 75 : 0;
+    EXPECT_EQ(empty.w, layout.w - 100 - narrow);
+    EXPECT_EQ(empty.h, layout.h);
+    EXPECT_EQ(empty.x + empty.w, layout.x + layout.w);
+    bool framed = false;
+    for (const DrawCall& c : rec.calls)
+        if (c.kind == DRAWCALL_OUTLINE && static_cast<int>(c.sx) == empty.x && static_cast<int>(c.w) == empty.w)
+            framed = true;
+    EXPECT_TRUE(framed) << "the frame is drawn";
+    EXPECT_EQ(b.spaceInfoBox.GetRects().size(), 1u);
 }
 
 // T closes and opens the tile box; on each press the box plays its short resize from where it

@@ -95,10 +95,9 @@ protected:
     DrawRecorder rec;
 };
 
-// Without a unit the box draws nothing at all, in the normal and in the compact (touch) layout:
-// an empty dark frame where the unit would stand tells the player nothing, and with the pad or
-// touch the player's turn starts with nothing selected.
-TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxDrawsNothing)
+// Without a unit the box keeps its place as an empty shaded frame (a slot-sized one in the compact
+// layout), and the layout check takes that frame for what it is rather than a fault.
+TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxIsAnEmptyFrameTheLayoutCheckAccepts)
 {
     PlayerTurnBattle();
     PawnBox box{g_ActiveLua};
@@ -108,7 +107,10 @@ TEST_F(PawnBoxDrawTest, WithoutAUnitTheBoxDrawsNothing)
             SetTouchInputMode();
         Draw(box);
         EXPECT_EQ(box.compact, touch);
-        EXPECT_TRUE(rec.calls.empty()) << rec.calls.size() << " calls, the first of kind " << rec.calls[0].kind;
+        EXPECT_EQ(Outline(box, 0, 0, 128, 128) != nullptr, !touch) << "the frame over the portrait's place";
+        EXPECT_EQ(Outline(box, 0, 45, 126, 86) != nullptr, touch) << "the slot-sized frame";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            ADD_FAILURE() << f.what << " " << f.detail;
     }
 }
 
