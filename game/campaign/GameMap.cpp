@@ -329,7 +329,7 @@ void GameMap::OfferPictureTutorials()
         bool due;
         Point anchor;
     } frontTips[] = {
-        {"Tutorial_Cores", squad.bank.cores > 0, topBarOffset + LuaGetImageLoc(*lua, "cores") + Point(20, 29)},
+        {"Tutorial_Cores", squad.bank.cores > 0, CoresTipAnchor()},
         {"Tutorial_Weapon", squad.research.HasStoredKind(InventoryItem::KIND_WEAPON), tabs},
         {"Tutorial_Pilot", squad.research.HasStoredKind(InventoryItem::KIND_PILOT), tabs},
     };
@@ -639,6 +639,15 @@ Point GameMap::GetRewardTarget(int kind)
         return p;
     // The rewards fly to where the top bar stands now, slid in or out.
     return p + topBarOffset;
+}
+
+Point GameMap::CoresTipAnchor()
+{
+    const Point cores = LuaGetImageLoc(*lua, "cores");
+    // The icon stands left of the count and both are centred together, so the icon's place follows
+    // the count's width; before the bar's first frame the count's anchor is all there is.
+    const int x = squad.bank.coresIconX >= 0 ? squad.bank.coresIconX + squad.bank.coresIconW / 2 : cores.x;
+    return topBarOffset + Point(x, cores.y + 29);
 }
 
 int GameMap::GetReputation() { return squad.bank.reputation; }

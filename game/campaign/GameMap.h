@@ -154,6 +154,8 @@ public:
     void CheckEffect(Choice& choice) override;
     int GetValue(const std::string& name) override;
     Point GetRewardTarget(int kind) override;
+    // The point the core tip's arrow touches: under the top bar's core icon, where it is drawn now.
+    Point CoresTipAnchor();
     int GetReputation() override;
 
     // --- the windows between battles and the mission-end window (GameMapWindows.cpp)

@@ -164,8 +164,14 @@ void GameMap::Render()
             if (mapTipShown)
                 ClearTips();
         } else {
-            if (tips.front().GetText() == "Tutorial_Money")
+            // The top bar moves (the controller's layout widens it) and the core icon moves with its
+            // count: the tips on the bar follow it as drawn this frame.
+            if (tips.front().GetText() == "Tutorial_Money") {
                 tips.front().SetAnchor(topBarOffset.x + 75, topBarOffset.y + 45);
+            } else if (tips.front().GetText() == "Tutorial_Cores") {
+                const Point at = CoresTipAnchor();
+                tips.front().SetAnchor(at.x, at.y);
+            }
             tips.front().Render();
         }
         if (tutorialAnim.IsOpen())

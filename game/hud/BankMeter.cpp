@@ -60,6 +60,8 @@ void BankMeter::Render(int focus)
     const int coresRoom = 2 * std::min(coresAnchor.x - line1.x, line2.x - coresAnchor.x) - 8;
     Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite, repRoom);
     Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? kLit : kWhite, coresRoom);
+    coresIconX = c.x;
+    coresIconW = kCores.Get()->GetWidth();
     DrawPulse(coresPulse, kCores, c);
     DrawPulse(reputationPulse, kStars, r);
 

@@ -33,4 +33,9 @@ public:
     int repairs = 0;
     bool reputationHovered = false;
     bool coresHovered = false;
+    // Where the core icon was last drawn, in the bar's own coordinates (none before the first
+    // frame): the count beside it is centred with the icon, so the icon moves with the count's
+    // width, and what points at the icon asks here.
+    int coresIconX = -1;
+    int coresIconW = 0;
 };

@@ -359,14 +359,27 @@ void OnScreenRename::Render()
         }
     }
     const std::string shown = GetName();
-    DrawTextCentered(FONT_TITLE, L + 391, H + 20, shown, kWhite);
-    if (caretTimer.GetProgress() > 0.5f) {
-        float half = GetTextSizeForStyle(FONT_TITLE, kNoWrap, shown).x / 2.0f;
-        DrawLine(L + 391 + half, static_cast<float>(H + 15), L + 391 + half, static_cast<float>(H + 50), 2.0f, kGold);
+    const float half = GetTextSizeForStyle(FONT_TITLE, kNoWrap, shown).x / 2.0f;
+    int centre = L + 391;
+    // A full name of wide letters runs past the note's usual place: the note then stands after the
+    // caret, and where the header's frame leaves too little room for that the name steps left, so
+    // that name, caret and note stand side by side inside the frame.
+    const bool full = name.size() >= maxLength;
+    const int noteFont = FontControl::GetFontStyle(currentLanguage, "TooltipText");
+    const std::string note = full ? GetText("Gamepad_Max_Length") : std::string();
+    int noteX = L + 551;
+    if (full) {
+        const int noteW = static_cast<int>(std::ceil(GetTextSizeForStyle(noteFont, kNoWrap, note).x));
+        const int caretX = centre + static_cast<int>(std::ceil(half));
+        noteX = std::min(std::max(noteX, caretX + 10), L + 55 + 672 - 8 - noteW);
+        if (caretX + 10 > noteX)
+            centre -= caretX + 10 - noteX;
     }
-    if (name.size() >= maxLength)
-        DrawText(FontControl::GetFontStyle(currentLanguage, "TooltipText"), L + 551, H + 25, GetText("Gamepad_Max_Length"),
-                 kRefused);
+    DrawTextCentered(FONT_TITLE, centre, H + 20, shown, kWhite);
+    if (caretTimer.GetProgress() > 0.5f)
+        DrawLine(centre + half, static_cast<float>(H + 15), centre + half, static_cast<float>(H + 50), 2.0f, kGold);
+    if (full)
+        DrawText(noteFont, noteX, H + 25, note, kRefused);
     if (mech && !IsColourUnlocked(colour))
         DrawTooltipByKey(L + 737, H, "GenericColors");
     DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, COLOR_BLUE_DARK);
@@ -377,6 +390,7 @@ void OnScreenRename::Render()
     const int specialFont = FontSizedBy(keyFont, -3);
     const int variantFont = FontSizedBy(keyFont, -4);
     keyRects.assign(keys.size(), Rect2D());
+    int delLabelBottom = 0;
     int x = L, y = K;
     for (int k = 0; k < static_cast<int>(keys.size()); ++k) {
         int w = (k == KEY_SHIFT || k == KEY_ALT) ? 158 : (k == KEY_SPACE || k == KEY_ACCEPT) ? 314 : 80;
@@ -412,6 +426,8 @@ void OnScreenRename::Render()
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
         DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
+        if (k == KEY_DEL)
+            delLabelBottom = r.y + r.h / 2 - 10 + static_cast<int>(std::ceil(GetTextSizeForStyle(specialFont, kNoWrap, label).y));
         if (!alt && !key.variants.empty() && CanShowVariants()) {
             std::string v = Utf32ToUtf8(key.variants[0]);
             DrawTextCentered(variantFont, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
@@ -433,7 +449,11 @@ void OnScreenRename::Render()
     glyph(3, keyRects[KEY_SPACE].x + 100, keyRects[KEY_SPACE].y + 28);
     glyph(2, keyRects[KEY_ACCEPT].x + (currentLanguage == 17 ? 70 : 100), keyRects[KEY_ACCEPT].y + 28);
     glyph(17, keyRects[KEY_SHIFT].x + 35, keyRects[KEY_SHIFT].y + gy);
-    glyph(16, keyRects[KEY_DEL].x + 32, keyRects[KEY_DEL].y + 60);
+    // The tall delete key has no glyph room in its label: its trigger glyph stands under the word.
+    if (ImageData* g = GetGamepadGlyph(16)) {
+        const Rect2D& del = keyRects[KEY_DEL];
+        g->Render(del.x + del.w / 2 - 3 - g->GetWidth() / 2, std::max(del.y + 60, delLabelBottom + 6), false, kWhite);
+    }
     if (shift == 2)
         DrawImageAt("main_menus/lock.png", keyRects[KEY_SHIFT].x + 130, keyRects[KEY_SHIFT].y + 27, kWhite);
     GamepadHintList hints;

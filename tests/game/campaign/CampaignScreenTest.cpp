@@ -1970,6 +1970,55 @@ TEST_F(CampaignScreenTest, TheBattlesObjectiveBoxListsTheMissionsObjective)
     EXPECT_TRUE(listed) << objective;
 }
 
+// The core tip's arrow touches the core icon as the top bar draws it: the icon sits left of its
+// count and moves with the count's width, and the controller's layout widens the bar and moves it
+// all; the tip follows in each, with one core and with a four-digit purse.
+TEST_F(CampaignScreenTest, TheCoreTipPointsAtTheCoreIconInEitherLayout)
+{
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->tutorials = {"Tutorial_IslandNewGame", "Tutorial_Combat", "Tutorial_Rewards", "Tutorial_Final",
+                          "Tutorial_PowerGrid", "Tutorial_Money"};
+    EnterFirstIsland();
+    map->squad.bank.cores = 1;
+    Frames(2);
+    ASSERT_EQ(map->tips.size(), 1u);
+    ASSERT_EQ(map->tips.front().GetText(), "Tutorial_Cores");
+    // The first drawn image of the name high on the screen, as (left, right, bottom).
+    auto drawn = [this](const std::string& image, float& l, float& r, float& b) {
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image == image && c.sy < 200.0f) {
+                l = c.sx, r = c.ex, b = c.ey;
+                return true;
+            }
+        return false;
+    };
+    std::vector<float> icons;
+    for (bool pad : {false, true})
+        for (int cores : {1, 1234}) {
+            if (pad)
+                SetGamepadInputMode();
+            else
+                ResetInputMode();
+            map->squad.bank.cores = cores;
+            for (int i = 0; i < 6; ++i)
+                Frames(1);
+            Record();
+            SCOPED_TRACE(std::string(pad ? "pad" : "mouse") + ", cores " + std::to_string(cores));
+            float il = 0, ir = 0, ib = 0, al = 0, ar = 0, ab = 0;
+            ASSERT_TRUE(drawn("ui/strategy/icon_cores.png", il, ir, ib));
+            ASSERT_TRUE(drawn("ui/tip_arrow_vertical.png", al, ar, ab)) << "the tip hangs under the bar";
+            const float icon = (il + ir) / 2, arrow = (al + ar) / 2;
+            EXPECT_NEAR(arrow, icon, 2.0f) << "the arrow at " << arrow << ", the icon from " << il << " to " << ir;
+            icons.push_back(icon);
+        }
+    ResetInputMode();
+    // The cases moved the icon: the pad's bar and the wide count each put it elsewhere.
+    EXPECT_NE(icons[0], icons[1]);
+    EXPECT_NE(icons[0], icons[2]);
+}
+
 // The map's front tips, once each per profile: the core tip at the core counter stays (a click on
 // it does not close it) until the upgrade screen opens; the weapon and pilot tips, once the
 // storage holds one, close on their button and leave the tip list. None shows in the world view's

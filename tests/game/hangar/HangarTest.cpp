@@ -13,6 +13,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Settings.h"
+#include "Utilities/LayoutCheck.h"
 #include "engine/core/TextUtil.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/script/GlobalLuaCall.h"
@@ -409,6 +410,59 @@ TEST_F(HangarTest, OnScreenKeyboardTypesWholeCharactersWithinTheLimit)
     EXPECT_EQ(kb.selectedKey, 37);
     kb.ControllerButton(1, 2);
     EXPECT_TRUE(kb.accepted);
+}
+
+// The keyboard's header and its tall delete key keep their texts clear: a full name of the widest
+// letters, its caret and the note that it is full stand side by side, and the delete key's trigger
+// glyph stands under its word, in each glyph set; the layout check finds nothing over the frame.
+TEST_F(HangarTest, TheOnScreenKeyboardsFullNoteAndDeleteGlyphStandClearOfTheirTexts)
+{
+    auto overlap = [](float l1, float t1, float r1, float b1, float l2, float t2, float r2, float b2) {
+        return std::min(r1, r2) - std::max(l1, l2) > 1.0f && std::min(b1, b2) - std::max(t1, t2) > 1.0f;
+    };
+    for (int set : {0, 1, 2})
+        for (const char* full : {"WWWWWWWWWWWWWW", "Ann"}) {
+            SetSetting("gamepad_image", set);
+            OnScreenRename kb{g_ActiveLua};
+            kb.OpenWithName(full, nullptr);
+            // The caret shows in the second half of its blink.
+            kb.caretTimer.time = kb.caretTimer.duration * 0.75f;
+            Draw(kb);
+            const std::string state = std::string(full) + ", glyph set " + std::to_string(set);
+            SCOPED_TRACE(state);
+            const DrawCall* name = rec.FindText(full);
+            const DrawCall* note = rec.FindText(GetText("Gamepad_Max_Length"));
+            const DrawCall* del = rec.FindText(GetText("Gamepad_Del"));
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(del, nullptr);
+            ASSERT_EQ(note != nullptr, std::string(full).size() == 14) << "the note shows for a full name only";
+            if (note) {
+                EXPECT_FALSE(overlap(name->bx, name->by, name->bx + name->w, name->by + name->h, note->bx, note->by,
+                                     note->bx + note->w, note->by + note->h))
+                    << "the name ends at " << name->bx + name->w << ", the note starts at " << note->bx;
+                for (const DrawCall& c : rec.calls) {
+                    if (c.kind == DRAWCALL_LINE && std::fabs(c.ex - c.sx) < 1.0f && c.sy < del->by) {
+                        EXPECT_FALSE(overlap(c.sx - 1, std::min(c.sy, c.ey), c.sx + 1, std::max(c.sy, c.ey), note->bx,
+                                             note->by, note->bx + note->w, note->by + note->h))
+                            << "the caret at " << c.sx << " and the note from " << note->bx;
+                    }
+                }
+            }
+            // The trigger glyph on the delete key: the image drawn inside the key's rectangle.
+            const Rect2D key = kb.keyRects[37];
+            bool glyph = false;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.find("gamepad/") != std::string::npos && c.sx >= key.x &&
+                    c.ex <= key.x + key.w && c.sy >= key.y && c.ey <= key.y + key.h) {
+                    glyph = true;
+                    EXPECT_FALSE(overlap(c.sx, c.sy, c.ex, c.ey, del->bx, del->by, del->bx + del->w, del->by + del->h))
+                        << c.image << " from " << c.sy << " to " << c.ey << " and the word from " << del->by << " to "
+                        << del->by + del->h;
+                }
+            EXPECT_TRUE(glyph) << "the delete key shows its trigger";
+            EXPECT_EQ(DescribeLayoutFaults(ScreenLayoutFaults(rec, ScreenLayoutOptions()), state), "");
+        }
+    SetSetting("gamepad_image", 0);
 }
 
 TEST_F(HangarTest, ATextBoxFrameClosedBackwardsIsAZeroLengthLine)

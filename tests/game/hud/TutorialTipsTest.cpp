@@ -2,7 +2,12 @@
 // pair; the tip box's text, arrow and dismissal; the tutorial slideshow's pages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <vector>
 
 #include "Utilities/DrawRecorder.h"
@@ -21,6 +26,7 @@
 #include "engine/core/Language.h"
 #include "engine/ui/Localization.h"
 #include "support/LogCapture.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -276,6 +282,64 @@ TEST_F(TipTextsTest, ATipWithoutATitleShowsNoneAndLogsNoMissingText)
         }
     }
     SetLanguage(1);
+}
+
+// With a controller a tip may show its own wording naming the pad's button ("_Gamepad"). Every tip
+// id the program's code or the sample scripts name is built as the controller shows it, in every
+// language the sample ships: no such variant may be missing, or the controller player reads the
+// raw id (the English table) or another language's text.
+TEST_F(TipTextsTest, EveryTipsControllerWordingIsGivenInEveryLanguage)
+{
+    namespace fs = std::filesystem;
+    const fs::path content = test_paths::kContentDir;
+    const std::regex literal("[\"'](Tutorial_[A-Za-z0-9]+)[\"']");
+    std::set<std::string> ids;
+    for (const auto& [folder, extension] : {std::pair<fs::path, std::string>{content.parent_path() / "game", ".cpp"},
+                                            {content / "scripts", ".lua"}})
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file() && entry.path().extension() == extension) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                const std::string source = text.str();
+                for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it)
+                    ids.insert((*it)[1].str());
+            }
+    for (const char* known : {"Tutorial_Cores2", "Tutorial_Cores3", "Tutorial_CombatEnd", "Tutorial_CombatMove"})
+        ASSERT_EQ(ids.count(known), 1u) << known << " was not collected";
+
+    const int languages[] = {1, LANGUAGE_CHINESE_SIMPLIFIED, LANGUAGE_CHINESE_TRADITIONAL, LANGUAGE_JAPANESE,
+                             LANGUAGE_KOREAN, LANGUAGE_THAI, LANGUAGE_ARABIC};
+    SetGamepadInputMode();
+    std::string missing;
+    for (int language : languages) {
+        SetLanguage(language);
+        for (const std::string& id : ids) {
+            TipWindow window(g_ActiveLua, false, Point(600, 300), id, Point(-1, -1));
+            test_support::LogCapture logged;
+            window.BuildText();
+            const std::string log = logged.Take();
+            for (size_t at = log.find("Text not found: "); at != std::string::npos;
+                 at = log.find("Text not found: ", at + 1)) {
+                const std::string line = log.substr(at, log.find('\n', at) - at);
+                if (line.find("_Gamepad_") != std::string::npos)
+                    missing += "\n  " + line + " (tip " + id + ", language " + std::to_string(language) + ")";
+            }
+            if (window.body.find("_Gamepad_") != std::string::npos)
+                missing += "\n  " + id + " shows " + window.body;
+        }
+    }
+    ResetInputMode();
+    SetLanguage(1);
+    EXPECT_EQ(missing, "") << "controller tips without their text:" << missing;
+
+    // The upgrade screen's core tip names the button that installs a core, in the controller's wording.
+    SetGamepadInputMode();
+    TipWindow cores(g_ActiveLua, false, Point(600, 300), "Tutorial_Cores2", Point(-1, -1));
+    cores.BuildText();
+    ResetInputMode();
+    EXPECT_NE(cores.body.find(GetGamepadButtonLetter(3)), std::string::npos) << cores.body;
+    EXPECT_FALSE(cores.title.empty());
 }
 
 TEST(TutorialAnimTest, PageZeroMakesTheDemonstrationsOnceAndTheAButtonCloses)
