@@ -565,8 +565,9 @@ void Board::MarkQueuedShots()
 // back to the definition's, so the battle sets it every frame before the board is drawn.
 // STAND-IN: the border's corner pieces ("top_L", "top_R") should also take an enemy-turn look
 // here, a switch between a first and a second picture on the pieces that carry the state flag
-// (LavaTile::stateFlag and firstImage, which nothing reads yet). Nothing says yet which pictures
-// those are or where the flag is raised, so no piece carries it and the switch draws nothing.
+// (LavaTile::stateFlag and firstImage, which nothing reads yet): the corner pieces would carry the
+// flag in the enemies' phases, but nothing names the second picture's file (only "bg_tile_<id>.png"
+// and its cracked "_c.png" exist), so no piece carries it and the switch draws nothing.
 void Board::SetCaveTileState(bool first)
 {
     for (LavaTile& tile : caveTiles) {
