@@ -293,6 +293,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         builtIn = true;
         // Styles resolved against the fonts as they were are worked out again.
         Fonts().resolved.clear();
+        ForgetFontSizes();
         if (FilledAgainLater(name, slot.id))
             continue;
         Font& font = Fonts().fonts[slot.id];
@@ -509,6 +510,7 @@ void FontControl::ReleaseAll()
         entry.second.Release();
     Fonts().fonts.clear();
     Fonts().resolved.clear();
+    ForgetFontSizes();
 }
 
 void FontControl::Reset()

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -73,7 +74,8 @@ DrawnHeight GetDrawnHeight(int id)
     return height;
 }
 
-int FontSizedBy(int id, int points)
+namespace {
+int MeasureFontSizedBy(int id, int points)
 {
     if (points == 0 || id >= 100)
         return id;
@@ -113,6 +115,27 @@ int FontSizedBy(int id, int points)
     }
     return best;
 }
+
+// Drawing paths ask every frame; the answer changes only when the built-in fonts do.
+std::map<std::pair<int, int>, int>& SizedFonts()
+{
+    static std::map<std::pair<int, int>, int> sized;
+    return sized;
+}
+}  // namespace
+
+int FontSizedBy(int id, int points)
+{
+    const auto key = std::make_pair(id, points);
+    auto known = SizedFonts().find(key);
+    if (known != SizedFonts().end())
+        return known->second;
+    const int font = MeasureFontSizedBy(id, points);
+    SizedFonts()[key] = font;
+    return font;
+}
+
+void ForgetFontSizes() { SizedFonts().clear(); }
 
 int ClassicFontForSize(int size)
 {

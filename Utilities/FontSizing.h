@@ -24,6 +24,8 @@ DrawnHeight GetDrawnHeight(int id);
 // - a face loaded on demand moves within its own sizes (one id per point);
 // - a language's bitmap font stays as it is.
 int FontSizedBy(int id, int points);
+// Forgets the answers kept for FontSizedBy: called when the built-in fonts change.
+void ForgetFontSizes();
 // The built-in font for a size that a text style may name: the size itself when it is a loaded
 // font, else the font that the nearest loaded id below it (above, when none is below) becomes
 // when sized by the difference. Sizes stand as given while no built-in text font is loaded.

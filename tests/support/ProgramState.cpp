@@ -5,6 +5,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontSizing.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/GlStateReset.h"
 #include "Utilities/ResourceArchive.h"
@@ -149,6 +150,7 @@ void ResetProgramState()
     ResetInputMode();
     ResetGamepadState();
     TextBox::ResetInput();
+    ForgetFontSizes();
     ResetLastShakeRumble();
     ResetUiSoundLog();
     // The settings' defaults; the run's active mutations live in the same store and stay through
