@@ -25,6 +25,7 @@
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
@@ -383,6 +384,35 @@ void MainMenu::Render()
         ending.Render();
         return;
     }
+    // The hangar is asked before this frame's title runs: the title may open it (at no opacity yet).
+    const bool hangarCovers = hangar.CoversWindow();
+    DrawScreenStack({
+        {true, true, [this] { RenderTitle(); }},
+        {true, hangarCovers,
+         [this] {
+             hangar.Render();
+             SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
+         }},
+        // The title's windows dim what they open over; none covers it.
+        {true, false,
+         [this] {
+             RenderOpenChildren(children);
+             if (!selector.open)
+                 selector.RenderSaveWarning();
+         }},
+    });
+}
+
+bool MainMenu::CoversWindow() const
+{
+    // The landscape's sky fills the screen before anything else of the title. The summary stands
+    // over the finished campaign and the ending draws a picture of its own (the developer word
+    // "final" starts it in this frame's drawing).
+    return !IsGameOverShown() && !ending.active && !Console::IsCommand("final");
+}
+
+void MainMenu::RenderTitle()
+{
     stepTimer.Update();
     fadeOutTimer.Update();
     if (!stepTimer.running && slideIndex < BUTTON_COUNT && columnTimer.GetProgress() > 0.0f) {
@@ -442,11 +472,6 @@ void MainMenu::Render()
     if (!sliding && !hangar.IsOpen() && slideOut && !radio.IsBusy() && slideIndex >= BUTTON_COUNT)
         OpenHangar();
     DrawFooter();
-    hangar.Render();
-    SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
-    RenderOpenChildren(children);
-    if (!selector.open)
-        selector.RenderSaveWarning();
 }
 
 void MainMenu::DrawFooter()

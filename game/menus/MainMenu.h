@@ -42,6 +42,9 @@ public:
     void Reset(bool victory);
     void Update();
     void Render();
+    // The title paints the whole window opaquely this frame (its sky comes first), so that nothing
+    // drawn under it shows; not while the summary or the ending stands in its place.
+    bool CoversWindow() const;
     // Input for the title screen; true when it was taken.
     bool MouseMove(int x, int y);
     bool MouseButton(int action, int button);
@@ -79,6 +82,8 @@ public:
     void BeginNewGame();
     void OpenHangar();
     void RenderSlideIn();
+    // The title itself under the hangar and the windows: landscape, title, buttons, radio, footer.
+    void RenderTitle();
     // The version line and the legal notice at the foot of the screen.
     void DrawFooter();
 
