@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ConfirmBox.h"
@@ -103,6 +104,8 @@ public:
     bool imagesLoaded = false;
     Point anchor = Point(-1, -1);
     int backgroundScale = 1;
+    // The sky and the landscape once slid in, kept as one picture of the screen.
+    LayerCache landscape;
     int highlighted = -1;
     Hangar hangar;
     ProfileSelector selector;
