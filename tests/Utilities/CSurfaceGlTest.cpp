@@ -816,14 +816,15 @@ std::vector<uint8_t> DrawCoveredFrame(const TextureRecord& a, const TextureRecor
 {
     BeginFrame(nullptr, false);
     GL_BlitImageCommon(&a, false, 1200, 650, 40, 40, 0, 1, 1, 1, 1, false);
-    auto busy = [&](float shift) {
+    // Each screen masks with a stencil bit of its own, as the program's screens do.
+    auto busy = [&](float shift, int bit) {
         PushMatrix();
         Translate(shift, 30, 0);
         PushScissor(0, 0, 900, 600, true);
         PushStencilMode();
-        SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
+        SetStencilMode(STENCIL_WRITE, bit, bit, STENCIL_ALWAYS);
         GL_BlitImageCommon(&b, false, 100, 100, 300, 200, 0, 1, 1, 1, 1, false);
-        SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
+        SetStencilMode(STENCIL_TEST, bit, bit, STENCIL_EQUAL);
         GL_BlitImageCommon(&a, false, 50, 50, 500, 400, 0, 1, 1, 1, 0.7f, false);
         PopStencilMode();
         DrawRect(20, 400, 300, 100, GL_Color(200, 40, 40, 0.6f));
@@ -837,12 +838,12 @@ std::vector<uint8_t> DrawCoveredFrame(const TextureRecord& a, const TextureRecor
         {true, true,
          [&] {
              cache.Draw("under", [&] { GL_BlitImageCommon(&b, false, 0, 0, 1280, 720, 0, 1, 1, 1, 1, false); });
-             busy(0);
+             busy(0, 2);
          }},
         {true, true,
          [&] {
              DrawRect(0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(9, 7, 8, 1));
-             busy(120);
+             busy(120, 4);
          }},
         {true, false, [] { DrawRect(300, 300, 400, 200, GL_Color(255, 255, 255, 0.4f)); }},
     });
