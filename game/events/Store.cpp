@@ -753,6 +753,7 @@ void CorpStore::GamepadInput(int action, int button)
             cursorList = list;
             ClampGamepadCursor(column);
         }
+        LogGamepadCursor();
         return;
     }
     case 21:
@@ -764,8 +765,16 @@ void CorpStore::GamepadInput(int action, int button)
                    stock[static_cast<size_t>(cursorIndex)].effect.stock == 0)
                 cursorIndex += step;
         ClampGamepadCursor(-1);
+        LogGamepadCursor();
         return;
     }
     default: return;
     }
+}
+
+void CorpStore::LogGamepadCursor() const
+{
+    // Where a press of the d-pad left the cursor, as the player sees it: a tester reads it.
+    static const char* const kLists[] = {"the stock", "the weapons for sale", "the pilots for sale"};
+    Log("Store: the cursor stands on %s, entry %d\n", kLists[std::clamp(cursorList, 0, 2)], cursorIndex);
 }
