@@ -62,8 +62,6 @@ public:
     StoreItem* GetGamepadItem();
     bool HasEntries(int list) const;
     void ClampGamepadCursor(int column);
-    // Logs where the controller's cursor stands (after each move of the d-pad).
-    void LogGamepadCursor() const;
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);
     // The touch overlay and the tooltips, drawn after every other window.
