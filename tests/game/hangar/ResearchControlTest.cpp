@@ -516,6 +516,89 @@ TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
     EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
 }
 
+// A finger that drags an item and lifts leaves nothing under it: the program keeps the finger's
+// last place as the pointer, and the item there stayed hovered, its tooltip and the drop outlines
+// drawn with no finger down. Both drops are walked: a stored weapon onto the mech, the mech's
+// weapon into the storage.
+TEST_F(UpgradeInputTest, AFingerLiftedAfterADragLeavesNoTooltipOrDropOutlines)
+{
+    // The storage stands inside the window, below the weapon slots.
+    Run(R"(
+        local loc, box = GetImageLoc, GetBox
+        local A = { upgrade_armory0 = Point(610, 430), upgrade_armory1 = Point(740, 430), upgrade_armory2 = Point(870, 430) }
+        function GetImageLoc(n) if A[n] then return A[n] end return loc(n) end
+        function GetBox(n) if n == "upgrade_armory" then return Rect2D(600, 400, 400, 140) end return box(n) end
+    )");
+    ResourceControl::ReloadLayoutData();
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    screen->AddWeapon("Science_Lobber");
+    screen->storageView = ResearchControl::kFirstStored;
+    Frame();
+    ASSERT_EQ(screen->GetStoredCount(), 1);
+    auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
+    // The program's frame: the pointer it keeps is handed to the screen, which is then drawn.
+    auto loopFrame = [this](DrawRecorder& rec) {
+        const Point p = GetMousePosition();
+        screen->MouseMove(p.x, p.y);
+        screen->slideTracker.Stop();
+        screen->Update();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    };
+    auto drag = [&](const Point& from, const Point& to) {
+        SetMousePosition(from);
+        screen->TouchEvent(1, from.x, from.y);
+        DrawRecorder rec;
+        loopFrame(rec);
+        for (int step = 1; step <= 4; ++step) {
+            const Point p(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+            SetMousePosition(p);
+            screen->MouseMove(p.x, p.y);
+            loopFrame(rec);
+        }
+        ASSERT_TRUE(screen->IsDragging()) << "the finger did not drag the item";
+        screen->TouchEvent(2, to.x, to.y);
+    };
+    // Where each drop lands: the mech's empty second slot, then the storage's first place.
+    struct Case {
+        const char* what;
+        std::function<Point()> from;
+        std::function<Point()> to;
+        std::function<bool()> landed;
+    };
+    std::shared_ptr<Skill> carried = screen->items[3]->GetWeapon();
+    ASSERT_TRUE(carried);
+    ASSERT_FALSE(screen->items[1]->GetWeapon()) << "the mech's second slot is taken";
+    const Case cases[] = {
+        {"a stored weapon onto the mech's empty slot", [&] { return centre(screen->items[3]->GetRect()); },
+         [&] { return centre(screen->items[1]->GetRect()); }, [&] { return screen->items[1]->GetWeapon() == carried; }},
+        {"the mech's weapon into the storage, where it lands under the finger",
+         [&] { return centre(screen->items[1]->GetRect()); }, [&] { return Point(671, 471); },
+         [&] { return screen->GetStoredCount() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.from(), c.to());
+        ASSERT_TRUE(c.landed()) << "the drop did not land";
+        // Two frames as the program steps them after the lift, and one with the pointer away,
+        // which shows what the screen draws with nothing under a finger.
+        DrawRecorder kept;
+        kept.texts = true;
+        loopFrame(kept);
+        kept.Clear();
+        loopFrame(kept);
+        for (size_t i = 0; i < screen->items.size(); ++i)
+            EXPECT_FALSE(screen->items[i]->IsHovered()) << "item " << i << " is still under the lifted finger";
+        SetMousePosition(Point(-1, -1));
+        DrawRecorder away;
+        away.texts = true;
+        loopFrame(away);
+        EXPECT_EQ(kept.Texts(), away.Texts()) << "a tooltip stays up after the lift";
+        EXPECT_EQ(kept.Size(), away.Size()) << "drop outlines or a tooltip stay drawn after the lift";
+    }
+}
+
 // With the mouse a power toggle acts on the release over the toggle that was pressed: a press
 // elsewhere (a tip it closes, the empty panel) released over it, or a press on it dragged off,
 // changes nothing; a click on it powers it.
