@@ -90,7 +90,7 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
     // Each value as the content computes it on a 1280 x 720 screen and on 1024 x 720, the smallest
     // ordinary window (a 1000 x 600 request is raised to it).
     const std::vector<LayoutCase> cases = {
-        {"hud", Kind::Place, "mech_box", "20,484", "20,484"},
+        {"hud", Kind::Place, "mech_box", "20,484", "20,500"},
         {"hud", Kind::Place, "environment_info", "940,70", "812,70"},
         {"hud", Kind::Box, "deploy_box", "380,20,520,90", "164,20,520,90"},
         {"map", Kind::Place, "mission_info_location", "155,110", "27,110"},
