@@ -727,16 +727,19 @@ void PawnBox::DrawSlots(int x, int top)
         x += kSlotW + SlotGap();
     }
     if (touchArmed) {
+        // The labels at size 18 are fitted to the button's width less a margin on each side (the
+        // large title face made "Disarm" wider than its button).
+        const int labelRoom = kSlotW - 16;
         disarmButton.hitRect = Rect2D(x, top, kSlotW, kSlotH);
         disarmButton.SetText("Button_Disarm_Touch_Shot");
-        disarmButton.SetFont(FONT_TITLE);
+        disarmButton.SetFont(FitFontSize(FONT_TITLE, GetText("Button_Disarm_Touch_Shot"), labelRoom));
         disarmButton.Render();
         confirmButton.hitRect = Rect2D(x + kSlotW + 15, top, kSlotW, kSlotH);
         std::shared_ptr<Skill> armed = unit->GetSkill(unit->GetArmedWeapon());
         confirmButton.SetEnabled(confirmEnabled);
         if (confirmEnabled) {
             confirmButton.SetText("Button_Confirm_Touch_Shot");
-            confirmButton.SetFont(FONT_TITLE);
+            confirmButton.SetFont(FitFontSize(FONT_TITLE, GetText("Button_Confirm_Touch_Shot"), labelRoom));
         } else {
             confirmButton.SetText(armed && armed->IsTwoClick() && armed->HasFirstClick() ? "Button_Select2_Touch_Shot"
                                                                                          : "Button_Select_Touch_Shot");
