@@ -229,7 +229,8 @@ bool ResourceControl::Preload(CEvent* handler)
     Log("Opening the resource file... \n");
 
     ResourceArchive archive;
-    if (!archive.Open(GetResourceArchivePath()))
+    const std::string archivePath = GetResourceArchivePath();
+    if (!archive.Open(archivePath))
         return false;
     Log("Resource file accessed... \n");
     r.entriesTotal = static_cast<int>(std::min<uint32_t>(archive.GetCount(), INT_MAX));
@@ -279,9 +280,10 @@ bool ResourceControl::Preload(CEvent* handler)
                     Log("Completed image loading...%s\n", name.c_str());
                 firstImage = false;
             } else if (name.compare(0, 6, "fonts/") == 0) {
-                std::unique_ptr<char[]> data = archive.ReadData(header, false);
+                uint32_t size = 0;
+                std::unique_ptr<char[]> data = ReadFontEntryHead(archive, header, size);
                 if (data)
-                    HandFontToRegistry(name, data.get(), header.size, 1.0f);
+                    HandFontToRegistry(name, data.get(), size, 1.0f, archivePath, header);
             }
         }
 

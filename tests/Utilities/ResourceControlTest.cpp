@@ -4,6 +4,7 @@
 #include <map>
 #include <stb_image_write.h>
 
+#include "Utilities/FontControl.h"
 #include "Utilities/FreeType.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Language.h"
 #include "support/TestHome.h"
 #include "tools/artgen/Canvas.h"
+#include "tools/fontgen/lib/FontFileWriter.h"
 #include "tools/respack/ResourcePacker.h"
 #include "support/LogCapture.h"
 
@@ -311,6 +313,41 @@ TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
     EXPECT_EQ(log.find("Testing first image img/early"), std::string::npos);
     EXPECT_NE(log.find("Resource Preload: "), std::string::npos);
     EXPECT_GE(frames, 1);
+}
+
+// The preload hands the bitmap fonts over without reading their glyphs and pages: a start makes
+// no font page for a script its texts do not use, and the page is made when a text asks.
+TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForThem)
+{
+    fontgen::FontFileSpec spec;
+    fontgen::GlyphRecord glyph;
+    glyph.code = 'A';
+    glyph.width = 5;
+    glyph.height = 7;
+    spec.glyphs = {glyph};
+    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    const std::string file(bytes.begin(), bytes.end());
+    currentLanguage = 1;
+    FontControl::Reset();
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"fonts/zh-Hans/black_12.font", file},
+                {"fonts/zh-Hans/black_24.font", file},
+                {"fonts/jp/NotoSans_16.font", file}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_NE(log.find("Fonts memory usage: 0 MB\n"), std::string::npos) << log;
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    EXPECT_TRUE(IsFontWaitingForUse(205));
+    EXPECT_FALSE(FontControl::HasFont(109));  // another script's size 24 is not kept at all
+
+    const Font& font = FontControl::GetFont(205, 1);
+    ASSERT_EQ(font.textures.size(), 1u);
+    EXPECT_EQ(s_FontTextureMemoryUsage, 16 * 16 * 2);
+    EXPECT_EQ(font.language, 10);
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    FontControl::Reset();
 }
 
 TEST_F(ResourceControlTest, DamagedCursorPicturesCostOnlyThatCursor)
