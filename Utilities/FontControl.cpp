@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
+#include <map>
 #include <memory>
+#include <system_error>
 #include <iterator>
 #include <unordered_set>
 
@@ -16,6 +19,7 @@
 
 #include "Utilities/BitmapFont.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontRaster.h"
 #include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
@@ -68,6 +72,10 @@ struct FontState {
     std::unordered_map<std::string, int> resolved;
     // Bitmap fonts handed over from the archive and not read yet, by id: where each file lies.
     std::unordered_map<int, ArchivedFont> waiting;
+    // While the preload runs (a batch is open), the built-in TrueType fonts are rasterised on
+    // threads of their own as their files come, by id.
+    bool batchOpen = false;
+    std::map<int, std::future<RasterisedFace>> rasterising;
     CharSets sets;
 };
 
@@ -144,9 +152,12 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+void FinishRasterising(int id);
+
 void ReleaseEntry(int id)
 {
     Fonts().waiting.erase(id);
+    FinishRasterising(id);
     auto it = Fonts().fonts.find(id);
     if (it != Fonts().fonts.end()) {
         it->second.Release();
@@ -304,11 +315,62 @@ void ReadArchivedFont(int id)
     ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot);
 }
 
-// The font of an id as drawing finds it: a noted bitmap font is read now.
+// Waits for the id's rasterisation, if one runs, and places it into the font (main thread: the
+// pages become textures). A rasterisation that failed leaves the font empty, reported.
+void FinishRasterising(int id)
+{
+    auto it = Fonts().rasterising.find(id);
+    if (it == Fonts().rasterising.end())
+        return;
+    std::future<RasterisedFace> job = std::move(it->second);
+    Fonts().rasterising.erase(it);
+    Font& font = Fonts().fonts[id];
+    try {
+        PlaceRasterisedFace(job.get(), font);
+    } catch (const std::exception& e) {
+        Log("Error: font %s could not be rasterised (%s)\n", font.name.c_str(), e.what());
+        const std::string name = font.name;
+        font.Release();
+        font.name = name;
+    }
+}
+
+// Rasterises a built-in TrueType font on a thread of its own; the font's entry stands at once
+// with its name and size, and is filled when the preload ends or a text first asks for it. The
+// thread has its own copy of the file and of the characters. Without a thread the font is
+// rasterised here and now.
+void StartRasterising(int id, const std::shared_ptr<const std::string>& file, const std::string& name,
+                      int pointSize, int stroke)
+{
+    FinishRasterising(id);
+    Font& font = Fonts().fonts[id];
+    font.Release();
+    font.name = name;
+    font.size = static_cast<float>(pointSize);
+    font.yOffset = 0.0f;
+    font.language = 0;
+    font.scale = 1.0f;
+    auto characters = std::make_shared<const CharSet>(LatinCharSet());
+    TrueTypeRequest request = MakeTrueTypeRequest(name, reinterpret_cast<const uint8_t*>(file->data()), file->size(),
+                                                  pointSize, stroke, *characters, 1.0f);
+    try {
+        Fonts().rasterising[id] = std::async(std::launch::async, [request, file, characters] {
+            return RasteriseTrueTypeFont(request);
+        });
+    } catch (const std::system_error&) {
+        LoadTrueTypeFont(font, name, reinterpret_cast<const uint8_t*>(file->data()), file->size(), pointSize, stroke,
+                         *characters, 1.0f);
+    }
+}
+
+// The font of an id as drawing finds it: a noted bitmap font is read now, a font still being
+// rasterised is waited for.
 Font& FontEntry(int id)
 {
     if (!Fonts().waiting.empty() && Fonts().waiting.count(id) != 0)
         ReadArchivedFont(id);
+    if (!Fonts().rasterising.empty())
+        FinishRasterising(id);
     return Fonts().fonts[id];
 }
 
@@ -388,6 +450,15 @@ void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t siz
 
 bool IsFontWaitingForUse(int id) { return Fonts().waiting.count(id) != 0; }
 
+void BeginFontBatch() { Fonts().batchOpen = true; }
+
+void FinishFontBatch()
+{
+    Fonts().batchOpen = false;
+    while (!Fonts().rasterising.empty())
+        FinishRasterising(Fonts().rasterising.begin()->first);
+}
+
 namespace {
 int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
                  const ResourceEntryHeader* entry)
@@ -413,6 +484,7 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
         Log("Loading font %s (Scale: %.1fx)\n", name.c_str(), scale);
 
     bool builtIn = false;
+    std::shared_ptr<const std::string> file;
     for (const TrueTypeSlot& slot : kTrueTypeFonts) {
         if (name != slot.file)
             continue;
@@ -422,6 +494,13 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
         ForgetFontSizes();
         if (FilledAgainLater(name, slot.id))
             continue;
+        if (Fonts().batchOpen) {
+            if (!file)
+                file = std::make_shared<const std::string>(bytes ? std::string(bytes, size) : std::string());
+            StartRasterising(slot.id, file, name, slot.pointSize, slot.stroke);
+            continue;
+        }
+        FinishRasterising(slot.id);
         Font& font = Fonts().fonts[slot.id];
         LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
     }
@@ -631,6 +710,7 @@ void FontControl::ClearStyleCache()
 
 void FontControl::ReleaseAll()
 {
+    FinishFontBatch();
     for (auto& entry : Fonts().fonts)
         entry.second.Release();
     Fonts().fonts.clear();

@@ -79,6 +79,11 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
 // asks for it; the others are read now.
 void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale,
                         const std::string& archive, const ResourceEntryHeader& entry);
+// While a batch is open (the preload), the built-in TrueType fonts handed over are rasterised on
+// threads of their own; a text that asks for one waits for it, and finishing the batch places
+// them all (their pages become textures on the calling thread, which holds the GL context).
+void BeginFontBatch();
+void FinishFontBatch();
 // True while a bitmap font handed over from the archive has not been asked for yet (not read).
 bool IsFontWaitingForUse(int id);
 // The bytes of a font entry that the font registry needs when it is handed over: of a bitmap font

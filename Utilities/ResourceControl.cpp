@@ -247,6 +247,8 @@ bool ResourceControl::Preload(CEvent* handler)
         if (archive.ReadHeader(i, header, true) && header.name.compare(0, 6, "fonts/") == 0)
             fontOrder.push_back(header.name);
     SetPreloadFontOrder(std::move(fontOrder));
+    // The built-in fonts are rasterised on other cores while the pictures load here.
+    BeginFontBatch();
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         ++r.entriesLoaded;
         if (archive.ReadHeader(i, header)) {
@@ -308,6 +310,7 @@ bool ResourceControl::Preload(CEvent* handler)
         }
         // A termination signal ends the load like the window's close button.
         if (quit || g_bTerminateRequested) {
+            FinishFontBatch();
             SetPreloadFontOrder({});
             r.loadingLogOn = false;
             return false;
@@ -315,6 +318,7 @@ bool ResourceControl::Preload(CEvent* handler)
         GetGameServices().UpdateOverlay();
     }
     archive.Close();
+    FinishFontBatch();
     SetPreloadFontOrder({});
     r.loadingLogOn = false;
     Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);

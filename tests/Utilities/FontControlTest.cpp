@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceArchive.h"
@@ -518,6 +519,41 @@ TEST_F(FontControlTest, ANotedFontFollowsItsArchiveOrStaysBlank)
     EXPECT_NE(logged.Take().find("FNT signature not found\n"), std::string::npos);
     EXPECT_FALSE(IsFontWaitingForUse(202));
     EXPECT_TRUE(FontControl::GetFont(202, 1).IsEmpty());
+}
+
+// While the preload runs, the built-in fonts are rasterised on threads of their own: a text that
+// asks for one meanwhile waits for it, and each comes out as the font rasterised at once.
+TEST_F(FontControlTest, BuiltInFontsRasterisedBesideThePreloadAreTheFontsRasterisedAtOnce)
+{
+    static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const char* const files[] = {"fonts/PellFont11Bold.ttf", "fonts/PellFont8.ttf", "fonts/Pell15.ttf"};
+    const int ids[] = {12, 18, 20, 9, 15};
+    for (const char* file : files)
+        LoadBuiltIn(file);
+    std::map<int, Font> atOnce;
+    for (int id : ids) {
+        atOnce[id] = FontControl::GetFont(id, 1);
+        ASSERT_FALSE(atOnce[id].glyphs.empty()) << id;
+        ASSERT_FALSE(atOnce[id].textures.empty()) << id;
+    }
+    const int bytes = s_FontTextureMemoryUsage;
+
+    FontControl::Reset();
+    test_support::LogCapture logged;
+    BeginFontBatch();
+    for (const char* file : files)
+        HandFontToRegistry(file, face.data(), static_cast<uint32_t>(face.size()), 1.0f, "", ResourceEntryHeader());
+    for (int id : ids)
+        EXPECT_TRUE(FontControl::HasFont(id)) << id;
+    // Asked for before the batch ends: waited for.
+    ExpectSameFont(FontControl::GetFont(18, 1), atOnce[18]);
+    FinishFontBatch();
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        ExpectSameFont(FontControl::GetFont(id, 1), atOnce[id]);
+    }
+    EXPECT_EQ(s_FontTextureMemoryUsage, bytes);
+    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
 }
 
 TEST(FontControlCharSetTest, SetsAskedBeforeTheScriptsRunAreAskedAgainLater)
