@@ -3,6 +3,7 @@
 #include <thai/thbrk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -451,6 +452,17 @@ void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t siz
 bool IsFontWaitingForUse(int id) { return Fonts().waiting.count(id) != 0; }
 
 void BeginFontBatch() { Fonts().batchOpen = true; }
+
+void PlaceRasterisedFonts()
+{
+    for (auto it = Fonts().rasterising.begin(); it != Fonts().rasterising.end();) {
+        const int id = it->first;
+        ++it;
+        auto job = Fonts().rasterising.find(id);
+        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            FinishRasterising(id);
+    }
+}
 
 void FinishFontBatch()
 {

@@ -84,6 +84,9 @@ void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t siz
 // them all (their pages become textures on the calling thread, which holds the GL context).
 void BeginFontBatch();
 void FinishFontBatch();
+// Places the fonts of the batch whose rasterising has finished (their pages then leave memory
+// as they become textures); the others go on.
+void PlaceRasterisedFonts();
 // True while a bitmap font handed over from the archive has not been asked for yet (not read).
 bool IsFontWaitingForUse(int id);
 // The bytes of a font entry that the font registry needs when it is handed over: of a bitmap font

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <climits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +148,15 @@ struct Decoded : DecodedPicture {
 };
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The threads that decoded and rasterised for the preload each freed their buffers into an
+// allocator arena of their own, which keeps the pages: they go back to the system at once.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 std::regex CompilePattern(const std::string& pattern, const char* global)
 {
@@ -358,11 +370,13 @@ bool ResourceControl::Preload(CEvent* handler)
             return false;
         }
         GetGameServices().UpdateOverlay();
+        PlaceRasterisedFonts();
     }
     archive.Close();
     FinishFontBatch();
     SetPreloadFontOrder({});
     r.loadingLogOn = false;
+    ReturnFreedMemory();
     Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
     Log("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
     r.preloadDone = true;
