@@ -263,7 +263,9 @@ void BM_FirstTextFontsInLanguage(benchmark::State& state)
     ResetResourceArchivePath();
     currentLanguage = 1;
 }
-BENCHMARK(BM_FirstTextFontsInLanguage)->ArgName("language")->Arg(2)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
+// Each iteration preloads the archive untimed first: a fixed count keeps the run short.
+BENCHMARK(BM_FirstTextFontsInLanguage)->ArgName("language")->Arg(2)->Arg(10)->Arg(11)->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PreloadGeneratedArchive(benchmark::State& state)
 {
