@@ -399,8 +399,11 @@ void BoardPlayer::DrawInterface()
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
     if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && !TipWaitsForBanner() &&
-        (!enemyBusy || !IsBoardBusy()))
+        (!enemyBusy || !IsBoardBusy())) {
+        // A tip beside a unit near the objective box would hide what the mission asks for.
+        tips.front().keepClearOf = objectives.ShownRects();
         tips.front().Render();
+    }
     // 15. Info mode.
     DrawInfoMode(deployment);
     // 16. to 18. Tooltips of the buttons and panels.
