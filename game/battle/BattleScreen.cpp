@@ -251,7 +251,8 @@ void BoardPlayer::Draw()
     // pulse) has started there and the check only looks. From the 30th frame on, each frame is
     // recorded until one shows the interface as the frame before it did (judged), or for at most
     // 30 frames while something keeps moving.
-    if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
+    // Not while the console's check records this frame: its recording would lose what it keeps.
+    if (GetSetting("debug", 0) == 1 && !IsCheckingFrameLayout() && ++iLayoutCheckFrames >= 30) {
         if (CheckLayout() || iLayoutCheckFrames >= 60) {
             iLayoutCheckFrames = 0;
             lastLayoutFrame.Clear();
