@@ -46,12 +46,12 @@ build="$(cd "$build" && pwd)"
 logs="$build/test-logs"
 mkdir -p "$logs"
 export SDL_AUDIODRIVER=dummy
-# Below 4 cores the games the whole-program tests play are held to 20 frames a second: drawn by the
+# Below 4 cores the games the whole-program tests play are held to 30 frames a second: drawn by the
 # software renderer a frame costs 14 to 38 ms of a core, so that two games at their full rate took
 # both cores and the builds beside them got almost nothing. They play by the clock either way.
 if [ "$(nproc)" -lt 4 ] && [ -z "${VORNHOLT_TEST_FRAME_CAP:-}" ]; then
-  export VORNHOLT_TEST_FRAME_CAP=20
-  left_out_frames="the whole-program tests' games held to 20 frames a second (fewer than 4 cores)"
+  export VORNHOLT_TEST_FRAME_CAP=30
+  left_out_frames="the whole-program tests' games held to 30 frames a second (fewer than 4 cores)"
 fi
 run_started=$SECONDS
 . "$here/tools/test_shares.sh"
@@ -87,18 +87,17 @@ start_ctest_share() {
 }
 start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -L whole_run
 # The short whole-program tests, while the whole run plays on: two at a time on 8 cores or more,
-# one after another on 4 to 7 (each has a display of its own; they wait in turn for the slots of the
+# one after another below (each has a display of its own; they wait in turn for the slots of the
 # resource file written here; VORNHOLT_E2E_LANES sets how many). Played one after another they
 # were the longest share on 8 cores, longer than the whole run. They drive a real window by the
 # clock while the builds load the machine: a test that misses a click under that load gets one
 # more try (a fault that is real fails twice); the summary names every test that needed it.
-# Below 4 cores they play in two lanes too: one after another (near 50 minutes) they were the
-# longest chain after the program's build, and their games, held to 20 frames a second, leave the
-# cores to the builds while they wait on the clock.
+# Below 4 cores two lanes (with the games held to 20 frames a second) were tried: beside the whole
+# run and the builds the first four battles missed their clicks and failed twice.
 lanes="${VORNHOLT_E2E_LANES:-}"
 if [ -z "$lanes" ]; then
   lanes=1
-  { [ "$(nproc)" -ge 8 ] || [ "$(nproc)" -lt 4 ]; } && lanes=2
+  [ "$(nproc)" -ge 8 ] && lanes=2
 fi
 . "$here/tools/e2e_slots.sh"
 e2e_display_slots "$build" "$lanes" || exit 1
