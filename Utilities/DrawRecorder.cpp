@@ -134,6 +134,17 @@ void ResetDrawRecording()
     s_hidden.sink.Clear();
 }
 
+// The depths a drawing goes on with across the hidden drawing's start and end.
+static void CarryDepths(const RecordingState& from, RecordingState& to)
+{
+    to.layer = from.layer;
+    to.overlay = from.overlay;
+    to.scenery = from.scenery;
+    to.attached = from.attached;
+    to.lastAttached = from.lastAttached;
+    to.sceneryUnder = from.sceneryUnder;
+}
+
 void BeginHiddenDrawing()
 {
     if (s_hidden.depth++ > 0)
@@ -144,14 +155,8 @@ void BeginHiddenDrawing()
     // The layer, overlay and scenery depths go on through the hidden drawing (its own begins and
     // ends balance them); the recorder and what it keeps beside its calls are set aside.
     s_hidden.under = std::move(s_recording);
-    const RecordingState& under = s_hidden.under;
     s_recording = RecordingState();
-    s_recording.layer = under.layer;
-    s_recording.overlay = under.overlay;
-    s_recording.scenery = under.scenery;
-    s_recording.attached = under.attached;
-    s_recording.lastAttached = under.lastAttached;
-    s_recording.sceneryUnder = under.sceneryUnder;
+    CarryDepths(s_hidden.under, s_recording);
     s_recording.recorder = &s_hidden.sink;
 }
 
@@ -159,14 +164,8 @@ void EndHiddenDrawing()
 {
     if (s_hidden.depth == 0 || --s_hidden.depth > 0)
         return;
-    RecordingState& under = s_hidden.under;
-    under.layer = s_recording.layer;
-    under.overlay = s_recording.overlay;
-    under.scenery = s_recording.scenery;
-    under.attached = s_recording.attached;
-    under.lastAttached = s_recording.lastAttached;
-    under.sceneryUnder = s_recording.sceneryUnder;
-    s_recording = std::move(under);
+    CarryDepths(s_recording, s_hidden.under);
+    s_recording = std::move(s_hidden.under);
     s_hidden.under = RecordingState();
     s_hidden.sink.Clear();
     // The stacks moved on while GL was left alone (balanced drawing leaves them as they were);
