@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-class ImageData;
+struct ImageData;
 
 // Changes whenever the registry stores, replaces or releases an image: a pointer from an earlier
 // generation must be looked up again.

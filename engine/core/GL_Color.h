@@ -34,3 +34,6 @@ inline const GL_Color COLOR_RED_RUST(156.0f, 76.0f, 76.0f, 1.0f);
 inline const GL_Color COLOR_BLUE_LIGHT(73.0f, 92.0f, 121.0f, 1.0f);
 inline const GL_Color COLOR_BLUE_DARK(13.0f, 15.0f, 23.0f, 1.0f);
 inline const GL_Color COLOR_LIT_FRAME(217.0f, 235.0f, 200.0f, 1.0f);
+// The plate behind a panel's title or a raised row, and the soft red of a refusal or a warning.
+inline const GL_Color COLOR_BLUE_PLATE(35.0f, 42.0f, 59.0f, 1.0f);
+inline const GL_Color COLOR_RED_SOFT(242.0f, 82.0f, 78.0f, 1.0f);

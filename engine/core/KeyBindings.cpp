@@ -118,3 +118,5 @@ std::string GetKeyName(int slot, int column)
         return "--";
     return NameOfKey(key);
 }
+
+bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }

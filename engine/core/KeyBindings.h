@@ -42,6 +42,8 @@ HotkeyEntry GetDefaultHotkey(int slot);
 // A copy of the slot's entry as bound now (an empty entry for a slot out of range).
 HotkeyEntry GetHotkey(int slot);
 bool IsHotkey(int slot, int key);
+// Escape, or the back key of a phone or remote: both leave a screen or close a window.
+bool IsLeaveKey(int key);
 // Binds the key to the slot's column (0 first, 1 second) after unbinding it everywhere else.
 void BindHotkey(int slot, int key, int column);
 // The text shown for a binding; column -1 names the first bound key of the two.

@@ -56,7 +56,7 @@ void CountHook(lua_State* L, lua_Debug*)
         luaL_error(L, "data file runs too long; stopped");
 }
 
-int Panic(lua_State* L)
+int DataFilePanic(lua_State* L)
 {
     Log("PANIC: unprotected error in a data file state (%s)\n", lua_tostring(L, -1));
     return 0;
@@ -415,7 +415,7 @@ DataFileState::DataFileState()
     if (!mState)
         return;
     lua_State* L = mState;
-    lua_atpanic(L, Panic);
+    lua_atpanic(L, DataFilePanic);
     lua_newtable(L);
     SetRegistry(L, &s_dataFile.assignedKey);
     lua_newtable(L);
@@ -550,7 +550,7 @@ bool DataFileState::TryCopy()
         mError = mChunk + ": not enough memory for a data file state";
         return false;
     }
-    lua_atpanic(scratch, Panic);
+    lua_atpanic(scratch, DataFilePanic);
     for (const std::string& name : ConstructorNames()) {
         lua_pushcfunction(scratch, BuildEmptyTable);
         lua_setfield(scratch, LUA_GLOBALSINDEX, name.c_str());

@@ -22,6 +22,8 @@ public:
     void Stop(bool keepTime = false);
     // time / d, or time / duration when d is negative, clamped to 0..1.
     float GetProgress(float d = -1.0f) const;
+    // time / duration clamped to 0..1; a tracker without a duration counts as done.
+    float GetDoneShare() const { return duration > 0.0f ? GetProgress() : 1.0f; }
     // 0 at both ends, 1 in the middle.
     float GetPulse() const;
     float GetTime() const { return time; }

@@ -95,6 +95,8 @@ public:
     // The alpha factor of the hold fade (1 outside the hold).
     float GetHoldAlpha() const;
     bool IsPlaying() const { return !empty && currentFrame >= 0 && currentFrame < definition.frameCount; }
+    // Playing and its tracker running (a stopped animation keeps its frame).
+    bool IsRunning() const { return tracker.running && IsPlaying(); }
 
     void Draw(const GL_Color& colour, bool useOutline = false);
     void DrawAlpha(float alpha);

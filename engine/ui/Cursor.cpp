@@ -46,7 +46,6 @@ CursorState& C()
 }
 
 const GL_Color kTooltipFill = COLOR_BLUE_DARK.WithAlpha(0.95f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 int StyleFont(const std::string& style) { return FontControl::GetFontStyle(GetTextLanguage(), style); }
 
@@ -164,12 +163,12 @@ void UpdateCursor()
         return;
     if ((s.forced || s.hoverTimer > 0.15f) && !s.hoverText.empty()) {
         s.lastShown = s.hoverText;
-        DrawTooltip(0, s.mouse.x, s.mouse.y + 22, s.hoverText, "", kWhite);
+        DrawTooltip(0, s.mouse.x, s.mouse.y + 22, s.hoverText, "", COLOR_WHITE);
     } else {
         s.lastShown.clear();
     }
     SDL_ShowCursor(0);
-    ResourceControl::GetImage(GetCursorImageName())->Render(s.mouse.x, s.mouse.y, false, kWhite);
+    ResourceControl::GetImage(GetCursorImageName())->Render(s.mouse.x, s.mouse.y, false, COLOR_WHITE);
 }
 
 void ReleaseCursors()
@@ -236,15 +235,15 @@ Rect2D DrawTooltip(int placement, int x, int y, const std::string& text, const s
         if (IsRightToLeftLanguage(GetTextLanguage())) {
             float w = GetTextSizeForStyle(font, n, title).x;
             size = DrawTextWrapped(font, static_cast<float>(box.x + box.w) - w - p, static_cast<float>(box.y + p + 3), n,
-                                   title, kWhite);
+                                   title, COLOR_WHITE);
         } else {
             size = DrawTextWrapped(font, static_cast<float>(box.x + p + 5), static_cast<float>(box.y + p + 3), n, title,
-                                   kWhite);
+                                   COLOR_WHITE);
         }
         advance = size.y + 10.0f;
     }
     DrawTextWrapped(StyleFont("TooltipText"), static_cast<float>(box.x + p + 5), box.y + p + 1 + advance, n, text,
-                    kWhite);
+                    COLOR_WHITE);
     PopTextColor();
     return box;
 }
@@ -252,7 +251,7 @@ Rect2D DrawTooltip(int placement, int x, int y, const std::string& text, const s
 void DrawTooltipAtPoint(int x, int y, const std::string& text, const std::string& title)
 {
     Rect2D m = MeasureTooltip(0, text, title);
-    DrawTooltip(0, x - m.w, y, text, title, kWhite);
+    DrawTooltip(0, x - m.w, y, text, title, COLOR_WHITE);
 }
 
 Rect2D PlaceTooltipBesideRect(const Rect2D& rect, bool left, int w, int h)
@@ -270,12 +269,12 @@ void DrawTooltipBesideRect(const Rect2D& rect, bool left, const std::string& tex
 {
     Rect2D m = MeasureTooltip(0, text, title);
     Rect2D at = PlaceTooltipBesideRect(rect, left, m.w, m.h);
-    DrawTooltip(0, at.x, at.y, text, title, kWhite);
+    DrawTooltip(0, at.x, at.y, text, title, COLOR_WHITE);
 }
 
 void DrawTooltipByKey(int x, int y, const std::string& key)
 {
-    DrawTooltip(0, x, y, GetText("TipText_" + key), GetText("TipTitle_" + key), kWhite);
+    DrawTooltip(0, x, y, GetText("TipText_" + key), GetText("TipTitle_" + key), COLOR_WHITE);
 }
 
 void DrawTooltipByKeyAtPoint(int x, int y, const std::string& key)
@@ -304,11 +303,11 @@ void DrawTooltipBox(int x, int y, int w, int h)
     // The shadow hangs past the box's bottom and right edges by design: one piece with its box,
     // not a picture spilling out of whatever it falls on.
     ScopedDrawAttached shadow;
-    shadows[0]->Render(x, y + h, false, kWhite);
-    shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, kWhite);
-    shadows[2]->Render(x + w, y + h, false, kWhite);
-    shadows[3]->RenderSmooth(x + w, y + 23, 18, h - 23, kWhite);
-    shadows[4]->Render(x + w, y + 4, false, kWhite);
+    shadows[0]->Render(x, y + h, false, COLOR_WHITE);
+    shadows[1]->RenderSmooth(x + 23, y + h, w - 23, 24, COLOR_WHITE);
+    shadows[2]->Render(x + w, y + h, false, COLOR_WHITE);
+    shadows[3]->RenderSmooth(x + w, y + 23, 18, h - 23, COLOR_WHITE);
+    shadows[4]->Render(x + w, y + 4, false, COLOR_WHITE);
 }
 
 Rect2D MeasureSpeechBox(int font, int wrapWidth, int language, int x, int y, const std::string& text)
@@ -340,13 +339,13 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
             DrawRect(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(tabW), static_cast<float>(tabH), tab);
             DrawTriangle(static_cast<float>(x0), static_cast<float>(top), static_cast<float>(x0), static_cast<float>(d.y),
                          static_cast<float>(x0 - tabH), static_cast<float>(d.y), tab.Normalize());
-            DrawTextOutlinedRight(FONT_TITLE, d.x + w - 8, top + 8, title, kWhite, outline);
+            DrawTextOutlinedRight(FONT_TITLE, d.x + w - 8, top + 8, title, COLOR_WHITE, outline);
         } else {
             DrawRect(static_cast<float>(d.x), static_cast<float>(top), static_cast<float>(tabW), static_cast<float>(tabH), tab);
             DrawTriangle(static_cast<float>(d.x + tabW), static_cast<float>(top), static_cast<float>(d.x + tabW),
                          static_cast<float>(d.y), static_cast<float>(d.x + tabW + tabH), static_cast<float>(d.y),
                          tab.Normalize());
-            DrawTextOutlined(FONT_TITLE, d.x + 8, top + 8, title, kWhite, outline);
+            DrawTextOutlined(FONT_TITLE, d.x + 8, top + 8, title, COLOR_WHITE, outline);
         }
     }
     DrawRectOutline(d.x, d.y, w, h, d.outlineWidth, d.outline, COLOR_BLUE_DARK);
@@ -354,11 +353,11 @@ void DrawSpeechBox(int font, int wrapWidth, const SpeechBoxDesc& d)
     PushTextColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     int saved = textLanguageOverride;
     textLanguageOverride = d.languageA;
-    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textA, kWhite);
+    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textA, COLOR_WHITE);
     textLanguageOverride = d.languageB;
     TextStyle second;
     second.endMarker = d.endMarker != 0;
-    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, kWhite, second);
+    DrawTextWrapped(font, static_cast<float>(tx), static_cast<float>(ty), wrapWidth, d.textB, COLOR_WHITE, second);
     textLanguageOverride = saved;
     PopTextColor();
 }

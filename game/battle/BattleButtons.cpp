@@ -24,13 +24,9 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGreyButton(100, 100, 100, 1.0f);
 const GL_Color kRedButton(127.5f, 25, 25, 1.0f);
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kBlueDark = COLOR_BLUE_DARK;
 const GL_Color kHintFill(24, 28, 41, 1.0f);
-const GL_Color kGrey(125, 125, 125, 1.0f);
 
 // The pulse of the end-turn invitation: 0 to 1 and back once per cycle.
 float PulseOf(const AnimTracker& t)
@@ -172,9 +168,9 @@ void BoardPlayer::DrawUndoButtons()
     if (gamepad) {
         ShowEndTurnHints();
     } else if (!bTutorial) {
-        undoButton.textColour = undoButton.IsEnabled() ? kWhite : kGreyButton;
+        undoButton.textColour = undoButton.IsEnabled() ? COLOR_WHITE : kGreyButton;
         undoTurnButton.textColour =
-            iUndoTurn <= 0 ? kRedButton : undoTurnButton.IsEnabled() ? kWhite : kGreyButton;
+            iUndoTurn <= 0 ? kRedButton : undoTurnButton.IsEnabled() ? COLOR_WHITE : kGreyButton;
         undoButton.Render();
         if (!bTutorialMission && !bEditorTest) {
             undoTurnButton.Render();
@@ -236,14 +232,14 @@ void BoardPlayer::ShowEndTurnHints()
         previousStart = x;
         int w = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, h.text).x) + 40;
         Rect2D box(x, at.y, w, 34);
-        DrawRectOutlineEx(box, 2, kBlueLight, h.enabled ? kHintFill : kBlueDark);
+        DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, h.enabled ? kHintFill : COLOR_BLUE_DARK);
         Rect2D in = box.Inset(3);
         if (h.highlighted)
             DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f));
         if (h.pulsing)
             DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f * PulseOf(endTurnPulse)));
-        DrawImageAt("gamepad/" + h.image, box.x + 6, box.y + 6, kWhite);
-        DrawText(font, box.x + 34, box.y + 8, h.text, h.enabled ? kWhite : kGrey);
+        DrawImageAt("gamepad/" + h.image, box.x + 6, box.y + 6, COLOR_WHITE);
+        DrawText(font, box.x + 34, box.y + 8, h.text, h.enabled ? COLOR_WHITE : COLOR_GRAY);
         x = box.x + box.w - 2;
     }
 }
@@ -255,13 +251,13 @@ void BoardPlayer::DrawGamepadHintBox(const std::string& text, int button, int x,
     ImageData* left = ResourceControl::GetImage("gamepad/button_shadow_left.png");
     ImageData* middle = ResourceControl::GetImage("gamepad/button_shadow_middle.png");
     ImageData* right = ResourceControl::GetImage("gamepad/button_shadow_right.png");
-    left->Render(x, y, false, kWhite);
-    middle->RenderSmooth(x + left->GetWidth(), y, w, std::max(middle->GetHeight(), 34), kWhite);
-    right->Render(x + left->GetWidth() + w, y, false, kWhite);
+    left->Render(x, y, false, COLOR_WHITE);
+    middle->RenderSmooth(x + left->GetWidth(), y, w, std::max(middle->GetHeight(), 34), COLOR_WHITE);
+    right->Render(x + left->GetWidth() + w, y, false, COLOR_WHITE);
     ImageData* glyph = GetGamepadGlyph(button);
     if (glyph)
-        glyph->Render(x + left->GetWidth(), y + 2, false, kWhite);
-    DrawText(font, x + left->GetWidth() + 40, y + 6, text, kWhite);
+        glyph->Render(x + left->GetWidth(), y + 2, false, COLOR_WHITE);
+    DrawText(font, x + left->GetWidth() + 40, y + 6, text, COLOR_WHITE);
 }
 
 std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
@@ -327,8 +323,8 @@ void BoardPlayer::DrawActiveUnitsTooltip()
     int n = static_cast<int>(able.size());
     Rect2D cb = confirmBox.boxRect;
     Rect2D box(cb.x + cb.w / 2 - (tw + 40 + 47 * n) / 2, cb.y + cb.h + 25, tw + 40 + 47 * n, 60);
-    DrawRectOutlineEx(box, 2, kBlueLight, kBlueDark);
-    DrawText(font, box.x + 20, box.y + 20, title, kWhite);
+    DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
+    DrawText(font, box.x + 20, box.y + 20, title, COLOR_WHITE);
     int x = box.x + 20 + tw + 40;
     for (Pawn* p : able) {
         p->DrawSprite(x, box.y + 30, 1.0f, GL_Color(255, 255, 52, 1.0f), -2);

@@ -37,8 +37,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
 // The controller button the battle ends a turn and confirms the deployment with (Y).
 constexpr int kEndTurnPadButton = 3;
 // Pictures drawn every frame, looked up once.
@@ -329,7 +327,7 @@ void BoardPlayer::DrawInterface()
     if (IsOptionsButtonShown()) {
         Point at = LuaGetImageLoc(*lua, "options_battle");
         optionsButton.SetPosition(at.x, at.y);
-        kOptionsImage.Get()->Render(at.x, at.y, false, kWhite);
+        kOptionsImage.Get()->Render(at.x, at.y, false, COLOR_WHITE);
     }
     // 4. Grid, undo buttons and the unit list.
     if (!deployment) {
@@ -449,7 +447,7 @@ void BoardPlayer::DrawExitButton(bool gamepad)
     exitBattleButton.Render();
     if (gamepad)
         DrawTextOutlined(FONT_BOLD, exitBattleButton.hitRect.x, exitBattleButton.hitRect.y + exitBattleButton.hitRect.h + 4,
-                         GetText("Gamepad_Done_Testing"), kWhite, kBlack);
+                         GetText("Gamepad_Done_Testing"), COLOR_WHITE, COLOR_BLACK);
 }
 
 void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
@@ -565,7 +563,7 @@ void BoardPlayer::DrawInfoMode(bool deployment)
         if (there)
             pawnBox.DrawHoverInfo(there, c.x, c.y);
         else
-            DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), kWhite, kBlack);
+            DrawTextOutlinedCentered(FONT_LARGE, c.x, c.y, GetText("No_Unit_On_Tile"), COLOR_WHITE, COLOR_BLACK);
     }
 }
 
@@ -609,7 +607,7 @@ void BoardPlayer::DrawSwipeMenu()
                   Point(x + 60, touchStart.y)};
     for (int d = 0; d < 4; ++d)
         DrawTextOutlinedCentered(FONT_LARGE, at[d].x, at[d].y, labels[d],
-                                 d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : kWhite, kBlack);
+                                 d == iSwipeDir ? GL_Color(255, 255, 50, 1.0f) : COLOR_WHITE, COLOR_BLACK);
 }
 
 int BoardPlayer::PawnListRight() const
@@ -653,16 +651,16 @@ void BoardPlayer::DrawDeployment()
     unmirrored.arabicMirroring = false;
     auto line = [&](int left, int y, const std::string& text) {
         if (rtl)
-            DrawTextRight(style, box.x + box.w - 15, y, text, kWhite);
+            DrawTextRight(style, box.x + box.w - 15, y, text, COLOR_WHITE);
         else
-            DrawText(style, left, y, text, kWhite);
+            DrawText(style, left, y, text, COLOR_WHITE);
     };
     auto wrapped = [&](int left, int y, int width, const std::string& text) {
         if (rtl)
-            DrawTextWrappedRight(style, static_cast<float>(left + width), static_cast<float>(y), width, text, kWhite,
+            DrawTextWrappedRight(style, static_cast<float>(left + width), static_cast<float>(y), width, text, COLOR_WHITE,
                                  unmirrored);
         else
-            DrawTextWrapped(style, static_cast<float>(left), static_cast<float>(y), width, text, kWhite);
+            DrawTextWrapped(style, static_cast<float>(left), static_cast<float>(y), width, text, COLOR_WHITE);
     };
     if (iDeployStep < 3) {
         DrawRectOutlineEx(box, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.85f));
@@ -689,7 +687,7 @@ void BoardPlayer::DrawDeployment()
         // The text stands where its placement puts it; the waiting mechs follow its end.
         const TextData& place = deployRemainingText.GetData();
         Point at(place.pos.x + shift, place.pos.y);
-        Point drawn = place.DrawAligned(style, GetText("Deploy_Remaining"), at.x, at.y, kWhite);
+        Point drawn = place.DrawAligned(style, GetText("Deploy_Remaining"), at.x, at.y, COLOR_WHITE);
         int end = at.x + drawn.x;
         if (place.align == ALIGN_RIGHT)
             end = at.x;
@@ -726,7 +724,7 @@ void BoardPlayer::DrawDeployment()
         float p = endTurnPulse.GetPulse();
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
-                                 GL_Color(35, 42, 59, p), kWhite);
+                                 GL_Color(35, 42, 59, p), COLOR_WHITE);
         // A controller confirms with its end-turn button: the hint shows that button's glyph.
         if (IsGamepad())
             DrawGamepadHint(kEndTurnPadButton, style, true, 0, deployDoneButton.hitRect.x,

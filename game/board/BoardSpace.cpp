@@ -15,10 +15,6 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 
-namespace {
-const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
-}
-
 void UseTilesetSheet(Animation& animation, const std::string& picture)
 {
     const ImageData* sheet = GetTilesetImage(picture, GetCurrentTileset());
@@ -62,7 +58,7 @@ BoardSpace::BoardSpace(ActiveLua& env, int variant)
       animSmokeOutline("SmokeOutline")
 {
     for (GL_Color& c : markColors)
-        c = WHITE;
+        c = COLOR_WHITE;
     markImageColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
     iVariant = variant;
 }

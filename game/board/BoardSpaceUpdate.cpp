@@ -10,7 +10,6 @@
 #include "game/units/Pawn.h"
 
 namespace {
-const GL_Color WHITE(255.0f, 255.0f, 255.0f, 1.0f);
 
 void AdvanceIfRunning(Animation& animation)
 {
@@ -182,16 +181,16 @@ void BoardSpace::UpdateHoleLavaAndFall()
 void BoardSpace::ClearPreviewMarks()
 {
     sMarkImage.clear();
-    markImageColor = WHITE;
+    markImageColor = COLOR_WHITE;
     for (int d = 0; d < 4; ++d) {
         arrowMarks[d] = 0;
         arrowMarkLight[d] = false;
     }
     sDescription.clear();
     bHasDescription = false;
-    MarkSpaceColor(WHITE);
-    markColors[1] = WHITE;
-    markColors[2] = WHITE;
+    MarkSpaceColor(COLOR_WHITE);
+    markColors[1] = COLOR_WHITE;
+    markColors[2] = COLOR_WHITE;
     bBumped = false;
     bDamageMarked = false;
     bFlashing = false;

@@ -23,13 +23,7 @@
 
 namespace {
 
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kPanel = COLOR_BLUE_DARK;
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-
-bool IsGold(const GL_Color& c) { return c.r == kGold.r && c.g == kGold.g && c.b == kGold.b; }
+bool IsGold(const GL_Color& c) { return c.r == COLOR_GOLD.r && c.g == COLOR_GOLD.g && c.b == COLOR_GOLD.b; }
 
 int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 
@@ -69,27 +63,27 @@ void Effect::DrawIcons(LuaEnv& env, int scale, int x, int y) const
     if (!weapon.empty()) {
         std::string icon = CallLuaMethod<std::string>(env, weapon, "GetIcon");
         if (ImageData* image = icon.empty() ? nullptr : ResourceControl::GetImage(icon)) {
-            image->RenderScaled(4, 4, static_cast<float>(scale), kWhite, false);
+            image->RenderScaled(4, 4, static_cast<float>(scale), COLOR_WHITE, false);
             if (!CallLuaMethod<std::string>(env, weapon, "GetPassive").empty()) {
                 const int w = image->GetWidth() * scale;
                 if (scale == 1) {
-                    DrawRectOutline(4, 4, w, 12, 1, kFrame, GL_Color(35, 42, 59, 1.0f));
-                    DrawTextCentered(PassiveFont(), 4 + w / 2, 5, GetText("Skill_Passive"), kWhite);
+                    DrawRectOutline(4, 4, w, 12, 1, COLOR_BLUE_LIGHT, GL_Color(35, 42, 59, 1.0f));
+                    DrawTextCentered(PassiveFont(), 4 + w / 2, 5, GetText("Skill_Passive"), COLOR_WHITE);
                 } else {
                     ImageData* box = ResourceControl::GetImage("ui/upgrade/passive_titlebox.png");
-                    box->Render(4 + w / 2 - box->GetWidth() / 2, 4, false, kWhite);
-                    DrawTextCentered(PassiveFont(), 4 + w / 2, 6, GetText("Skill_Passive"), kWhite);
+                    box->Render(4 + w / 2 - box->GetWidth() / 2, 4, false, COLOR_WHITE);
+                    DrawTextCentered(PassiveFont(), 4 + w / 2, 6, GetText("Skill_Passive"), COLOR_WHITE);
                 }
             }
         }
     }
     if (cores > 0) {
-        ResourceControl::GetImage("weapons/reactor_core.png")->RenderScaled(4, 4, static_cast<float>(scale), kWhite, false);
+        ResourceControl::GetImage("weapons/reactor_core.png")->RenderScaled(4, 4, static_cast<float>(scale), COLOR_WHITE, false);
         if (cores > 1)
-            DrawTextOutlined(FONT_BOLD, 80, 50, "x" + std::to_string(cores), kWhite, kPanel);
+            DrawTextOutlined(FONT_BOLD, 80, 50, "x" + std::to_string(cores), COLOR_WHITE, COLOR_BLUE_DARK);
         if (scale == 2)
             DrawTextColumnCentered(FONT_NORMAL, 65.0f, 8.0f, 120, currentLanguage == 15 ? 1.2f : 1.0f,
-                                   GetText("Store_Core"), kWhite);
+                                   GetText("Store_Core"), COLOR_WHITE);
     }
     if (money > 0 || power > 0 || repair > 0) {
         if (power > 0) {
@@ -109,24 +103,24 @@ void Effect::DrawIcons(LuaEnv& env, int scale, int x, int y) const
                     label = GetText("Effect_MaxPower");
                 int row = 30;
                 if (!label.empty()) {
-                    const TextSize drawn = DrawTextCentered(FONT_SMALL, 64, 4, label, kYellow);
+                    const TextSize drawn = DrawTextCentered(FONT_SMALL, 64, 4, label, COLOR_YELLOW);
                     // The power picture stands 14 above the row. Our label font is taller than the
                     // one the box was made for, so the row goes as far down as the picture needs
                     // to clear the label's line.
                     row = std::max(22, 4 + static_cast<int>(std::ceil(drawn.y)) + 14);
                 }
-                DrawTextOutlined(FONT_FIXED_TITLE, 25, row, "+" + std::to_string(amount), kWhite, kPanel);
-                icon->Render(65, row - 14, false, kWhite);
+                DrawTextOutlined(FONT_FIXED_TITLE, 25, row, "+" + std::to_string(amount), COLOR_WHITE, COLOR_BLUE_DARK);
+                icon->Render(65, row - 14, false, COLOR_WHITE);
             } else {
                 if (GetDifficulty() == 3)
                     amount *= 2;
-                DrawText(FONT_FIXED_BOLD, 10, 12, "+" + std::to_string(amount), kWhite);
-                icon->Render(38, 10, false, kWhite);
+                DrawText(FONT_FIXED_BOLD, 10, 12, "+" + std::to_string(amount), COLOR_WHITE);
+                icon->Render(38, 10, false, COLOR_WHITE);
             }
         }
         if (repair > 0) {
-            DrawTextCenteredAt(FONT_NORMAL, 40, 45, 65, 1.0f, "Repair Kit", kWhite);
-            ResourceControl::GetImage("ui/icon_repair.png")->Render(65, 17, false, kWhite);
+            DrawTextCenteredAt(FONT_NORMAL, 40, 45, 65, 1.0f, "Repair Kit", COLOR_WHITE);
+            ResourceControl::GetImage("ui/icon_repair.png")->Render(65, 17, false, COLOR_WHITE);
         }
     }
     PopMatrix();
@@ -137,10 +131,10 @@ Rect2D Effect::DrawBox(LuaEnv& env, int x, int y, const GL_Color& colour) const
     Rect2D box = pilotObject ? Rect2D(x + 1, y - 15, 126, 125) : Rect2D(x, y, 128, 88);
     const bool wasted = IsPowerWasted();
     if (!wasted)
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, colour, kPanel);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, colour, COLOR_BLUE_DARK);
     if (IsGold(colour) && IsGamepad())
         DrawRect(static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
-                 static_cast<float>(box.h), GL_Color(kGold.r, kGold.g, kGold.b, 0.5f));
+                 static_cast<float>(box.h), GL_Color(COLOR_GOLD.r, COLOR_GOLD.g, COLOR_GOLD.b, 0.5f));
     DrawTooltipBox(box);
     if (stock == 0)
         return box;
@@ -170,16 +164,16 @@ Rect2D Effect::GetTooltip(int x, int y, int w, int h) const
     if (y + height - 15 > ScreenSizeY())
         y = ScreenSizeY() - height - 15;
     Rect2D box(x, y, 230, height);
-    DrawRectOutline(box.x, box.y, box.w, box.h, 3, kGold, kPanel);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     if (currentLanguage == 15)
         DrawTextColumnCenteredScaled(Style("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10),
-                                     200, t.title, kWhite);
+                                     200, t.title, COLOR_WHITE);
     else
         DrawTextColumnCentered(Style("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10), 200,
-                               1.0f, t.title, kWhite);
+                               1.0f, t.title, COLOR_WHITE);
     DrawTooltipBox(box);
     DrawTextWrapped(Style("TooltipText"), static_cast<float>(x + 15), static_cast<float>(y + 20 + t.titleHeight), 200,
-                    t.text, kWhite);
+                    t.text, COLOR_WHITE);
     return box;
 }
 

@@ -42,10 +42,6 @@
 #include "game/units/Pawn.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kHighlight(255, 255, 50, 1.0f);
 // The room kept between the gear, the top bar and the gear's tooltip.
 const int kGearGap = 8;
 
@@ -61,7 +57,6 @@ void DrawTiled(const std::string& name, float alpha)
             DrawImage(name, colour, x, y);
 }
 
-float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
 }  // namespace
 
 // ---------------------------------------------------------------- the radio window's speakers
@@ -100,14 +95,14 @@ void GameMap::Render()
 
     PushMatrix();
     if (sliding)
-        TranslateInt(0, static_cast<int>(static_cast<float>(Hv + 150) * (1.0f - Progress(introSlide))));
+        TranslateInt(0, static_cast<int>(static_cast<float>(Hv + 150) * (1.0f - introSlide.GetDoneShare())));
     const bool regionOpen = pendingRegion != nullptr;
     const bool flag = regionOpen || islandPreview;
     if (IsBattleRunning()) {
         RenderBackground();
         activeBattle->DrawGrid();
     } else {
-        const float introAlpha = fading ? Progress(introFade) : sliding ? 0.0f : 1.0f;
+        const float introAlpha = fading ? introFade.GetDoneShare() : sliding ? 0.0f : 1.0f;
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
         RenderBackground(true);
         // Under a mission-end window too: the map stands dimmed behind it.
@@ -153,7 +148,7 @@ void GameMap::Render()
         DrawTooltipBox(optionsButton.hitRect);
         optionsButton.Render();
         ImageData* icon = ResourceControl::GetImage("ui/options.png");
-        DrawImage("ui/options.png", kWhite, p.x + 20 - icon->GetWidth() / 2, p.y + 20 - icon->GetHeight() / 2);
+        DrawImage("ui/options.png", COLOR_WHITE, p.x + 20 - icon->GetWidth() / 2, p.y + 20 - icon->GetHeight() / 2);
     }
     if (dimmed)
         PopColor();
@@ -190,7 +185,7 @@ void GameMap::Render()
         PushMatrix();
         Translate(0.0f, -150.0f, 0.0f);
         Scale(static_cast<float>(Wv) / std::max(1, strip->GetWidth()), 150.0f / std::max(1, strip->GetHeight()), 1.0f);
-        strip->Render(0, 0, false, kWhite);
+        strip->Render(0, 0, false, COLOR_WHITE);
         PopMatrix();
         DrawRect(0.0f, static_cast<float>(-150 - Hv), static_cast<float>(Wv), static_cast<float>(Hv), GL_Color(9, 7, 8, 1.0f));
         ImageData* hangar = ResourceControl::GetImage("strategy/hangar_fake.png");
@@ -198,7 +193,7 @@ void GameMap::Render()
         const int hh = std::max(1, hangar->GetHeight());
         const int s = std::max(1, std::min({Hv / hh, Wv / hw, 3}));
         DrawImageScaled("strategy/hangar_fake.png", Wv / 2 - hw * s + 100 * s, Hv / 2 - hh * s / 2 - 100 - 150 - Hv,
-                        kWhite, static_cast<float>(s));
+                        COLOR_WHITE, static_cast<float>(s));
     }
     PopMatrix();
     if (!IsBattleRunning())
@@ -249,7 +244,7 @@ void GameMap::RenderBackground(bool islandOver)
             const float s = std::max(sx, sy);
             const int w = static_cast<int>(water->GetWidth() * s);
             const int h = static_cast<int>(water->GetHeight() * s);
-            DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, kWhite, s);
+            DrawImageScaled("strategy/waterbg.png", (Wv - w) / 2, (Hv - h) / 2, COLOR_WHITE, s);
             DrawTiled("strategy/watertile.png", 1.0f);
             if (islandWithSea) {
                 PushMatrix();
@@ -263,7 +258,7 @@ void GameMap::RenderBackground(bool islandOver)
         return;
     if (resistFlash.IsRunning()) {
         resistFlash.Update();
-        const float p = Progress(resistFlash);
+        const float p = resistFlash.GetDoneShare();
         const float a = p < 0.2f ? p / 0.2f : p > 0.8f ? (1.0f - p) / 0.2f : 1.0f;
         DrawTiled("combat/background_resist.png", a);
     }
@@ -318,7 +313,7 @@ void GameMap::RenderTopBar()
     topBarRect = Rect2D(topBarOffset.x + bar.x, topBarOffset.y + bar.y, bar.w, bar.h);
     PushMatrix();
     TranslateInt(topBarOffset.x, topBarOffset.y);
-    DrawRectOutline(bar.x, bar.y, bar.w, bar.h, 2, kFrame, kFill);
+    DrawRectOutline(bar.x, bar.y, bar.w, bar.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     if (!squad.IsWindowOpen())
         DrawTooltipBox(bar);
     squad.bank.Render(topFocus);
@@ -334,18 +329,18 @@ void GameMap::RenderTopBar()
     TranslateInt(topBarShift, 0);
     const Point l1 = LuaGetImageLoc(*lua, "peopleline1");
     const Point l2 = LuaGetImageLoc(*lua, "peopleline2");
-    DrawLine(static_cast<float>(l1.x), static_cast<float>(l1.y), static_cast<float>(l2.x), static_cast<float>(l2.y), 2.0f, kFrame);
+    DrawLine(static_cast<float>(l1.x), static_cast<float>(l1.y), static_cast<float>(l2.x), static_cast<float>(l2.y), 2.0f, COLOR_BLUE_LIGHT);
     const Point peopleAt = LuaGetImageLoc(*lua, "top_people");
     Profile* profile = GetProfile("");
     const int rescued = profile ? profile->stat_tracker.current.score : 0;
     const bool peopleLit = topPeople.IsHovered() || topFocus == 4;
     static const ImageRef kPeople("ui/strategy/people.png");
-    const Point peopleEnd = DrawCounterLabel(rescued, kPeople, peopleAt, peopleLit ? kHighlight : kWhite);
+    const Point peopleEnd = DrawCounterLabel(rescued, kPeople, peopleAt, peopleLit ? COLOR_YELLOW : COLOR_WHITE);
     // The label is centred on its anchor: the button covers it from the icon to the number's end.
     const int peopleHalf = std::max(20, peopleAt.x - peopleEnd.x);
     topPeople.hitRect = Rect2D(peopleAt.x - peopleHalf, peopleAt.y - 15, 2 * peopleHalf, 30);
     if (timer) {
-        DrawLine(static_cast<float>(l1.x + 175), static_cast<float>(l1.y), static_cast<float>(l2.x + 175), static_cast<float>(l2.y), 2.0f, kFrame);
+        DrawLine(static_cast<float>(l1.x + 175), static_cast<float>(l1.y), static_cast<float>(l2.x + 175), static_cast<float>(l2.y), 2.0f, COLOR_BLUE_LIGHT);
         const bool timerLit = topTimer.IsHovered() || topFocus == 5;
         // The run's own time, not the profile's play time over all its runs.
         const std::string time = FormatTimeString(profile ? profile->stat_tracker.current.time : 0.0f, true);
@@ -354,7 +349,7 @@ void GameMap::RenderTopBar()
         const int left = l2.x + 175 + 8;
         const int right = bar.x + bar.w - topBarShift - 10;
         const int font = std::min(static_cast<int>(FONT_NORMAL), FitFontSize(FONT_NORMAL, time, right - left));
-        DrawTextCentered(font, (left + right) / 2, l2.y - 25, time, timerLit ? kHighlight : kWhite);
+        DrawTextCentered(font, (left + right) / 2, l2.y - 25, time, timerLit ? COLOR_YELLOW : COLOR_WHITE);
         topTimer.hitRect = Rect2D(left, l2.y - 30, right - left, 30);
         if (timerLit) {
             const Point tip = LuaGetImageLoc(*lua, "top_timer_tip");

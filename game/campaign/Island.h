@@ -4,7 +4,7 @@
 
 #include "game/campaign/Corporation.h"
 
-class ImageData;
+struct ImageData;
 
 struct Island {
     // The island's unlock rank: open to the profile when it is at most the unlocked island count.

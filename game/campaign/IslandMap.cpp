@@ -80,12 +80,8 @@ ScannerLayout LayOutScanner(GameMap& map, int i, const Rect2D& panel)
     l.box = Rect2D(panel.x, panel.y + panel.h + 50, std::max(panel.w, l.rowW + 40), std::max(l.spriteH, 40) + 30);
     return l;
 }
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kYellow(255, 255, 100, 1.0f);
 const GL_Color kGreen(100, 221, 78, 1.0f);
-const GL_Color kGrey = COLOR_LIGHT_GRAY;
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
 const Point kWorldCentre(255, 146);
 
 // The world view's islands (the final island is the fifth) and their outlines, drawn every frame.
@@ -95,7 +91,6 @@ const ImageRefSet kWorldOutlines("strategy/island1x_", "_out.png", 0, 5);
 const ImageRefSet kIslandPictures("strategy/island", ".png", 0, GameMap::kIslandCount);
 ImageData* WorldPicture(int i) { return kWorldPictures.Get(std::min(i, 4)); }
 ImageData* WorldOutline(int i) { return kWorldOutlines.Get(std::min(i, 4)); }
-float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
 }  // namespace
 
 // ---------------------------------------------------------------- geometry
@@ -291,7 +286,7 @@ void GameMap::PlaceCamera()
 {
     // The flight steps in UpdateCamera; the drawing places the camera where it has got to.
     if (cameraTimer.IsRunning()) {
-        const float p = Progress(cameraTimer);
+        const float p = cameraTimer.GetDoneShare();
         cameraZoom = cameraStartZoom + (cameraTargetZoom - cameraStartZoom) * p;
         cameraCentre = Point(cameraStartCentre.x + static_cast<int>((cameraTargetCentre.x - cameraStartCentre.x) * p),
                              cameraStartCentre.y + static_cast<int>((cameraTargetCentre.y - cameraStartCentre.y) * p));
@@ -314,7 +309,7 @@ void GameMap::ApplyIslandCamera(const std::pair<float, float>& shake)
 void GameMap::DrawIslandScenery(int filter, bool highlight)
 {
     const bool moving = cameraTimer.IsRunning();
-    const float progress = Progress(cameraTimer);
+    const float progress = cameraTimer.GetDoneShare();
     float fade;
     if (cameraMode == 0 || cameraMode == 1)
         fade = 1.0f;
@@ -326,7 +321,7 @@ void GameMap::DrawIslandScenery(int filter, bool highlight)
         if (filter != -1 && i != filter)
             continue;
         const Rect2D r = GetIslandRect(i);
-        const GL_Color colour = IsIslandSelectable(i) ? kWhite.WithAlpha(fade) : GL_Color(125, 125, 125, fade);
+        const GL_Color colour = IsIslandSelectable(i) ? COLOR_WHITE.WithAlpha(fade) : GL_Color(125, 125, 125, fade);
         WorldPicture(i)->Render(r.x, r.y, false, colour);
         GL_Color outline(0, 0, 0, 0);
         bool drawn = false;
@@ -335,14 +330,14 @@ void GameMap::DrawIslandScenery(int filter, bool highlight)
             outline = kYellow;
         } else if (worldView && (i == hoveredIsland || islands[i].secured) && !(moving && i == previousIsland)) {
             drawn = true;
-            outline = islands[i].secured ? kGreen : IsIslandSelectable(i) ? kYellow : kGrey;
+            outline = islands[i].secured ? kGreen : IsIslandSelectable(i) ? kYellow : COLOR_LIGHT_GRAY;
         }
         if (drawn)
             WorldOutline(i)->Render(r.x, r.y, false, outline.WithAlpha(fade));
     }
     if (filter == -1 && worldView && IsFinalIslandAvailable()) {
         const Rect2D r = GetIslandRect(kFinalIsland);
-        WorldPicture(kFinalIsland)->Render(r.x, r.y, false, kWhite);
+        WorldPicture(kFinalIsland)->Render(r.x, r.y, false, COLOR_WHITE);
         if (hoveredIsland == kFinalIsland)
             WorldOutline(kFinalIsland)->Render(r.x, r.y, false, kYellow);
     }
@@ -360,8 +355,8 @@ void GameMap::DrawIslandScenery(int filter, bool highlight)
         const Point at = picture->location + GetIslandLayoutShift(shown);
         // The fade is the pushed colour alone, which the regions share: given the picture as its
         // own colour too, it would fade twice (as the square of the camera's progress).
-        PushColor(kWhite.WithAlpha(alpha));
-        picture->RenderScaled(at.x, at.y, 1.0f / 3.0f, kWhite, false);
+        PushColor(COLOR_WHITE.WithAlpha(alpha));
+        picture->RenderScaled(at.x, at.y, 1.0f / 3.0f, COLOR_WHITE, false);
         if (!worldView) {
             const Point shift = GetIslandLayoutShift(shown);
             PushMatrix();
@@ -412,7 +407,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     PlaceCamera();
     // The banner's fade and the shake step in UpdateIslands; the drawing only reads them.
     const bool moving = cameraTimer.IsRunning();
-    const float progress = Progress(cameraTimer);
+    const float progress = cameraTimer.GetDoneShare();
 
     // The islands and their regions' pictures are the map's scenery; their labels, drawn after,
     // are interface.
@@ -424,7 +419,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
     // What moves over the regions' shapes: the spread's wave and the pings.
     if (filter == -1 && !worldView && island >= 0 && island < kIslandCount) {
         const Point shift = GetIslandLayoutShift(island);
-        PushColor(kWhite.WithAlpha(moving ? progress : 1.0f));
+        PushColor(COLOR_WHITE.WithAlpha(moving ? progress : 1.0f));
         PushMatrix();
         TranslateInt(shift.x, shift.y);
         DrawRegionSpread();
@@ -465,7 +460,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
                                          GL_Color(0, 0, 0, 1.0f));
             else if (!IsIslandSelectable(i))
                 DrawTextOutlinedCentered(FONT_BOLD_13, r.x + r.w / 2, r.y + r.h / 2 - lift, GetText("Island_Unavailable_Text"),
-                                         kGrey, GL_Color(0, 0, 0, 1.0f));
+                                         COLOR_LIGHT_GRAY, GL_Color(0, 0, 0, 1.0f));
         }
     }
     if (!worldView && !moving) {
@@ -479,7 +474,7 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
             r->RenderAlert(rect.x + rect.w / 2, rect.y + rect.h / 2);
         }
     }
-    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || Progress(towerTimer) > 0.7f)) {
+    if (!worldView && turn == 4 && !victoryShown && (!towerTimer.IsRunning() || towerTimer.GetDoneShare() > 0.7f)) {
         const Point corner = LuaGetImageLoc(*lua, "island_warning_" + std::to_string(island));
         Rect2D box = GetLayoutBox("map_offensive");
         box.x = corner.x;
@@ -502,11 +497,11 @@ void GameMap::RenderIslands(bool busy, int filter, bool highlight)
         const int bodyHeight = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, wrap, body).y);
         box.h = std::max(box.h, text.pos.y + bodyHeight + 12);
         islandBoxes.push_back(box);
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         DrawTextCentered(FONT_TITLE, box.x + box.w / 2, box.y + title.pos.y, GetText("Incident_Warning_Title"),
                          GL_Color(242, 82, 78, 1.0f));
         DrawTextWrapped(FONT_BOLD, static_cast<float>(box.x + inset), static_cast<float>(box.y + text.pos.y), wrap, body,
-                        kWhite);
+                        COLOR_WHITE);
     }
     // The cursor and its hint show in the world view too: a controller player chooses the island
     // with it.
@@ -524,7 +519,7 @@ void GameMap::UpdateRegionSpread()
     if (!spreadTimer.IsRunning() || !source)
         return;
     // A region pings (with its sound) once the wave drawn over the map has reached its centre.
-    const float q = std::max(Progress(spreadTimer) - 0.05f, 0.0f) / 0.95f;
+    const float q = std::max(spreadTimer.GetDoneShare() - 0.05f, 0.0f) / 0.95f;
     const Point c = source->GetPictureCentre();
     for (int r : spreadList) {
         IncidentRegion* region = GetRegion(r);
@@ -546,7 +541,7 @@ void GameMap::DrawRegionSpread()
     source->Render("region_red", "region_red_OL");
     for (int r : spreadList)
         GetRegion(r)->Render("region_dark", "");
-    const float p = Progress(spreadTimer);
+    const float p = spreadTimer.GetDoneShare();
     const float q = std::max(p - 0.05f, 0.0f) / 0.95f;
     const Point c = source->GetPictureCentre();
     PushStencilMode();
@@ -586,7 +581,7 @@ void GameMap::RenderIslandScreen()
     if (mouse && worldView && !moving && hoveredIsland >= 0 && !islandPreview)
         panelRect = RenderIslandInfo(hoveredIsland);
     if (islandPreview || (moving && cameraMode == 1)) {
-        const float fade = moving ? (cameraMode == 1 ? 1.0f - Progress(cameraTimer) : Progress(cameraTimer)) : 1.0f;
+        const float fade = moving ? (cameraMode == 1 ? 1.0f - cameraTimer.GetDoneShare() : cameraTimer.GetDoneShare()) : 1.0f;
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f * fade));
         if (previewedIsland >= 0) {
             RenderIslands(false, previewedIsland, selectButton.IsHovered() && IsIslandSelectable(previewedIsland));
@@ -595,14 +590,13 @@ void GameMap::RenderIslandScreen()
                 const bool selectable = IsIslandSelectable(previewedIsland);
                 DrawTextCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h + 10,
                                  GetText(selectable ? "Island_Confirm_Text" : "Island_Unavailable_Text"),
-                                 selectable ? kYellow : kGrey);
+                                 selectable ? kYellow : COLOR_LIGHT_GRAY);
             }
             panelRect = RenderIslandInfo(previewedIsland);
         }
     }
     // The unlock notice of a newly opened island (UnlockWindow) is drawn over the map by the game.
 }
-
 
 std::vector<Rect2D> GameMap::GetRegionWindowKeepClear()
 {
@@ -626,37 +620,37 @@ Rect2D GameMap::RenderIslandInfo(int i)
     const int y = panel.y;
     const Corporation& corp = islands[i].corporation;
     if (!selectable) {
-        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         DrawTooltipBox(panel);
-        DrawTextCentered(headFont, x + panel.w / 2, y + 12, GetText("Island_Locked_Text"), kWhite);
+        DrawTextCentered(headFont, x + panel.w / 2, y + 12, GetText("Island_Locked_Text"), COLOR_WHITE);
         const std::string body = GetText(islands[i].id == 1 ? "Island_Unlock_Single" : "Island_Unlock_Mult") + " " +
                                  GetText("Island_Unlock", std::to_string(islands[i].id));
-        DrawTextWrapped(textFont, static_cast<float>(x + 20), static_cast<float>(y + 42), panel.w - 40, body, kWhite);
+        DrawTextWrapped(textFont, static_cast<float>(x + 20), static_cast<float>(y + 42), panel.w - 40, body, COLOR_WHITE);
         return panel;
     }
     const std::string description = GetText(corp.description);
     const TextSize wrapped = GetTextSizeForStyle(textFont, 416, description);
-    DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kFrame, kFill);
+    DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(panel);
-    DrawTextCentered(FONT_TITLE, x + panel.w / 2, y + 14, GetText(corp.name), kWhite);
-    DrawTextWrapped(textFont, static_cast<float>(x + (panel.w - 416) / 2), static_cast<float>(y + 50), 416, description, kWhite);
+    DrawTextCentered(FONT_TITLE, x + panel.w / 2, y + 14, GetText(corp.name), COLOR_WHITE);
+    DrawTextWrapped(textFont, static_cast<float>(x + (panel.w - 416) / 2), static_cast<float>(y + 50), 416, description, COLOR_WHITE);
     int top = y + 50 + static_cast<int>(wrapped.y) + 14;
-    DrawLine(static_cast<float>(x + 20), static_cast<float>(top), static_cast<float>(x + panel.w - 20), static_cast<float>(top), 2.0f, kFrame);
-    DrawTextCentered(headFont, x + panel.w / 4, top + 8, GetText("Island_CEO"), kWhite);
-    DrawTextCentered(headFont, x + 3 * panel.w / 4, top + 8, GetText("Island_Environment"), kWhite);
+    DrawLine(static_cast<float>(x + 20), static_cast<float>(top), static_cast<float>(x + panel.w - 20), static_cast<float>(top), 2.0f, COLOR_BLUE_LIGHT);
+    DrawTextCentered(headFont, x + panel.w / 4, top + 8, GetText("Island_CEO"), COLOR_WHITE);
+    DrawTextCentered(headFont, x + 3 * panel.w / 4, top + 8, GetText("Island_Environment"), COLOR_WHITE);
     top += 34;
     const int px = x + panel.w / 4 - 62;
-    DrawRectOutline(px, top, 123, 123, 2, kFrame, kFill);
+    DrawRectOutline(px, top, 123, 123, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     // CEO pictures are made at a pilot portrait's size and shown at twice it, as everywhere.
     if (!corp.ceo_image.empty())
-        DrawImageScaled("portraits/" + corp.ceo_image + ".png", px, top, kWhite, 2.0f);
+        DrawImageScaled("portraits/" + corp.ceo_image + ".png", px, top, COLOR_WHITE, 2.0f);
     const int ex = x + 3 * panel.w / 4 - 62;
-    DrawRectOutline(ex, top, 123, 123, 2, kFrame, kFill);
-    DrawImage("strategy/corp/" + corp.tileset + "_env.png", kWhite, ex, top);
-    DrawTextCentered(textFont, x + panel.w / 4, top + 130, GetText(corp.ceo_name), kWhite);
-    DrawTextCentered(textFont, x + 3 * panel.w / 4, top + 130, GetText(corp.environment), kWhite);
+    DrawRectOutline(ex, top, 123, 123, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
+    DrawImage("strategy/corp/" + corp.tileset + "_env.png", COLOR_WHITE, ex, top);
+    DrawTextCentered(textFont, x + panel.w / 4, top + 130, GetText(corp.ceo_name), COLOR_WHITE);
+    DrawTextCentered(textFont, x + 3 * panel.w / 4, top + 130, GetText(corp.environment), COLOR_WHITE);
     DrawLine(static_cast<float>(x + panel.w / 2), static_cast<float>(top - 30), static_cast<float>(x + panel.w / 2),
-             static_cast<float>(top + 150), 2.0f, kFrame);
+             static_cast<float>(top + 150), 2.0f, COLOR_BLUE_LIGHT);
     const Rect2D scanner = RenderThreatScanner(i, panel);
     if (scanner.h > 0)
         panel.h = scanner.y + scanner.h - panel.y;
@@ -689,25 +683,25 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
     const std::string& boss = layout.boss;
     const int gap = layout.gap, spriteH = layout.spriteH, vekW = layout.vekW, bossW = layout.bossW, rowW = layout.rowW;
     const Rect2D box = layout.box;
-    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kFill);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(box);
     // The title sits on a tab on the box's top edge, with a slanted end on each side.
     const std::string title = GetText("Island_Threat_Scanner_Text");
     const int titleW = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, title).x) + 20;
     const int tabX = box.x + box.w / 2 - titleW / 2;
     const int tabTop = box.y - 24;
-    DrawRect(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(titleW), 24.0f, kFrame);
+    DrawRect(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(titleW), 24.0f, COLOR_BLUE_LIGHT);
     // The triangles take their colour in the 0..1 range, where the rectangle takes the palette's.
     DrawTriangle(static_cast<float>(tabX), static_cast<float>(tabTop), static_cast<float>(tabX), static_cast<float>(box.y),
-                 static_cast<float>(tabX - 20), static_cast<float>(box.y), kFrame.Normalize());
+                 static_cast<float>(tabX - 20), static_cast<float>(box.y), COLOR_BLUE_LIGHT.Normalize());
     DrawTriangle(static_cast<float>(tabX + titleW), static_cast<float>(tabTop), static_cast<float>(tabX + titleW),
                  static_cast<float>(box.y), static_cast<float>(tabX + titleW + 20), static_cast<float>(box.y),
-                 kFrame.Normalize());
-    DrawTextCentered(FONT_BOLD, tabX + titleW / 2, tabTop + 4, title, kWhite);
+                 COLOR_BLUE_LIGHT.Normalize());
+    DrawTextCentered(FONT_BOLD, tabX + titleW / 2, tabTop + 4, title, COLOR_WHITE);
     int x = box.x + box.w / 2 - rowW / 2;
     const int mid = box.y + box.h / 2;
     if (!vek.empty()) {
-        DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, vek, kWhite);
+        DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, vek, COLOR_WHITE);
         x += vekW;
     }
     static const char* const kJellies[] = {"Jelly_Health", "Jelly_Boost", "Jelly_Armor", "Jelly_Regen",
@@ -715,14 +709,14 @@ Rect2D GameMap::RenderThreatScanner(int i, const Rect2D& panel)
     static const int kJellyStatus[] = {1, 11, 5, 4, 6, 10, 9};
     for (size_t k = 0; k < types.size(); ++k) {
         if (k + 1 == types.size()) {
-            DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, boss, kWhite);
+            DrawTextWrapped(textFont, static_cast<float>(x), static_cast<float>(mid - 8), 10000, boss, COLOR_WHITE);
             x += bossW;
         }
         Pawn::DrawTypeImage(*lua, 1.0f, -1, x, mid - spriteH / 2, types[k], GL_Color(0, 0, 0, 1.0f));
         for (int j = 0; j < 7; ++j)
             if (types[k].rfind(kJellies[j], 0) == 0) {
                 const std::string icon = "combat/icons/icon_" + Pawn::MutationName(kJellyStatus[j]) + "_glow.png";
-                DrawImage(icon, kWhite, x + widths[k] - 20, mid - spriteH / 2);
+                DrawImage(icon, COLOR_WHITE, x + widths[k] - 20, mid - spriteH / 2);
             }
         x += widths[k] + gap;
     }
@@ -748,7 +742,7 @@ void GameMap::RenderEndWarning()
     const float banner = width + 25.0f <= 275.0f ? 4.0f : 3.0f;
     const float m = warningFade.duration / 2.0f;
     const float a = m > 0.0f ? std::clamp((m - std::fabs(warningFade.time - m)) / m, 0.0f, 1.0f) : 1.0f;
-    const GL_Color colour = kWhite.WithAlpha(a);
+    const GL_Color colour = COLOR_WHITE.WithAlpha(a);
     PushMatrix();
     TranslateInt(ScreenSizeX() / 2, ScreenSizeY() - 150);
     ScaleUniform(banner);
@@ -791,9 +785,9 @@ void GameMap::DrawMapGamepadHints()
     const int cx = static_cast<int>(cursorX);
     const int cy = static_cast<int>(cursorY);
     if (active)
-        DrawImage("gamepad/cursor_on.png", kWhite, cx - 25, cy - 25);
+        DrawImage("gamepad/cursor_on.png", COLOR_WHITE, cx - 25, cy - 25);
     else
-        DrawImage("gamepad/cursor_off.png", kWhite, cx - 21, cy - 21);
+        DrawImage("gamepad/cursor_off.png", COLOR_WHITE, cx - 21, cy - 21);
 }
 
 void GameMap::UpdateMapCursor()

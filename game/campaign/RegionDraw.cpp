@@ -89,15 +89,9 @@ Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear)
 }
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kLit(255, 255, 50, 1.0f);
 // The mission window's closing fold: a bit no other clip of the island map uses (the ping writes 8;
 // the event windows' clips are never drawn with a mission window).
 constexpr int kMissionFoldBit = 64;
-
-float Progress(const AnimTracker& t) { return t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 1.0f; }
 
 // The traced outline of a region picture, as a closed line.
 void DrawShapeOutline(const std::vector<Point>& shape, const Point& at, const GL_Color& colour)
@@ -171,8 +165,6 @@ Point IncidentRegion::GetVoicePortrait(int)
                       (LuaGetImageLoc(*lua, "mission_info_location").x + infoWidth);
     return LuaGetImageLoc(*lua, "mission_ceo_portrait") + Point(shift, 0);
 }
-
-
 
 // ---------------------------------------------------------------- the shape
 
@@ -266,7 +258,7 @@ void IncidentRegion::Ping()
 void IncidentRegion::RenderPing()
 {
     if (pingTimer.IsRunning()) {
-        const float p = std::min(Progress(pingTimer), 1.0f);
+        const float p = std::min(pingTimer.GetDoneShare(), 1.0f);
         const Point c = GetPictureCentre();
         PushStencilMode();
         // The mask only marks the stencil (colour writes are off), but the alpha test still drops
@@ -327,7 +319,7 @@ void IncidentRegion::RenderLabel(int x, int y)
         PushMatrix();
         TranslateInt(at.x, nameY);
         ScaleUniform(scale);
-        const TextSize size = DrawTextOutlinedCentered(font, 0, 0, name, kWhite, GL_Color(0, 0, 0, 1.0f));
+        const TextSize size = DrawTextOutlinedCentered(font, 0, 0, name, COLOR_WHITE, GL_Color(0, 0, 0, 1.0f));
         PopMatrix();
         iconTop = nameY + static_cast<int>(size.y * scale) + 15;
     }
@@ -347,7 +339,7 @@ void IncidentRegion::RenderLabel(int x, int y)
     for (auto& icon : icons)
         total += icon.first->GetWidth() + 3;
     int ix = at.x - total / 2;
-    const GL_Color tint = kWhite.WithAlpha(state == STATE_FREE ? 0.55f : 1.0f);
+    const GL_Color tint = COLOR_WHITE.WithAlpha(state == STATE_FREE ? 0.55f : 1.0f);
     for (auto& icon : icons) {
         icon.first->Render(ix, iconTop, false, tint);
         ix += icon.first->GetWidth() + 3;
@@ -431,13 +423,13 @@ void IncidentRegion::RenderInfoWindow(int x, int y, int w, int h, const std::vec
         if (infoOpen && !radio.IsBusy() && !radio.HasPending() && !briefing.empty())
             radio.ShowBriefing(briefing);
     }
-    float p = infoOpen || closeTimer.IsRunning() ? std::min(Progress(openTimer), 1.0f) : 0.0f;
+    float p = infoOpen || closeTimer.IsRunning() ? std::min(openTimer.GetDoneShare(), 1.0f) : 0.0f;
     if (infoOpen || closeTimer.IsRunning()) {
         const Point target(MissionWindowLeft(*lua, W), LuaGetImageLoc(*lua, "mission_info_location").y);
         const float k = std::sqrt(p);
         wx += static_cast<int>(std::lround((target.x - wx) * k));
         wy += static_cast<int>(std::lround((target.y - wy) * k));
-        const float dim = closeTimer.IsRunning() ? 0.75f * (1.0f - Progress(closeTimer)) : 0.75f * p;
+        const float dim = closeTimer.IsRunning() ? 0.75f * (1.0f - closeTimer.GetDoneShare()) : 0.75f * p;
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, dim));
     }
     windowPosition = Point(wx, wy);
@@ -456,12 +448,12 @@ void IncidentRegion::DrawSectionTitle(int y, const std::string& text)
     const int W = infoRect.w;
     const std::string shown = GetText(text);
     const int tw = static_cast<int>(GetTextSizeForStyle(FONT_BOLD, 10000, shown).x);
-    DrawTextCentered(FONT_BOLD, W / 2, y, shown, kWhite);
+    DrawTextCentered(FONT_BOLD, W / 2, y, shown, COLOR_WHITE);
     const int len = (W - tw - 70) / 2;
     if (len > 0) {
-        DrawLine(25.0f, static_cast<float>(y + 8), static_cast<float>(25 + len), static_cast<float>(y + 8), 2.0f, kFrame);
+        DrawLine(25.0f, static_cast<float>(y + 8), static_cast<float>(25 + len), static_cast<float>(y + 8), 2.0f, COLOR_BLUE_LIGHT);
         DrawLine(static_cast<float>(W - 25 - len), static_cast<float>(y + 8), static_cast<float>(W - 25), static_cast<float>(y + 8),
-                 2.0f, kFrame);
+                 2.0f, COLOR_BLUE_LIGHT);
     }
 }
 
@@ -471,7 +463,7 @@ void IncidentRegion::RenderInfoPanel()
     int H = 0;
     int T = 0;
     LayoutInfoPanel(W, H, T);
-    DrawRectOutline(0, 0, W, H + T + 10, 2, kFrame, kFill);
+    DrawRectOutline(0, 0, W, H + T + 10, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(0, 0, W, H + T + 10);
     PushMatrix();
     TranslateInt(0, T + 10);
@@ -486,7 +478,7 @@ void IncidentRegion::RenderInfoPanel()
                                lastPointer.y > statusRect.y && lastPointer.y < statusRect.y + statusRect.h;
     const int statusFont = FontControl::GetFontStyle(GetTextLanguage(), "Objectives");
     const TextSize st = DrawTextCentered(statusFont, W / 2, 70, status,
-                                         statusHovered && !difficulty.empty() ? GL_Color(255, 255, 0, 1.0f) : kWhite);
+                                         statusHovered && !difficulty.empty() ? GL_Color(255, 255, 0, 1.0f) : COLOR_WHITE);
     statusRect = Rect2D(W / 2 - static_cast<int>(st.x) / 2, 70, static_cast<int>(st.x), static_cast<int>(st.y));
     const GL_Color diffColour = GetDifficultyColour();
     if (diffColour.r != COLOR_NONE.r && st.x < W - 60) {
@@ -513,7 +505,7 @@ void IncidentRegion::RenderInfoPanel()
         for (size_t i = 0; i < objectives.size(); ++i) {
             const bool lit = static_cast<int>(i) == HighlightedObjective();
             if (lit)
-                PushColor(kLit);
+                PushColor(COLOR_YELLOW);
             const int rowH = drawRow(objectives[i], y);
             if (lit)
                 PopColor();
@@ -571,7 +563,7 @@ void IncidentRegion::RenderInfoPanel()
 
 void IncidentRegion::RenderMissionView()
 {
-    const float close = closeTimer.IsRunning() ? Progress(closeTimer) : 0.0f;
+    const float close = closeTimer.IsRunning() ? closeTimer.GetDoneShare() : 0.0f;
     if (close > 0.5f) {
         const float k = ((1.0f - 2.0f * (close - 0.5f)) + 0.1f) / 1.1f;
         const int w = static_cast<int>(k * static_cast<float>(infoRect.w));
@@ -579,11 +571,11 @@ void IncidentRegion::RenderMissionView()
         // The closing fold masks the panel through the stencil, in the window's own coordinates.
         stencil_clip::BeginClip(static_cast<float>(left), 0.0f, static_cast<float>(w), static_cast<float>(infoRect.h),
                                 kMissionFoldBit);
-        PushColor(kWhite.WithAlpha(1.0f - 2.0f * (close - 0.5f)));
+        PushColor(COLOR_WHITE.WithAlpha(1.0f - 2.0f * (close - 0.5f)));
         RenderInfoPanel();
         PopColor();
         stencil_clip::EndClip();
-        DrawRectOutline(left, 0, w, infoRect.h, 2, kFrame);
+        DrawRectOutline(left, 0, w, infoRect.h, 2, COLOR_BLUE_LIGHT);
     } else {
         RenderInfoPanel();
     }
@@ -653,25 +645,25 @@ void IncidentRegion::RenderHologram()
     // screen's right edge.)
     const int usual = GetLayoutBox("map_info").w;
     Rect2D r(infoRect.w - usual + box.x, box.y, box.w, box.h);
-    const float d = deploying ? Progress(deployTimer) : 0.0f;
+    const float d = deploying ? deployTimer.GetDoneShare() : 0.0f;
     if (deploying) {
         const Rect2D full(-windowPosition.x, -windowPosition.y, ScreenSizeX(), ScreenSizeY());
         r = Rect2D(r.x + static_cast<int>((full.x - r.x) * d), r.y + static_cast<int>((full.y - r.y) * d),
                    r.w + static_cast<int>((full.w - r.w) * d), r.h + static_cast<int>((full.h - r.h) * d));
     } else if (openTimer.IsRunning()) {
-        r.w = static_cast<int>(r.w * Progress(openTimer));
+        r.w = static_cast<int>(r.w * openTimer.GetDoneShare());
     } else if (closeTimer.IsRunning()) {
-        r.w = static_cast<int>(r.w * std::max(1.0f - 2.0f * Progress(closeTimer), 0.0f));
+        r.w = static_cast<int>(r.w * std::max(1.0f - 2.0f * closeTimer.GetDoneShare(), 0.0f));
     }
     hologramRect = Rect2D(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h);
     if (r.w <= 5)
         return;
-    DrawRectOutline(r.x, r.y, r.w, r.h, deploying ? 0 : 2, kFrame, kFill);
+    DrawRectOutline(r.x, r.y, r.w, r.h, deploying ? 0 : 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(r);
     const bool lit = deployHovered && infoOpen && !openTimer.IsRunning() && !deploying && !closeTimer.IsRunning();
     if (!deploying) {
         // The outline frames the board at rest, centred in the box as the board is.
-        const GL_Color outline = lit ? kLit : kFrame;
+        const GL_Color outline = lit ? COLOR_YELLOW : COLOR_BLUE_LIGHT;
         const ImageData* frame = ResourceControl::GetImage("strategy/minimap_outline.png");
         DrawImage("strategy/minimap_outline.png", outline, r.x + r.w / 2 - frame->GetWidth() / 2,
                   r.y + r.h / 2 - frame->GetHeight() / 2);
@@ -690,7 +682,7 @@ void IncidentRegion::RenderHologram()
         PushScissor(windowPosition.x + r.x, windowPosition.y + r.y, r.w, r.h, true);
         const float saved = battle->board->scale;
         battle->board->scale = scale;
-        PushColor(GetInputMode() == INPUT_TOUCH ? COLOR_LIGHT_GRAY : lit ? GL_Color(125, 125, 125, 1.0f) : kWhite);
+        PushColor(GetInputMode() == INPUT_TOUCH ? COLOR_LIGHT_GRAY : lit ? GL_Color(125, 125, 125, 1.0f) : COLOR_WHITE);
         PushMatrix();
         TranslateInt(origin.x, origin.y);
         // The preview's own mode: its spaces animate here (the preview board has no per-frame step),
@@ -701,8 +693,8 @@ void IncidentRegion::RenderHologram()
         battle->board->scale = saved;
         PopScissor();
     }
-    if ((lit || GetInputMode() == INPUT_TOUCH) && !deploying && Progress(deployTimer) < 1.0f)
-        DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("mission_map_deploy"), kLit,
+    if ((lit || GetInputMode() == INPUT_TOUCH) && !deploying && deployTimer.GetDoneShare() < 1.0f)
+        DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("mission_map_deploy"), COLOR_YELLOW,
                                  GL_Color(0, 0, 0, 1.0f));
 }
 

@@ -33,7 +33,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kMouseFill = COLOR_BLUE_DARK;
 const GL_Color kPadFill(24, 28, 41, 1.0f);
 }  // namespace
@@ -293,7 +292,7 @@ void SquadControl::RenderIslandWindow(bool flag)
         const int font = FontControl::GetFontStyle(GetTextLanguage(), "GamepadStore");
         const int total = GetGamepadHintsWidth(hints, font);
         const Rect2D box(ScreenSizeX() / 2 - (total + 20) / 2, ScreenSizeY() - 86, total + 20, 43);
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPadFill);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, kPadFill);
         islandWindowRect = box;
         const float half = highlightPulse.duration / 2.0f;
         const float pulse = 0.75f * (half - std::fabs(highlightPulse.time - half)) / half;
@@ -308,7 +307,7 @@ void SquadControl::RenderIslandWindow(bool flag)
             else
                 DrawRectInt(box.x + w1 - 1 + 3, box.y + 3, box.w - w1 + 1 - 6, 37, gold);
             DrawLine(static_cast<float>(box.x + w1), static_cast<float>(box.y), static_cast<float>(box.x + w1),
-                     static_cast<float>(box.y + 43), 1.0f, kFrame);
+                     static_cast<float>(box.y + 43), 1.0f, COLOR_BLUE_LIGHT);
         }
         DrawGamepadHints(true, font, hints, ScreenSizeX() / 2, ScreenSizeY() - 75);
         return;
@@ -316,14 +315,14 @@ void SquadControl::RenderIslandWindow(bool flag)
     const Rect2D box = GetLayoutBox("select_mission_holder");
     if (rewardPending) {
         holderRect = Rect2D(box.x, box.y + 50, box.w, box.h);
-        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, COLOR_BLUE_LIGHT, kMouseFill);
         islandWindowRect = holderRect;
         rewardButton.SetPosition(holderRect.x + 25, holderRect.y + 25);
         rewardButton.SetFont(FitFontSize(rewardFont, GetText(rewardButton.textKey), rewardButton.hitRect.w - 20));
         rewardButton.Render();
     } else if (storePending) {
         holderRect = box;
-        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, kFrame, kMouseFill);
+        DrawRectOutline(holderRect.x, holderRect.y, holderRect.w, holderRect.h, 2, COLOR_BLUE_LIGHT, kMouseFill);
         islandWindowRect = holderRect;
         const bool wide = GetTextSizeForStyle(storeFont, 10000, GetText(storeButton.textKey)).x > storeButton.hitRect.w - 20;
         storeButton.SetFont(wide ? 15 : storeFont);

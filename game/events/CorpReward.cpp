@@ -27,9 +27,6 @@
 
 namespace {
 
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 // The CEO's portrait on screen (the picture at twice its size) and the room around it.
 const int kPortraitSize = 122;
 const int kPortraitMargin = 15;
@@ -258,21 +255,21 @@ void CorpReward::Render()
     const int imageH = corpImage ? corpImage->GetHeight() : 160;
     panelRect = Rect2D(ScreenSizeX() / 2 - imageW / 2, GetPanelTop(), imageW, imageH + 75 + dialogue);
     const Rect2D& p = panelRect;
-    DrawRectOutline(p.x, p.y, p.w, p.h, 2, kFrame, GL_Color(13, 15, 23, alpha));
+    DrawRectOutline(p.x, p.y, p.w, p.h, 2, COLOR_BLUE_LIGHT, GL_Color(13, 15, 23, alpha));
     if (corpImage)
         corpImage->Render(p.x, p.y, false, GL_Color(255, 255, 255, alpha));
-    DrawRectOutline(p.x, p.y, imageW, imageH, 2, kFrame);
+    DrawRectOutline(p.x, p.y, imageW, imageH, 2, COLOR_BLUE_LIGHT);
     DrawUiWindow(0, 0, 0, p, GetText("Reward_Title"), openTimer.IsRunning() ? "" : GetText("Reward_Subheading"));
     const int boxY = p.y + imageH;
     if (state == 0) {
-        DrawRectOutline(p.x, boxY, p.w, p.h - imageH, 2, kFrame);
+        DrawRectOutline(p.x, boxY, p.w, p.h - imageH, 2, COLOR_BLUE_LIGHT);
         // The portrait stands in its frame at the box's left, centred in its height; the line
         // fills the room right of it.
         const int boxH = p.h - imageH;
         const Rect2D face(p.x + kPortraitMargin, boxY + (boxH - kPortraitSize) / 2, kPortraitSize, kPortraitSize);
         ImageData* portrait = ResourceControl::GetImage("portraits/" + corporation.ceo_image + ".png");
         portrait->RenderScaled(face.x, face.y, 2.0f, GL_Color(255, 255, 255, alpha), false);
-        DrawRectOutline(face.x, face.y, face.w, face.h, 2, kFrame);
+        DrawRectOutline(face.x, face.y, face.w, face.h, 2, COLOR_BLUE_LIGHT);
         const int textX = face.x + face.w + kPortraitMargin;
         const int textW = std::min(imageW - 100, p.x + p.w - kPortraitMargin - textX);
         const std::string line = GetText(ceoLine);
@@ -281,16 +278,16 @@ void CorpReward::Render()
             --font;
         const int textH = static_cast<int>(GetTextSizeForStyle(font, textW, line).y);
         DrawTextWrapped(font, static_cast<float>(textX), static_cast<float>(boxY + (large ? 10 : 0) + (boxH - textH) / 2),
-                        textW, line, kWhite);
+                        textW, line, COLOR_WHITE);
         continueButton.SetText("Button_Continue");
     } else if (!openTimer.IsRunning()) {
-        DrawRectOutline(p.x, boxY, p.w, 159, 2, kFrame);
+        DrawRectOutline(p.x, boxY, p.w, 159, 2, COLOR_BLUE_LIGHT);
         rewardRects.clear();
         if (IsGamepad() && hoveredReward == -1)
             hoveredReward = 2;
         for (size_t i = 0; i < rewards.size(); ++i) {
             const bool lit = static_cast<int>(i) == hoveredReward;
-            rewardRects.push_back(rewards[i].DrawBox(*lua, p.x + 100 + 180 * static_cast<int>(i), boxY + 30, lit ? kGold : kFrame));
+            rewardRects.push_back(rewards[i].DrawBox(*lua, p.x + 100 + 180 * static_cast<int>(i), boxY + 30, lit ? COLOR_GOLD : COLOR_BLUE_LIGHT));
         }
         continueButton.SetText("Button_Wait");
         if (IsGamepad()) {
@@ -323,7 +320,7 @@ void CorpReward::Render()
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.8f));
         const Rect2D& r = rewardRects[static_cast<size_t>(touchReward)];
         const Effect& e = rewards[static_cast<size_t>(touchReward)];
-        e.DrawBox(*lua, r.x, r.y, kGold);
+        e.DrawBox(*lua, r.x, r.y, COLOR_GOLD);
         claimButton.SetTextAndRect("Gamepad_Select", Rect2D(r.x, r.y + r.h + 10, r.w, 50));
         claimButton.Render();
         Rect2D size = e.GetTooltipRect();

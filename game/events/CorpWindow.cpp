@@ -20,8 +20,6 @@
 
 namespace {
 
-float Progress(const AnimTracker& t) { return std::clamp(t.GetTime() / t.duration, 0.0f, 1.0f); }
-
 bool Finished(const AnimTracker& t) { return !t.IsRunning() && t.GetTime() >= t.duration; }
 
 }  // namespace
@@ -65,7 +63,7 @@ void CorpWindow::Close()
     FocusWindow::Close();
 }
 
-float CorpWindow::GetAlpha() const { return Progress(growTimer); }
+float CorpWindow::GetAlpha() const { return growTimer.GetProgress(); }
 
 Point CorpWindow::GetVoicePortrait() const
 {
@@ -79,7 +77,7 @@ void CorpWindow::Render()
     growTimer.Update();
     if (growing && !growTimer.IsRunning())
         barTimer.Start(0.0f);
-    const float t = Progress(growTimer);
+    const float t = growTimer.GetProgress();
     // Without an office picture of its own the window lays itself out as a plain panel.
     const int w = office ? office->GetWidth() : 600;
     const int h = office ? office->GetHeight() : 360;
@@ -96,7 +94,7 @@ void CorpWindow::Render()
     float b = 0.0f;
     if (!growTimer.IsRunning()) {
         barTimer.Update();
-        b = Progress(barTimer);
+        b = barTimer.GetProgress();
         Rect2D r = doneButton.GetRect();
         doneButton.SetPosition(px + w - r.w, py + h - 1);
         doneButton.showGlyph = IsGamepad();

@@ -19,10 +19,6 @@
 
 namespace {
 
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kPanel = COLOR_BLUE_DARK;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-
 Rect2D Lerp(const Rect2D& a, const Rect2D& b, float f)
 {
     auto mix = [f](int p, int q) { return p + static_cast<int>((q - p) * f); };
@@ -31,19 +27,19 @@ Rect2D Lerp(const Rect2D& a, const Rect2D& b, float f)
 
 void DrawPanel(const Rect2D& r, const std::string& title)
 {
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kFrame, kPanel);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawUiWindow(0, 0, 0, r, GetText(title), "");
 }
 
 // The caption with the reputation star after it and a divider to the panel's right edge.
 void DrawStarCaption(const std::string& textId, int font, int x, int y, int right)
 {
-    TextSize size = DrawText(font, x, y, GetText(textId), kWhite);
+    TextSize size = DrawText(font, x, y, GetText(textId), COLOR_WHITE);
     ImageData* star = ResourceControl::GetImage("ui/star.png");
     const int sx = x + static_cast<int>(size.x) + 6;
-    star->Render(sx, y - 2, false, kWhite);
+    star->Render(sx, y - 2, false, COLOR_WHITE);
     DrawLine(static_cast<float>(sx + star->GetWidth() + 8), static_cast<float>(y + 10), static_cast<float>(right - 20),
-             static_cast<float>(y + 10), 2.0f, kFrame);
+             static_cast<float>(y + 10), 2.0f, COLOR_BLUE_LIGHT);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void CorpStore::DrawSaleRow(std::vector<StoreItem>& row, int page, int x, int y,
             item.y = y;
             item.Render(false);
         } else {
-            GetStoreBoxRect(emptyKind, ix, y, kFrame, false, false);
+            GetStoreBoxRect(emptyKind, ix, y, COLOR_BLUE_LIGHT, false, false);
         }
     }
 }
@@ -89,8 +85,8 @@ void CorpStore::Render()
         buyPanel = buyTarget;
         sellPanel = sellTarget;
     }
-    DrawRectOutline(buyPanel.x, buyPanel.y, buyPanel.w, buyPanel.h, 2, kFrame, kPanel);
-    DrawRectOutline(sellPanel.x, sellPanel.y, sellPanel.w, sellPanel.h, 2, kFrame, kPanel);
+    DrawRectOutline(buyPanel.x, buyPanel.y, buyPanel.w, buyPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
+    DrawRectOutline(sellPanel.x, sellPanel.y, sellPanel.w, sellPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     if (IsGamepad()) {
         GamepadHintList hints{GamepadHint(0, GetText(cursorList == 0 ? "Gamepad_Buy" : "Gamepad_Donate")),
                               GamepadHint(10, GetText("Gamepad_Undo_Store"), !undoList.empty()),
@@ -140,7 +136,7 @@ void CorpStore::Render()
     }
     const int pilotY = weaponY + 120;
     DrawLine(static_cast<float>(sellPanel.x + 20), static_cast<float>(pilotY - 30),
-             static_cast<float>(sellPanel.x + sellPanel.w - 20), static_cast<float>(pilotY - 30), 2.0f, kFrame);
+             static_cast<float>(sellPanel.x + sellPanel.w - 20), static_cast<float>(pilotY - 30), 2.0f, COLOR_BLUE_LIGHT);
     DrawSectionCaption("Store_Pilots", sellPanel.x + sellPanel.w / 2, pilotY - 24);
     pilotsLeft.SetPosition(sellPanel.x + 20, pilotY + 30);
     pilotsRight.SetPosition(sellPanel.x + sellPanel.w - 50, pilotY + 30);

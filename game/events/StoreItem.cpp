@@ -23,14 +23,7 @@
 
 namespace {
 
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kHover = COLOR_LIT_FRAME;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kPanel = COLOR_BLUE_DARK;
 const GL_Color kSlot(24, 28, 41, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kRed(242, 82, 78, 1.0f);
 
 bool SameRgb(const GL_Color& a, const GL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -79,7 +72,7 @@ void DrawFooterCaption(const std::string& caption, const Rect2D& box)
     PushMatrix();
     Translate(static_cast<float>(box.x + box.w / 2 - 1), box.y + box.h - 22 + size.y / 2.0f, 0.0f);
     ScaleUniform(fit);
-    DrawTextCentered(FONT_NORMAL, 0, static_cast<int>(-size.y / 2.0f), caption, kYellow);
+    DrawTextCentered(FONT_NORMAL, 0, static_cast<int>(-size.y / 2.0f), caption, COLOR_YELLOW);
     PopMatrix();
 }
 
@@ -131,8 +124,8 @@ Rect2D GetStoreBoxRect(int kind, int x, int y, const GL_Color& colour, bool avai
     if (large)
         x -= 2;
     Rect2D box(x, y, s.w, s.h);
-    const GL_Color stripFill = SameRgb(colour, kGold) ? GL_Color(kGold.r, kGold.g, kGold.b, 0.5f) : kSlot;
-    DrawRectOutline(x, y, s.w, s.h, 2, colour, kPanel);
+    const GL_Color stripFill = SameRgb(colour, COLOR_GOLD) ? GL_Color(COLOR_GOLD.r, COLOR_GOLD.g, COLOR_GOLD.b, 0.5f) : kSlot;
+    DrawRectOutline(x, y, s.w, s.h, 2, colour, COLOR_BLUE_DARK);
     DrawRectOutline(x, y, s.w, s.strip, 2, colour, stripFill);
     if (s.footer > 0)
         DrawRectOutline(x, y + s.footerTop, s.w, s.footer, 2, colour, stripFill);
@@ -164,19 +157,19 @@ void DrawSectionCaption(const std::string& textId, int x, int y)
     const float h = static_cast<float>(y + 18) - top;
     const float left = static_cast<float>(x - w / 2);
     const float right = static_cast<float>(x + w / 2);
-    DrawRect(left, top, static_cast<float>(w), h, kFrame);
+    DrawRect(left, top, static_cast<float>(w), h, COLOR_BLUE_LIGHT);
     // The triangles take their colour in the 0..1 range, where the rectangle takes the palette's.
-    DrawTriangle(left, top, left - h / 2.0f, top + h / 2.0f, left, top + h, kFrame.Normalize());
-    DrawTriangle(right, top, right + h / 2.0f, top + h / 2.0f, right, top + h, kFrame.Normalize());
-    DrawTextOutlinedCentered(FONT_BOLD_13, x, y + 1, text, kWhite, GL_Color(35, 42, 59, 1.0f));
+    DrawTriangle(left, top, left - h / 2.0f, top + h / 2.0f, left, top + h, COLOR_BLUE_LIGHT.Normalize());
+    DrawTriangle(right, top, right + h / 2.0f, top + h / 2.0f, right, top + h, COLOR_BLUE_LIGHT.Normalize());
+    DrawTextOutlinedCentered(FONT_BOLD_13, x, y + 1, text, COLOR_WHITE, GL_Color(35, 42, 59, 1.0f));
 }
 
 Rect2D StoreItem::Render(bool large)
 {
     PushMatrix();
-    GL_Color colour = (hovered || selected) ? kHover : kFrame;
+    GL_Color colour = (hovered || selected) ? COLOR_LIT_FRAME : COLOR_BLUE_LIGHT;
     if (large || (selected && IsGamepad()))
-        colour = kGold;
+        colour = COLOR_GOLD;
     const int scale = large ? 2 : 1;
     const int kind = GetBoxType(large);
     Rect2D box;
@@ -202,33 +195,33 @@ Rect2D StoreItem::Render(bool large)
                                     stencil_clip::kStoreEntry);
             effect.DrawIcons(*lua, scale, x - 2, y + (large ? 49 : 22));
             stencil_clip::EndClip();
-            const GL_Color price = applier && applier->GetReputation() < GetPrice() ? kRed : kWhite;
+            const GL_Color price = applier && applier->GetReputation() < GetPrice() ? COLOR_RED_SOFT : COLOR_WHITE;
             const std::string value = std::to_string(GetPrice());
             const int px = box.x + (large ? 80 : 40);
             const int py = box.y + (large ? 16 : 8);
             DrawText(large ? FONT_FIXED_TITLE : FONT_FIXED_BOLD, px, py, value, price);
-            ResourceControl::GetImage("ui/star_white.png")->Render(px - (large ? 46 : 23), py - (large ? 10 : 5), false, kWhite);
+            ResourceControl::GetImage("ui/star_white.png")->Render(px - (large ? 46 : 23), py - (large ? 10 : 5), false, COLOR_WHITE);
         }
     } else if (soldPilot) {
         box = GetStoreBoxRect(kind, x, y, colour, true, large);
         ResourceControl::GetImage("portraits/pilots/back_1.png")
-            ->RenderScaled(box.x + 2, box.y + (large ? 52 : 26), static_cast<float>(scale), kWhite, false);
+            ->RenderScaled(box.x + 2, box.y + (large ? 52 : 26), static_cast<float>(scale), COLOR_WHITE, false);
         soldPilot->DrawPortrait(box.x + 2, box.y + (large ? 52 : 26), static_cast<float>(scale));
         if (soldPilot->HasSkill("Popular"))
             ResourceControl::GetImage("advanced/combat/icons/icon_Pilot_Popular_glow.png")
-                ->Render(box.x + 6, box.y + (large ? 116 : 58), false, kWhite);
+                ->Render(box.x + 6, box.y + (large ? 116 : 58), false, COLOR_WHITE);
     } else {
         if (soldWeapon->GetOwnerId() == -1)
             soldWeapon->SetMechClass("");
         box = GetStoreBoxRect(kind, x, y, colour, true, large);
-        soldWeapon->DrawPassiveBox(box.x + 2, box.y + (large ? 52 : 26), scale, kWhite);
+        soldWeapon->DrawPassiveBox(box.x + 2, box.y + (large ? 52 : 26), scale, COLOR_WHITE);
     }
     if (!IsPurchase()) {
         const std::string value = std::to_string(GetSaleValue());
         const int px = box.x + (large ? 80 : 40);
         const int py = box.y + (large ? 16 : 8);
-        DrawText(large ? FONT_FIXED_TITLE : FONT_FIXED_BOLD, px, py, value, kWhite);
-        ResourceControl::GetImage("ui/star_white.png")->Render(px - (large ? 46 : 23), py - (large ? 10 : 5), false, kWhite);
+        DrawText(large ? FONT_FIXED_TITLE : FONT_FIXED_BOLD, px, py, value, COLOR_WHITE);
+        ResourceControl::GetImage("ui/star_white.png")->Render(px - (large ? 46 : 23), py - (large ? 10 : 5), false, COLOR_WHITE);
         if (kind == 2 || kind == 4) {
             BoxSize s = SizeOf(kind, large);
             const int font = large ? FONT_BOLD : FONT_NORMAL;
@@ -240,10 +233,10 @@ Rect2D StoreItem::Render(bool large)
                 const int tail = !IsTouch() && currentLanguage == 14 ? 3 : 1;
                 cx += static_cast<int>((tw - room) * std::sin(6.2831853f * GetStoreMarqueePhase()) * 1.15f * 0.5f) - tail;
                 PushScissor(box.x + 4, box.y + s.footerTop, room, s.footer, true);
-                DrawTextCentered(font, cx, box.y + s.footerTop + 4, label, kYellow);
+                DrawTextCentered(font, cx, box.y + s.footerTop + 4, label, COLOR_YELLOW);
                 PopScissor();
             } else {
-                DrawTextCentered(font, cx, box.y + s.footerTop + 4, label, kYellow);
+                DrawTextCentered(font, cx, box.y + s.footerTop + 4, label, COLOR_YELLOW);
             }
         }
     }

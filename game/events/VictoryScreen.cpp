@@ -41,11 +41,6 @@
 
 namespace {
 
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kPanel = COLOR_BLUE_DARK;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-
 bool Inside(const Rect2D& r, const Point& p) { return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h; }
 
 void EasedTimer(AnimTracker& t, float in, float out)
@@ -298,7 +293,7 @@ void VictoryScreen::Render()
             DrawStats();
             stencil_clip::EndClip();
             if (kept.w > 0)
-                DrawRectOutline(kept.x, kept.y, kept.w, kept.h, 2, kFrame);
+                DrawRectOutline(kept.x, kept.y, kept.w, kept.h, 2, COLOR_BLUE_LIGHT);
             PopColor();
         } else if (!closed || cp <= 0.5f) {
             DrawStats();
@@ -326,13 +321,13 @@ void VictoryScreen::DrawStats()
 {
     Rect2D box = StatsBox();
     const int n = static_cast<int>(objectives.size());
-    DrawRectOutline(box.x, box.y, box.w, box.h + contentOffset, 2, kFrame, kPanel);
+    DrawRectOutline(box.x, box.y, box.w, box.h + contentOffset, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     // The title label's own text, or a special title (a lost region, a simulation); it rises with
     // the box when four objectives or more make the box grow upwards.
     const TextLabel titleLabel("victory_title");
     const std::string heading = title.empty() ? std::string() : GetDialogText(title);
     const Point titleAt = titleLabel.GetData().pos;
-    titleLabel.DrawAligned(heading, titleAt.x, titleAt.y - (n >= 4 ? 35 : 0), kWhite);
+    titleLabel.DrawAligned(heading, titleAt.x, titleAt.y - (n >= 4 ? 35 : 0), COLOR_WHITE);
     // The CEO's closing line in the radio box, once the window stands.
     if (!opening.IsRunning()) {
         radio.owner = this;
@@ -351,12 +346,12 @@ void VictoryScreen::DrawStats()
     // The heading stands at its own text placement, above the counter at the image location.
     const TextData& peopleLabel = ResourceControl::GetTextData("victory_civilians");
     DrawTextCenteredAt(peopleLabel.size, peopleLabel.pos.x + 11, peopleLabel.pos.y + contentOffset, 180, 1.0f,
-                       peopleLabel.GetText(), kWhite);
+                       peopleLabel.GetText(), COLOR_WHITE);
     static const ImageRef kPeople("ui/strategy/people.png");
     DrawCounterLabel(board ? board->GetPopulation() : 0, kPeople, Point(civ.x + 11, civ.y + contentOffset),
-                     kWhite);
+                     COLOR_WHITE);
     // The separators come from the scripts' layout; the lower part moves down with the content.
-    const GL_Color frame = kFrame;
+    const GL_Color frame = COLOR_BLUE_LIGHT;
     auto drawLine = [this, &frame](ScriptLine& line, int dx) {
         const PointList p = line.GetPoints();
         if (p.size() < 2)
@@ -383,14 +378,14 @@ void VictoryScreen::DrawPilots(int)
             continue;
         const int x = at.x + 95 * static_cast<int>(i);
         std::shared_ptr<Pilot> pilot = mech->GetPilot();
-        ResourceControl::GetImage("portraits/pilots/back_1.png")->Render(x + 15, at.y, false, kWhite);
+        ResourceControl::GetImage("portraits/pilots/back_1.png")->Render(x + 15, at.y, false, COLOR_WHITE);
         if (pilot)
             pilot->DrawPortrait(x + 15, at.y, 1.0f);
-        DrawRectOutline(x + 15, at.y, 61, 61, 1, kFrame);
-        mech->DrawSprite(x + 20, at.y + 45, 1.0f, kFrame, -2);
+        DrawRectOutline(x + 15, at.y, 61, 61, 1, COLOR_BLUE_LIGHT);
+        mech->DrawSprite(x + 20, at.y + 45, 1.0f, COLOR_BLUE_LIGHT, -2);
         std::string text;
         std::string second;
-        GL_Color colour = kWhite;
+        GL_Color colour = COLOR_WHITE;
         // A pilot the squad's medical passive brings back lives on as surely as one whose mech
         // stood, and so does every pilot of the training battle.
         const bool alive =
@@ -455,18 +450,18 @@ void VictoryScreen::DrawMap()
         m.w = w;
     }
     if (m.w > 1) {
-        DrawRect(static_cast<float>(m.x), static_cast<float>(m.y), static_cast<float>(m.w), static_cast<float>(m.h), kPanel);
+        DrawRect(static_cast<float>(m.x), static_cast<float>(m.y), static_cast<float>(m.w), static_cast<float>(m.h), COLOR_BLUE_DARK);
         if (op > 0.5f) {
             DrawLine(static_cast<float>(m.x + 1), static_cast<float>(m.y), static_cast<float>(m.x + m.w),
-                     static_cast<float>(m.y), 2.0f, kFrame);
+                     static_cast<float>(m.y), 2.0f, COLOR_BLUE_LIGHT);
             DrawLine(static_cast<float>(m.x + 1), static_cast<float>(m.y + m.h + 1), static_cast<float>(m.x + m.w),
-                     static_cast<float>(m.y + m.h + 1), 2.0f, kFrame);
+                     static_cast<float>(m.y + m.h + 1), 2.0f, COLOR_BLUE_LIGHT);
             DrawLine(static_cast<float>(m.x), static_cast<float>(m.y - 1), static_cast<float>(m.x),
-                     static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
+                     static_cast<float>(m.y + m.h + 2), 2.0f, COLOR_BLUE_LIGHT);
             // An open right side suits a box that runs on past the screen's edge; the box stops
             // inside the screen, where an open side reads as a frame cut off, so it is closed.
             DrawLine(static_cast<float>(m.x + m.w), static_cast<float>(m.y - 1), static_cast<float>(m.x + m.w),
-                     static_cast<float>(m.y + m.h + 2), 2.0f, kFrame);
+                     static_cast<float>(m.y + m.h + 2), 2.0f, COLOR_BLUE_LIGHT);
         }
     }
     if (!board || closing.finished)
@@ -496,7 +491,7 @@ void VictoryScreen::DrawPod()
     const int top = std::max(box.y - 50, topBar.y + topBar.h + 2);
     box.h += box.y - top;
     box.y = top;
-    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, kPanel);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     const Point origin = LuaGetImageLoc(*lua, "pod_image");
     const LayoutBox doorBox("pod_door");
     const Rect2D door = doorBox.GetRect();
@@ -512,26 +507,26 @@ void VictoryScreen::DrawPod()
     crashSmoke.Update();
     crashSmoke.Draw();
     ScaleUniform(2.0f);
-    ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, kWhite);
+    ResourceControl::GetImage("ui/combat/pod_back.png")->Render(0, 0, false, COLOR_WHITE);
     if (podOpened) {
         const float d = 45.0f * (doorFlight.IsRunning() ? doorFlight.GetProgress() : 1.0f);
         const float k = 1.0f / std::sqrt(26.0f);
         ResourceControl::GetImage("ui/combat/pod_door.png")
-            ->Render(static_cast<int>(d * k), static_cast<int>(-5.0f * d * k), false, kWhite);
+            ->Render(static_cast<int>(d * k), static_cast<int>(-5.0f * d * k), false, COLOR_WHITE);
     } else {
-        ResourceControl::GetImage("ui/combat/pod_door.png")->Render(0, 0, false, kWhite);
+        ResourceControl::GetImage("ui/combat/pod_door.png")->Render(0, 0, false, COLOR_WHITE);
         if (doorHovered)
-            ResourceControl::GetImage("ui/combat/pod_door_selected.png")->Render(0, 0, false, kWhite);
+            ResourceControl::GetImage("ui/combat/pod_door_selected.png")->Render(0, 0, false, COLOR_WHITE);
     }
-    ResourceControl::GetImage(secret ? "ui/combat/pod_base_wyr.png" : "ui/combat/pod_base.png")->Render(0, 0, false, kWhite);
+    ResourceControl::GetImage(secret ? "ui/combat/pod_base_wyr.png" : "ui/combat/pod_base.png")->Render(0, 0, false, COLOR_WHITE);
     if (!podOpened) {
         ImageData* outline = ResourceControl::GetImage("ui/combat/pod_door_OL.png");
-        outline->Render(0, 0, false, kWhite);
-        outline->Render(0, 0, false, GL_Color(kGold.r, kGold.g, kGold.b, glow));
+        outline->Render(0, 0, false, COLOR_WHITE);
+        outline->Render(0, 0, false, GL_Color(COLOR_GOLD.r, COLOR_GOLD.g, COLOR_GOLD.b, glow));
     }
     stencil_clip::EndClip();
     if (!podOpened)
-        DrawAlertBoxAt(0, 1, true, false, "Alert_Open", Point(150, 55), kWhite);
+        DrawAlertBoxAt(0, 1, true, false, "Alert_Open", Point(150, 55), COLOR_WHITE);
     PopMatrix();
     podContents[0] = podEffect;
     podContents[1] = podEffect;
@@ -549,24 +544,24 @@ void VictoryScreen::DrawPod()
         } else {
             cb.h -= 110;
         }
-        DrawRectOutline(cb.x, cb.y, cb.w, cb.h, 2, kFrame, GL_Color(35, 42, 59, 1.0f));
+        DrawRectOutline(cb.x, cb.y, cb.w, cb.h, 2, COLOR_BLUE_LIGHT, GL_Color(35, 42, 59, 1.0f));
         Point r1 = LuaGetImageLoc(*lua, "pod_reward");
-        contentBoxes.push_back(podContents[0].DrawBox(*lua, r1.x, r1.y - 50, hoveredContent == 0 ? kGold : kFrame));
+        contentBoxes.push_back(podContents[0].DrawBox(*lua, r1.x, r1.y - 50, hoveredContent == 0 ? COLOR_GOLD : COLOR_BLUE_LIGHT));
         if (two) {
             Point r2 = LuaGetImageLoc(*lua, "pod_reward2");
-            contentBoxes.push_back(podContents[1].DrawBox(*lua, r2.x, r2.y - 50, hoveredContent == 1 ? kGold : kFrame));
+            contentBoxes.push_back(podContents[1].DrawBox(*lua, r2.x, r2.y - 50, hoveredContent == 1 ? COLOR_GOLD : COLOR_BLUE_LIGHT));
         }
         // In the panel's coordinates, as the box and the reward places are: 50 higher on screen.
         const TextLabel containsLabel("pod_contains");
         const Point containsAt = containsLabel.GetData().pos;
-        containsLabel.DrawAligned(std::string(), containsAt.x, containsAt.y - 50, kWhite);
+        containsLabel.DrawAligned(std::string(), containsAt.x, containsAt.y - 50, COLOR_WHITE);
     }
     // The title's place comes from the layout (it must clear the campaign's top bar, which stands
     // over the panel's top edge); without one it sits at the panel's top.
     const TextData& titleLabel = ResourceControl::GetTextData("pod_title");
     const bool placed = titleLabel.pos.x != 0 || titleLabel.pos.y != 0;
     DrawTextCentered(FONT_TITLE, placed ? titleLabel.pos.x : box.x + box.w / 2, placed ? titleLabel.pos.y : box.y + 14,
-                     GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), kWhite);
+                     GetText(secret ? "Pod_Title_Secret" : "Pod_Title"), COLOR_WHITE);
     podLine.Draw();
 }
 

@@ -23,10 +23,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const GL_Color kDarkerBlue(24, 28, 41, 1.0f);
 const char* const difficultyTipKeys[4] = {"HangarEasy", "HangarNormal", "HangarHard", "HangarUnfair"};
 const char* const advancedIcons[4] = {"advanced/ui/new_enemies", "advanced/ui/new_missions", "advanced/ui/new_equip",
@@ -120,9 +116,9 @@ void AdvancedOptions::Render()
     int g = IsGamepad() ? 100 : 0;
     int pitch = IsGamepad() ? 65 : 75;
     if (currentLanguage == 17)
-        DrawTextRight(FONT_LARGE, x + 20 + colW, y + 40 + g, header, kWhite);
+        DrawTextRight(FONT_LARGE, x + 20 + colW, y + 40 + g, header, COLOR_WHITE);
     else
-        DrawText(FONT_LARGE, x + 50, y + 40 + g, header, kWhite);
+        DrawText(FONT_LARGE, x + 50, y + 40 + g, header, COLOR_WHITE);
     for (int k = 0; k < 4; ++k) {
         ToggleBox& t = *toggles[static_cast<size_t>(k)];
         int rowY = y + 40 + g + pitch * (k + 1);
@@ -134,11 +130,11 @@ void AdvancedOptions::Render()
         t.SetPosition(x + 125, rowY);
         t.SetSelected(cursor - 1 == k);
         t.Render();
-        DrawImageAt(std::string(advancedIcons[k]) + (t.checked ? ".png" : "_off.png"), x + 50, rowY - 20, kWhite);
+        DrawImageAt(std::string(advancedIcons[k]) + (t.checked ? ".png" : "_off.png"), x + 50, rowY - 20, COLOR_WHITE);
     }
     if (!IsGamepad()) {
         DrawLine(static_cast<float>(x + colW + 40), static_cast<float>(y), static_cast<float>(x + colW + 40),
-                 static_cast<float>(y + h), 2.0f, kFrameBlue);
+                 static_cast<float>(y + h), 2.0f, COLOR_BLUE_LIGHT);
         cancelButton.SetText("Button_Hangar_Cancel");
         startButton.SetText("Button_Hangar_Start");
         Rect2D cr = cancelButton.GetRect();
@@ -154,14 +150,14 @@ void AdvancedOptions::Render()
         }
         std::string label = GetText("NewGame_Difficulty");
         if (currentLanguage == 17)
-            DrawTextRight(FONT_LARGE, x + colW + 310, y + 40, label, kWhite);
+            DrawTextRight(FONT_LARGE, x + colW + 310, y + 40, label, COLOR_WHITE);
         else
-            DrawText(FONT_LARGE, x + colW + 100, y + 40, label, kWhite);
+            DrawText(FONT_LARGE, x + colW + 100, y + 40, label, COLOR_WHITE);
         for (int i = 0; i < 4; ++i) {
             TamselButton& b = difficultyButtons[static_cast<size_t>(i)];
             b.hitRect = Rect2D(x + colW + 100, y + 75 + 75 * i, diffW, 65);
             b.SetEnabled(i != GetDifficulty());
-            b.SetColors(kGold, kDarkBlue);
+            b.SetColors(COLOR_GOLD, COLOR_BLUE_PLATE);
             b.Render();
         }
         for (int i = 0; i < 4; ++i)
@@ -173,13 +169,13 @@ void AdvancedOptions::Render()
         hints.Add(1, GetText("Gamepad_Close"));
         hints.Add(0, GetText(cursor == 5 ? "Menu_NewGamepadConfirm" : "Gamepad_Toggle"));
         DrawGamepadHintsBelow(FONT_LARGE, hints, x, y, w, h);
-        DrawRectOutline(x + 50, y + 35, w - 100, 65, 2, cursor == 0 ? kGold : kFrameBlue, cursor == 0 ? kDarkBlue : kDarkerBlue);
+        DrawRectOutline(x + 50, y + 35, w - 100, 65, 2, cursor == 0 ? COLOR_GOLD : COLOR_BLUE_LIGHT, cursor == 0 ? COLOR_BLUE_PLATE : kDarkerBlue);
         // The triggers step the difficulty: their glyphs flank the box.
         if (ImageData* lt = GetGamepadGlyph(17))
-            lt->Render(x + 50 - 10 - lt->GetWidth(), y + 35 + (65 - lt->GetHeight()) / 2, false, kWhite);
+            lt->Render(x + 50 - 10 - lt->GetWidth(), y + 35 + (65 - lt->GetHeight()) / 2, false, COLOR_WHITE);
         if (ImageData* rt = GetGamepadGlyph(16))
-            rt->Render(x + w - 50 + 10, y + 35 + (65 - rt->GetHeight()) / 2, false, kWhite);
-        DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetDifficultyTextKey(GetDifficulty()), kWhite);
+            rt->Render(x + w - 50 + 10, y + 35 + (65 - rt->GetHeight()) / 2, false, COLOR_WHITE);
+        DrawTextCenteredBoth(FONT_TITLE, x + w / 2, y + 35 + 32 + 3, GetDifficultyTextKey(GetDifficulty()), COLOR_WHITE);
         if (infoHeld && cursor == 0)
             DrawTooltipByKey(x - 450, y + 150, difficultyTipKeys[std::clamp(GetDifficulty(), 0, 3)]);
         gamepadStartButton.hitRect = Rect2D(x + 50, y + h - 85, w - 100, 65);

@@ -36,17 +36,10 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kPlate(35, 42, 59, 1.0f);
 const GL_Color kDark(24, 28, 41, 1.0f);
 const GL_Color kWindowFill = COLOR_BLUE_DARK;
 // Where a row's class name starts under its stats.
 const int kClassNameTop = 25;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kGreen(50, 255, 50, 1.0f);
 const GL_Color kPurple(255, 50, 255, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
@@ -152,17 +145,17 @@ void Hangar::DrawScene()
     // The sky scrolls behind the picture's window, cut out by the stencil picture.
     PushStencilMode();
     SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
-    DrawImageAt("strategy/hangar_stencil.png", 0, 0, kWhite);
+    DrawImageAt("strategy/hangar_stencil.png", 0, 0, COLOR_WHITE);
     SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
-    DrawImageAt("strategy/hangar_sky_top.png", 33, 34, kWhite);
+    DrawImageAt("strategy/hangar_sky_top.png", 33, 34, COLOR_WHITE);
     skyOffset += g_fFrameDelta * 0.75f;
     const int skyW = std::max(1, ImageWidth("strategy/hangar_sky_bottom.png"));
     if (skyOffset > skyW)
         skyOffset = 0.0f;
-    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, kWhite);
-    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, kWhite);
+    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, COLOR_WHITE);
+    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, COLOR_WHITE);
     PopStencilMode();
-    DrawImageAt(hangarImage, 0, 0, kWhite);
+    DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
 
     Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
     for (int i = 0; i < 3; ++i)
@@ -204,15 +197,15 @@ void Hangar::DrawScene()
 
             PushStencilMode();
             SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_GREATER);
-            DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, kWhite);
+            DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, COLOR_WHITE);
             SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
             const AnimTracker& t = dropTimers[static_cast<size_t>(i)];
             float p = t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 0.0f;
             int opening = p > 0.0f ? static_cast<int>(std::min(p, 0.25f) * 4 * 30) : 0;
             int descent = p >= 0.25f ? static_cast<int>((p - 0.25f) * 75) : 0;
             int y = kBayA[i].y + dropAnims[static_cast<size_t>(i)].currentFrame + descent;
-            DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, kWhite);
-            DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, kWhite);
+            DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, COLOR_WHITE);
+            DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, COLOR_WHITE);
             if (mech) {
                 std::string spriteName = CallLuaGetter<std::string>(*lua, mech->GetType(), "Image");
                 Animation offsetAnim(spriteName + "a");
@@ -226,7 +219,7 @@ void Hangar::DrawScene()
                     sprite.SetRow(mech->GetImageOffset());
                 sprite.posX = mx;
                 sprite.posY = my;
-                sprite.Draw(kWhite);
+                sprite.Draw(COLOR_WHITE);
                 std::string path = sprite.definition.imageName;
                 size_t at = path.find("_ns.png");
                 std::string hangarPicture = at == std::string::npos ? std::string() : path.substr(0, at) + "_h.png" +
@@ -234,7 +227,7 @@ void Hangar::DrawScene()
                 if (path.rfind("img/", 0) == 0 && !hangarPicture.empty())
                     hangarPicture = hangarPicture.substr(4);
                 if (!hangarPicture.empty() && ResourceControl::ImageExists(hangarPicture))
-                    DrawImageAt(hangarPicture, mx, my, kWhite);
+                    DrawImageAt(hangarPicture, mx, my, COLOR_WHITE);
                 else
                     DrawTextOutlinedCentered(FONT_BOLD, mx, my, "Missing _h.png file?", GL_Color(255, 50, 50, 1.0f),
                                              GL_Color(0, 0, 0, 1.0f));
@@ -243,7 +236,7 @@ void Hangar::DrawScene()
             shadows[i].DrawFrame(dropAnims[static_cast<size_t>(i)].currentFrame);
         }
     }
-    DrawImageAt("strategy/hangar_crane.png", 243, 163, kWhite);
+    DrawImageAt("strategy/hangar_crane.png", 243, 163, COLOR_WHITE);
     PopMatrix();
     const GL_Color& box = letterbox;
     const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
@@ -279,14 +272,14 @@ void Hangar::DrawButtons()
         int X = ScreenSizeX() / 2 - W / 2, Y = y0 + 30;
         DrawUiBorder(X, Y, W, 70);
         DrawTooltipBox(X, Y, W, 70);
-        DrawText(FONT_TITLE, X + 54, Y + 20, back, kWhite);
-        GetGamepadGlyph(1)->Render(X + 20, Y + 22, false, kWhite);
-        GL_Color c = hasMechs ? kWhite : kGrey;
+        DrawText(FONT_TITLE, X + 54, Y + 20, back, COLOR_WHITE);
+        GetGamepadGlyph(1)->Render(X + 20, Y + 22, false, COLOR_WHITE);
+        GL_Color c = hasMechs ? COLOR_WHITE : COLOR_GRAY;
         DrawText(FONT_TITLE, X + 130 + bw, Y + 20, start, c);
         DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_start.png",
                     X + 96 + bw - (GetSetting("gamepad_image", 0) == 1 ? 5 : 0), Y + 22, c);
         DrawLine(static_cast<float>(X + 70 + bw), static_cast<float>(Y), static_cast<float>(X + 70 + bw),
-                 static_cast<float>(Y + 70), 2.0f, kFrameBlue);
+                 static_cast<float>(Y + 70), 2.0f, COLOR_BLUE_LIGHT);
         return;
     }
     startButton.SetText("Button_Hangar_Start");
@@ -344,7 +337,7 @@ void Hangar::DrawPilotPanel()
         h += 4;
         y -= 4;
     }
-    const GL_Color outline = IsPilotColumnFocused() ? kGold : kFrameBlue;
+    const GL_Color outline = IsPilotColumnFocused() ? COLOR_GOLD : COLOR_BLUE_LIGHT;
     DrawRectOutline(x, y, 420, h, 2, outline, kWindowFill);
     randomPilotButton.SetPosition(x + 4, y + h - 88);
     pilot.DrawAnimatedPortrait(x + 37, y + 2, 2.0f);
@@ -365,10 +358,10 @@ void Hangar::DrawPilotPanel()
                 pilotMoveTimer.Update();
                 float d = pilotMoveTimer.duration, t = pilotMoveTimer.time;
                 DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
-                         static_cast<float>(r.h - 6), kGold.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));
+                         static_cast<float>(r.h - 6), COLOR_GOLD.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));
             }
         }
-        currentSquad.mechs[static_cast<size_t>(pilotSlot)]->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 1.0f, kFrameBlue, -2);
+        currentSquad.mechs[static_cast<size_t>(pilotSlot)]->DrawSprite(r.x + r.w / 2, r.y + r.h / 2, 1.0f, COLOR_BLUE_LIGHT, -2);
     }
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const int nx = x + 267;
@@ -384,7 +377,7 @@ void Hangar::DrawPilotPanel()
         textBox.RenderCentered(nameFont, nx, ny, 300);
     } else {
         shown = CutToWidth(nameFont, shown, room);
-        DrawTextCentered(nameFont, nx + (IsGamepad() ? 20 : 0), ny, shown, kWhite);
+        DrawTextCentered(nameFont, nx + (IsGamepad() ? 20 : 0), ny, shown, COLOR_WHITE);
     }
     const int w = NameWidth(nameFont, shown);
     pilotNameField.SetText("");
@@ -393,18 +386,18 @@ void Hangar::DrawPilotPanel()
     pilotNameArea = pilotNameField.GetRect();
     int u = ny + 30 - (pilot.GetLevel() > 0 ? 3 : 0);
     DrawLine(static_cast<float>(nx - 76), static_cast<float>(u), static_cast<float>(nx + 110), static_cast<float>(u),
-             2.0f, kFrameBlue);
+             2.0f, COLOR_BLUE_LIGHT);
     std::string ability = GetText(pilot.GetAbilityInfo().desc);
     if (pilot.GetAbilityInfo().desc.empty() || ability.empty())
         ability = GetText("Hangar_NoAbility");
     // A levelled pilot's lines move up 3 to make room for the skill line under them.
     const int abilityY = u + 31 - (pilot.GetLevel() > 0 ? 3 : 0);
-    DrawTextCenteredAtScaled(FONT_SMALL, nx + 22, abilityY, 250, ability, kWhite);
+    DrawTextCenteredAtScaled(FONT_SMALL, nx + 22, abilityY, 250, ability, COLOR_WHITE);
     if (pilot.GetLevel() > 0) {
         std::string skills = GetText(pilot.GetSkillShortName(1));
         if (pilot.GetLevel() > 1)
             skills += ", " + GetText(pilot.GetSkillShortName(2));
-        DrawTextCentered(FONT_SMALL, nx + 22, abilityY + 23, skills, kYellow);
+        DrawTextCentered(FONT_SMALL, nx + 22, abilityY + 23, skills, COLOR_YELLOW);
     }
     DrawUiWindow(IsPilotColumnFocused() ? 2 : 0, 0, 0, Rect2D(x, y, 420, h), GetText("Hangar_Traveler_Heading"), "");
     DrawTooltipBox(x, y, 420, h);
@@ -430,7 +423,7 @@ void Hangar::DrawPilotPanel()
     pilotsButton.hitRect = Rect2D(x + 4, y + h - 40 - 4, 412, 40);
     pilotsButton.Render();
     Point np = pilotNameField.GetPosition();
-    DrawImageAt("ui/rename.png", np.x + 7, np.y + 8, kWhite);
+    DrawImageAt("ui/rename.png", np.x + 7, np.y + 8, COLOR_WHITE);
     if (randomPilotButton.IsEnabled())
         randomPilotButton.Render();
 }
@@ -456,7 +449,7 @@ void Hangar::DrawSquadPanel()
     }
     const bool focused = IsSquadColumnFocused();
     DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, 420, h), currentSquad.GetName(), "");
-    DrawRectOutline(px, wy, 420, h, 2, focused ? kGold : kFrameBlue, kWindowFill);
+    DrawRectOutline(px, wy, 420, h, 2, focused ? COLOR_GOLD : COLOR_BLUE_LIGHT, kWindowFill);
     const bool hasMechs = !currentSquad.mechs.empty();
     DrawSquadButtons(px, wy, h, focused, hasMechs);
     DrawTooltipBox(px, wy, 420, h);
@@ -569,28 +562,28 @@ void Hangar::DrawMechRow(int i, Point at, int rowW, bool focused, int nameStyle,
     bool lit = IsGamepad() ? (focused && gamepadItem == 4 + i) : renameTarget == i;
     column.SetEnabled(false);
     column.disabledLineWidth = lit ? 4 : 2;
-    column.SetColors(lit ? kGold : kFrameBlue, lit ? kPlate : kDark);
+    column.SetColors(lit ? COLOR_GOLD : COLOR_BLUE_LIGHT, lit ? COLOR_BLUE_PLATE : kDark);
     // The row ends 8 in from the panel's right side, inside its frame and wide enough for the class
     // name after three weapon boxes (the gamepad's rows, without the rename and colour buttons,
     // start further left).
     column.hitRect = Rect2D(at.x, at.y, rowW, 95);
     column.Render();
     Rect2D r = column.GetRect();
-    mech->DrawSprite(at.x + r.h / 2, at.y + r.h / 2, 2.0f, lit ? kGold : kFrameBlue, -2);
+    mech->DrawSprite(at.x + r.h / 2, at.y + r.h / 2, 2.0f, lit ? COLOR_GOLD : COLOR_BLUE_LIGHT, -2);
     int nx = at.x + 51 + r.h / 2;
     int ny = at.y - 35 + r.h / 2 - (currentLanguage == 17 ? 5 : 0);
     if (renameTarget == i)
-        textBox.Render(nameStyle, nx, ny, kWhite);
+        textBox.Render(nameStyle, nx, ny, COLOR_WHITE);
     else
-        DrawText(nameStyle, nx, ny, mech->GetMechName(), kWhite);
+        DrawText(nameStyle, nx, ny, mech->GetMechName(), COLOR_WHITE);
     DrawLine(static_cast<float>(nx), static_cast<float>(ny + 22), static_cast<float>(nx + 165),
-             static_cast<float>(ny + 22), 2.0f, kFrameBlue);
+             static_cast<float>(ny + 22), 2.0f, COLOR_BLUE_LIGHT);
     const Point stats(DrawRowWeapons(i, Point(nx + 2, ny + 30), passives, hoveredSkill), ny + 30);
     DrawRowStats(i, r, stats, classFont);
     if (IsGamepad() && lit) {
-        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, kWhite);
+        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, COLOR_WHITE);
         DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,
-                         GetText("Gamepad_Edit"), kWhite);
+                         GetText("Gamepad_Edit"), COLOR_WHITE);
     }
     if (!IsGamepad())
         DrawRowEditButtons(i, r);
@@ -610,9 +603,9 @@ int Hangar::DrawRowWeapons(int i, Point at, std::set<std::string>& passives, Ski
         wb.hitRect = Rect2D(wx - 2, wy2 - 2, 64, 44);
         if (j < static_cast<int>(weapons.size())) {
             Skill& skill = *weapons[static_cast<size_t>(j)];
-            skill.DrawIcon(wx, wy2, 1, kWhite);
+            skill.DrawIcon(wx, wy2, 1, COLOR_WHITE);
             DrawRectOutline(wb.hitRect.x, wb.hitRect.y, wb.hitRect.w, wb.hitRect.h, 2,
-                            wb.IsHovered() ? kGold : kFrameBlue);
+                            wb.IsHovered() ? COLOR_GOLD : COLOR_BLUE_LIGHT);
             bool duplicate = false;
             if (skill.IsPassive()) {
                 duplicate = passives.count(skill.GetId()) > 0;
@@ -620,7 +613,7 @@ int Hangar::DrawRowWeapons(int i, Point at, std::set<std::string>& passives, Ski
             }
             if (duplicate) {
                 DrawRect(static_cast<float>(wx), static_cast<float>(wy2), 60.0f, 40.0f, GL_Color(0, 0, 0, 0.35f));
-                DrawImageAt("ui/weapon_box_duplicate.png", wx, wy2, kWhite);
+                DrawImageAt("ui/weapon_box_duplicate.png", wx, wy2, COLOR_WHITE);
             }
             if (wb.IsHovered()) {
                 tooltipWeapon = 2 * i + j - 1;
@@ -646,9 +639,9 @@ void Hangar::DrawRowStats(int i, const Rect2D& r, Point at, int classFont)
     healthButtons[static_cast<size_t>(i)].SetPosition(sx + 2, sy + 2);
     movementButtons[static_cast<size_t>(i)].SetPosition(sx + 30, sy + 2);
     flyingButtons[static_cast<size_t>(i)].SetPosition(sx + 55, sy + 2);
-    mech->DrawHealthBar(sx - 5, sy + 14, 1, kGreen,
-                        healthButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
-    DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), kWhite,
+    mech->DrawHealthBar(sx - 5, sy + 14, 1, COLOR_GREEN,
+                        healthButtons[static_cast<size_t>(i)].IsHovered() ? COLOR_YELLOW : COLOR_BLUE_LIGHT);
+    DrawTextOutlinedCentered(FONT_FIXED_BOLD, sx + 13, sy, std::to_string(mech->GetMaxHealth()), COLOR_WHITE,
                              GL_Color(0, 0, 0, 1.0f));
     mech->DrawStatIcon(1, movementButtons[static_cast<size_t>(i)].IsHovered(), sx + 25, sy + 2);
     std::string className = mech->GetClassName();
@@ -668,7 +661,7 @@ void Hangar::DrawRowStats(int i, const Rect2D& r, Point at, int classFont)
     TextSize cs = GetTextSizeForStyle(classFont, fit.wrap, className);
     cb.hitRect = Rect2D(sx + 2, classY, static_cast<int>(cs.x), static_cast<int>(cs.y));
     DrawTextWrapped(classFont, static_cast<float>(sx + 2), static_cast<float>(classY), fit.wrap, className,
-                    cb.IsHovered() ? kGreen : kYellow);
+                    cb.IsHovered() ? COLOR_GREEN : COLOR_YELLOW);
     std::string icon = mech->IsFlying() ? "combat/icons/icon_flying.png"
                                         : (mech->IsArmored() ? "combat/icons/icon_armor.png" : "");
     if (!icon.empty()) {
@@ -676,9 +669,9 @@ void Hangar::DrawRowStats(int i, const Rect2D& r, Point at, int classFont)
         ImageData* image = ResourceControl::GetImage(icon);
         PushMatrix();
         Translate(static_cast<float>(sx + 53 - image->location.x), static_cast<float>(sy - image->location.y), 0.0f);
-        image->RenderOutline(flyingButtons[static_cast<size_t>(i)].IsHovered() ? kYellow : kFrameBlue);
+        image->RenderOutline(flyingButtons[static_cast<size_t>(i)].IsHovered() ? COLOR_YELLOW : COLOR_BLUE_LIGHT);
         PopMatrix();
-        DrawImageAt(icon, sx + 53, sy, kWhite);
+        DrawImageAt(icon, sx + 53, sy, COLOR_WHITE);
     }
 }
 
@@ -697,11 +690,11 @@ void Hangar::DrawRowEditButtons(int i, const Rect2D& r)
     patch.SetPosition(static_cast<float>(r.x - 50 + 7), static_cast<float>(r.y + 50 + 7));
     if (mech->GetImageOffset() < patch.definition.frameCount)
         patch.currentFrame = mech->GetImageOffset();
-    patch.Draw(kWhite);
+    patch.Draw(COLOR_WHITE);
     nf.SetText("");
     nf.hitRect = Rect2D(r.x - 50, r.y, 45, 45);
     nf.Render();
-    DrawImageAt("ui/rename.png", r.x - 50 + 7, r.y + 8, kWhite);
+    DrawImageAt("ui/rename.png", r.x - 50 + 7, r.y + 8, COLOR_WHITE);
 }
 
 // The hovered weapon's tooltip beside its box, or the note that a passive is repeated.
@@ -832,7 +825,7 @@ void Hangar::DrawCustomEditor()
     DrawEditorConfirm();
     if (IsTouch())
         DrawTextRight(FONT_BOLD, editorArea.x + editorArea.w, editorArea.y + editorArea.h + 5,
-                      GetText("Customize_Instructions_Touch"), kWhite);
+                      GetText("Customize_Instructions_Touch"), COLOR_WHITE);
     if (IsGamepad())
         DrawEditorGamepadHints();
     if (selectedClass >= 0 && selectedClass < static_cast<int>(classGroups.size()))
@@ -861,11 +854,11 @@ void Hangar::DrawEditorOptions(const Rect2D& box)
         b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
         int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
         bool lit = b.IsHovered() || b.IsHighlighted();
-        GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : kFrameBlue;
-        GL_Color border = picked ? kPlate : kDark;
+        GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : COLOR_BLUE_LIGHT;
+        GL_Color border = picked ? COLOR_BLUE_PLATE : kDark;
         if (lit && !picked) {
             fill = GL_Color(255, 255, 100, 1.0f);
-            border = kPlate;
+            border = COLOR_BLUE_PLATE;
         }
         GL_Color outline = lit ? GL_Color(255, 255, 100, 1.0f) : border;
         Rect2D r = b.hitRect;
@@ -883,7 +876,7 @@ void Hangar::DrawEditorOptions(const Rect2D& box)
             }
         }
         if (picked)
-            DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), kWhite,
+            DrawTextOutlined(FONT_TITLE, r.x + 90, r.y + 15, "x" + std::to_string(picked), COLOR_WHITE,
                              GL_Color(0, 0, 0, 1.0f));
         ox += first.w + 25;
     }
@@ -927,7 +920,7 @@ void Hangar::DrawEditorPicks(const Rect2D& box)
     // The picks panel reaches 10 past the window's right side; on the narrowest screen the window
     // spans the whole width, so the panel moves in to keep its third mech on the screen.
     editorArea = Rect2D(std::min(box.x + box.w - 290, ScreenSizeX() - 302), box.y + box.h - 100, 300, 105);
-    DrawRectOutline(editorArea.x, editorArea.y, editorArea.w, editorArea.h, 2, kPlate, kFrameBlue);
+    DrawRectOutline(editorArea.x, editorArea.y, editorArea.w, editorArea.h, 2, COLOR_BLUE_PLATE, COLOR_BLUE_LIGHT);
     for (size_t k = 0; k < customPicks.size() && k < 3; ++k) {
         Button& slot = editorSlotButtons[k];
         slot.hitRect = Rect2D(editorArea.x + 8 + 95 * static_cast<int>(k), editorArea.y + 8, 95, editorArea.h - 10);
@@ -935,7 +928,7 @@ void Hangar::DrawEditorPicks(const Rect2D& box)
         if (pick >= 0 && pick < static_cast<int>(mechOptions.size()) && mechOptions[static_cast<size_t>(pick)].preview)
             mechOptions[static_cast<size_t>(pick)].preview->DrawSprite(
                 editorArea.x + 53 + 95 * static_cast<int>(k), editorArea.y + 53, 2.0f,
-                slot.IsHovered() ? kGold : kFrameBlue, -2);
+                slot.IsHovered() ? COLOR_GOLD : COLOR_BLUE_LIGHT, -2);
     }
     for (size_t k = customPicks.size(); k < editorSlotButtons.size(); ++k)
         editorSlotButtons[k].hitRect = Rect2D(-1, -1, 0, 0);
@@ -952,9 +945,9 @@ void Hangar::DrawEditorConfirm()
     editorConfirmButton.hitRect = Rect2D(editorArea.x + 1 - cw, editorArea.y + 20, cw, editorArea.h - 40);
     Rect2D cr = editorConfirmButton.hitRect;
     if (!ready || IsGamepad()) {
-        DrawRectOutline(cr.x, cr.y, cr.w, cr.h, 2, kWindowFill, kFrameBlue);
+        DrawRectOutline(cr.x, cr.y, cr.w, cr.h, 2, kWindowFill, COLOR_BLUE_LIGHT);
         if (!ready)
-            DrawTextCenteredBoth(FONT_BOLD, cr.x + cr.w / 2, cr.y + cr.h / 2, GetText("Hangar_Num_Mech_Error"), kWhite);
+            DrawTextCenteredBoth(FONT_BOLD, cr.x + cr.w / 2, cr.y + cr.h / 2, GetText("Hangar_Num_Mech_Error"), COLOR_WHITE);
         else {
             GamepadHintList hints;
             hints.Add(6, GetText("Gamepad_Confirm_Squad"));

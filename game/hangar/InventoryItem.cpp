@@ -23,17 +23,10 @@
 #include "game/units/Skill.h"
 
 namespace {
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kBlue = COLOR_BLUE_LIGHT;
 const GL_Color kPlateFill(35, 42, 59, 1.0f);
 const GL_Color kItemFill(34, 34, 42, 1.0f);
 const GL_Color kDarkFill = COLOR_BLUE_DARK;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kRed(255, 50, 50, 1.0f);
 const GL_Color kDarkRed(156, 76, 76, 1.0f);
-const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
 
 // Languages whose toggles and labels need no extra room: English and the non-Latin scripts.
 bool IsCompactLanguage(int language)
@@ -80,7 +73,7 @@ bool DrawAlert(AnimTracker& timer, const std::string& text, int font, int cx, in
     timer.Update();
     if (!timer.running)
         return false;
-    DrawTextCenteredAtScaled(font, cx, cy, width, text, kRed);
+    DrawTextCenteredAtScaled(font, cx, cy, width, text, COLOR_RED);
     return true;
 }
 }  // namespace
@@ -164,15 +157,15 @@ void SkillToggle::Render()
     GL_Color fill = on ? kPlateFill : kDarkFill;
     if (IsGamepad() && highlighted) {
         const float f = on ? 0.5f : 0.15f;
-        fill = GL_Color(kGold.r * f, kGold.g * f, kGold.b * f, 1.0f);
+        fill = GL_Color(COLOR_GOLD.r * f, COLOR_GOLD.g * f, COLOR_GOLD.b * f, 1.0f);
     }
-    GL_Color frame = highlighted ? kGold : kBlue;
+    GL_Color frame = highlighted ? COLOR_GOLD : COLOR_BLUE_LIGHT;
     if (weapon) {
         // An upgrade at or above the weapon's usable count is broken.
         const int usable = weapon->iAvailableUpgrades;
         const bool broken = upgrade == -1 ? usable < weapon->GetUpgradeCount() : upgrade >= usable;
         if (broken && usable < weapon->GetUpgradeCount())
-            frame = on ? kRed : kDarkRed;
+            frame = on ? COLOR_RED : kDarkRed;
     }
     const Rect2D r = hitRect;
     DrawRectOutline(r.x, r.y, r.w, r.h, 1, frame, fill);
@@ -183,7 +176,7 @@ void SkillToggle::Render()
     const int cy = r.y + r.h / 2 - 10;
     if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty()) {
         const std::string text = GetText(label);
-        DrawTextCenteredAtScaled(FitToggleFont(font, text, r.w - 8), cx, cy, r.w, text, on ? kWhite : kBlue);
+        DrawTextCenteredAtScaled(FitToggleFont(font, text, r.w - 8), cx, cy, r.w, text, on ? COLOR_WHITE : COLOR_BLUE_LIGHT);
     }
     if (IsEnabled())
         GetSlots().DrawRow(false, cx, r.y + r.h - 9 - 10, frame);
@@ -334,12 +327,12 @@ void InventoryItem::Render(int xOffset, int part)
     if (isItem) {
         scrollPhase += g_fFrameDelta * 0.0625f * 50.0f / std::max(textW, 1.0f);
         scrollPhase -= std::floor(scrollPhase);
-        DrawRectOutline(r.x, r.y, r.w, r.h, s, highlighted ? kGold : kBlue, kItemFill);
+        DrawRectOutline(r.x, r.y, r.w, r.h, s, highlighted ? COLOR_GOLD : COLOR_BLUE_LIGHT, kItemFill);
         if (!small && (kind == KIND_STORAGE || kind == KIND_PILOT))
             DrawPortraitBackground(2.0f * s, 0, r.x + 1, r.y + 1);
         if (IsEmpty() || hidden) {
             if (IsGamepad() && highlighted)
-                DrawRectInt(r.x, r.y, r.w, r.h, kGold.WithAlpha(0.25f));
+                DrawRectInt(r.x, r.y, r.w, r.h, COLOR_GOLD.WithAlpha(0.25f));
         } else {
             PushMatrix();
             TranslateInt(r.x, r.y);
@@ -355,8 +348,8 @@ void InventoryItem::Render(int xOffset, int part)
                 if (currentLanguage == 2 || currentLanguage == 12)
                     room += 5;
                 plate = Rect2D(-extra / 2, 0, r.w + extra, loc.y);
-                DrawRectOutlineEx(plate, 1, highlighted ? kGold : kBlue, kPlateFill);
-                const GL_Color nameColour = lit ? kWhite : kBlue;
+                DrawRectOutlineEx(plate, 1, highlighted ? COLOR_GOLD : COLOR_BLUE_LIGHT, kPlateFill);
+                const GL_Color nameColour = lit ? COLOR_WHITE : COLOR_BLUE_LIGHT;
                 if (measured.x * 0.8f <= room && measured.y * 0.8f <= loc.y - 4) {
                     DrawTextCenteredAtScaled(nameFont, r.w / 2, 16, room - 6, name, nameColour);
                 } else {
@@ -370,36 +363,36 @@ void InventoryItem::Render(int xOffset, int part)
             }
             if (entry.weapon && small && unitWeapon) {
                 if (highlighted)
-                    DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, kGold, kGold.WithAlpha(0.1f));
+                    DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, COLOR_GOLD, COLOR_GOLD.WithAlpha(0.1f));
                 const std::string unequip = GetText("Upgrade_Unequip");
                 if (GetTextSizeForStyle(FONT_TINY, INT_MAX, unequip).x > r.w)
-                    DrawRectOutline(r.w / 2 - 54, r.h / 2 - 12, 108, 25, 1, highlighted ? kGold : kBlue, kPlateFill);
-                DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, unequip, kYellow, kBlack);
+                    DrawRectOutline(r.w / 2 - 54, r.h / 2 - 12, 108, 25, 1, highlighted ? COLOR_GOLD : COLOR_BLUE_LIGHT, kPlateFill);
+                DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, unequip, COLOR_YELLOW, COLOR_BLACK);
             } else if (entry.weapon) {
-                const GL_Color tint = lit ? kWhite : GL_Color(75, 75, 75, 1.0f);
+                const GL_Color tint = lit ? COLOR_WHITE : GL_Color(75, 75, 75, 1.0f);
                 if (small)
                     entry.weapon->DrawIcon(s, 2 * s, s, tint);
                 else
                     entry.weapon->DrawIcon(loc.x * s, loc.y * s, 2 * s, tint);
                 if (IsGamepad() && highlighted) {
                     if (plate.w == r.w)
-                        DrawRectInt(0, 0, r.w, r.h, kGold.WithAlpha(0.25f));
+                        DrawRectInt(0, 0, r.w, r.h, COLOR_GOLD.WithAlpha(0.25f));
                     else
-                        DrawRectInt(plate.x, plate.y, plate.w, r.h, kGold.WithAlpha(0.25f));
+                        DrawRectInt(plate.x, plate.y, plate.w, r.h, COLOR_GOLD.WithAlpha(0.25f));
                     if (small)
-                        DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, kGold);
+                        DrawRectOutline(-2, -2, r.w + 4, r.h + 4, 4, COLOR_GOLD);
                 }
                 if (DrawAlert(alertTimer, alertText, 9, r.w / 2, r.h / 2, r.w - 8)) {
                 } else if (!lit && !small) {
-                    DrawTextCenteredAtScaled(FONT_TINY, r.w / 2, r.h / 2, r.w, GetText("Upgrade_NotPowered"), kYellow);
+                    DrawTextCenteredAtScaled(FONT_TINY, r.w / 2, r.h / 2, r.w, GetText("Upgrade_NotPowered"), COLOR_YELLOW);
                 }
                 if (entry.weapon->GetPowerCost() > 0)
-                    entry.weapon->GetPowerSlots().DrawRow(small && !doubleSize, r.w / 2, r.h - 9 - 20, kBlue);
+                    entry.weapon->GetPowerSlots().DrawRow(small && !doubleSize, r.w / 2, r.h - 9 - 20, COLOR_BLUE_LIGHT);
             } else if (entry.pilot) {
                 if (small)
                     DrawRectInt(s, s, 62 * s, 62 * s, kPlateFill);
                 if (small && entry.pilot->unitId != -1) {
-                    DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, GetText("Upgrade_Unequip"), kYellow, kBlack);
+                    DrawTextOutlinedCentered(FONT_TINY, r.w / 2, r.h / 2 - 7, GetText("Upgrade_Unequip"), COLOR_YELLOW, COLOR_BLACK);
                 } else if (!small && !entry.pilot->artificial) {
                     entry.pilot->SetPortraitMode(0);
                     entry.pilot->DrawAnimatedPortrait(s, s, 2.0f * s);
@@ -407,9 +400,9 @@ void InventoryItem::Render(int xOffset, int part)
                     entry.pilot->DrawPortrait(s, s, small ? 1.0f * s : 2.0f * s);
                 }
                 if (IsGamepad() && highlighted) {
-                    DrawRectInt(0, 0, r.w, r.h, kGold.WithAlpha(0.25f));
+                    DrawRectInt(0, 0, r.w, r.h, COLOR_GOLD.WithAlpha(0.25f));
                     if (small)
-                        DrawRectOutline(0, 0, r.w, r.h, 4, kGold);
+                        DrawRectOutline(0, 0, r.w, r.h, 4, COLOR_GOLD);
                 }
             }
             PopMatrix();
@@ -437,8 +430,8 @@ void InventoryItem::Render(int xOffset, int part)
 void InventoryItem::DrawDropTarget(bool valid)
 {
     const bool hover = IsHovered();
-    const GL_Color outline = valid && hover ? kGold : kYellow;
-    const GL_Color fill = valid ? kGreen.WithAlpha(hover ? 0.35f : 0.15f) : COLOR_NONE;
+    const GL_Color outline = valid && hover ? COLOR_GOLD : COLOR_YELLOW;
+    const GL_Color fill = valid ? COLOR_GREEN.WithAlpha(hover ? 0.35f : 0.15f) : COLOR_NONE;
     const Rect2D r = hitRect;
     if (kind == KIND_PILOT) {
         DrawRectOutline(r.x, r.y, 125, 125, 2, outline, fill);
@@ -461,7 +454,7 @@ void InventoryItem::DrawDropTarget(bool valid)
     }
     if (entry.weapon && !hidden) {
         PowerSlots slots = entry.weapon->GetPowerSlots();
-        slots.DrawRow(small, r.x + r.w / 2, r.y + r.h - 9 - 20, kBlue);
+        slots.DrawRow(small, r.x + r.w / 2, r.y + r.h - 9 - 20, COLOR_BLUE_LIGHT);
         if (!small)
             slots.DrawOutlines(r.x + r.w / 2, r.y + r.h - 9 - 20, outline);
     }
@@ -472,10 +465,10 @@ void InventoryItem::DrawDragged(int x, int y) const
     if (entry.pilot) {
         DrawRectInt(x, y, 123, 123, kPlateFill);
         entry.pilot->DrawPortrait(x, y, 2.0f);
-        DrawRectOutline(x - 1, y - 1, 125, 125, 1, kBlue);
+        DrawRectOutline(x - 1, y - 1, 125, 125, 1, COLOR_BLUE_LIGHT);
     } else if (entry.weapon) {
-        entry.weapon->DrawIcon(x, y, 2, kWhite);
-        DrawRectOutline(x - 1, y - 1, 122, 82, 1, kBlue);
+        entry.weapon->DrawIcon(x, y, 2, COLOR_WHITE);
+        DrawRectOutline(x - 1, y - 1, 122, 82, 1, COLOR_BLUE_LIGHT);
     }
 }
 

@@ -22,13 +22,6 @@
 #include "game/units/Pawn.h"
 #include "game/units/UnitTypeImage.h"
 
-namespace {
-const GL_Color kBlue = COLOR_BLUE_LIGHT;
-const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kDark = COLOR_BLUE_DARK;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-}  // namespace
-
 PhoneRename::PhoneRename(ActiveLua& env) : lua(&env) {}
 
 PhoneRename::~PhoneRename() = default;
@@ -79,14 +72,14 @@ void PhoneRename::Render()
     const int x0 = static_cast<int>((ScreenSizeX() - 840) * 0.5f);
     const bool rtl = currentLanguage == 17;
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.9f));
-    DrawRectOutline(rtl ? x0 + 740 : x0, y0 - 38, 100, 40, 2, kBlue, kPlate);
+    DrawRectOutline(rtl ? x0 + 740 : x0, y0 - 38, 100, 40, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_PLATE);
     DrawUiWindow(0, 0, 85, Rect2D(rtl ? x0 + 85 : x0, y0, 755, height), GetText("Customize_Title"), "");
-    DrawRectOutline(x0, y0, 840, height, 2, kBlue, kDark);
+    DrawRectOutline(x0, y0, 840, height, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     // The mech stands on the header box; a picture tall enough to reach the first row of patches
     // is lifted to end 4 above their frames.
     const int patchTop = y0 + 30 - 4;
     const int spriteY = std::min(y0 - 20, patchTop - 4 - UnitTypeImageSize(*mech->lua, mech->GetType()).y);
-    mech->DrawSprite(rtl ? x0 + 798 : x0 + 42, spriteY, 2.0f, kBlue, -2);
+    mech->DrawSprite(rtl ? x0 + 798 : x0 + 42, spriteY, 2.0f, COLOR_BLUE_LIGHT, -2);
     const int startX = x0 + 430 - 4 * p;
     int x = startX, y = y0 + 30;
     for (int i = 0; i < n; ++i) {
@@ -104,8 +97,8 @@ void PhoneRename::Render()
         patch.scale = 2.0f;
         patch.DrawFrameAt(i, x + 10, y + 10);
         if (!unlocked) {
-            DrawRectOutline(b.hitRect.x, b.hitRect.y, b.hitRect.w, b.hitRect.h, 1, kBlue, GL_Color(0, 0, 0, 0.5f));
-            DrawImageScaled("main_menus/lock.png", b.hitRect.x + 28, b.hitRect.y + 22, kWhite, 2.0f);
+            DrawRectOutline(b.hitRect.x, b.hitRect.y, b.hitRect.w, b.hitRect.h, 1, COLOR_BLUE_LIGHT, GL_Color(0, 0, 0, 0.5f));
+            DrawImageScaled("main_menus/lock.png", b.hitRect.x + 28, b.hitRect.y + 22, COLOR_WHITE, 2.0f);
         }
         x += p;
     }

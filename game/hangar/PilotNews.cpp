@@ -20,15 +20,10 @@
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
 
-namespace {
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-}  // namespace
-
 PilotNews::PilotNews(ActiveLua& env) : lua(&env)
 {
     skillPlate.SetEnabled(false);
-    skillPlate.SetColors(kFrameBlue, GL_Color(35, 42, 59, 1.0f));
+    skillPlate.SetColors(COLOR_BLUE_LIGHT, GL_Color(35, 42, 59, 1.0f));
 }
 
 PilotNews::~PilotNews() = default;
@@ -143,7 +138,7 @@ void PilotNews::Render()
     }
     Point port = LuaGetImageLoc(*lua, "pilot_news_port");
     Point portrait = cardKind == CARD_LOST ? Point(port.x - 15, port.y + 5 * o + 5) : Point(port.x + 25, port.y + 5 * o + 20);
-    DrawRectOutline(X, Y, W, H, 2, kFrameBlue, COLOR_BLUE_DARK);
+    DrawRectOutline(X, Y, W, H, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(X, Y, W, H);
     const int c = (portrait.x - X) + 132;
     int hh = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, 1000, GetText(headline)).y);
@@ -151,7 +146,7 @@ void PilotNews::Render()
     int top = Y + 5 * o + 20 + hh + 10 + (bodyH < 30 ? 20 : 0);
     // The text call centres on its point both ways: the body's top stands at `top`, under the
     // headline, only when the point is half its height lower.
-    DrawTextCenteredAtScaled(tooltipFont, X + c + (W - c) / 2, top + bodyH / 2, 255, body, kWhite);
+    DrawTextCenteredAtScaled(tooltipFont, X + c + (W - c) / 2, top + bodyH / 2, 255, body, COLOR_WHITE);
     GL_Color headColour = headline == "PilotNews_Dead" ? GL_Color(242, 82, 78, 1.0f) : GL_Color(100, 221, 78, 1.0f);
     if (!headline.empty())
         DrawTextCentered(FONT_TITLE, X + W / 2, Y + 20, GetText(headline), headColour);
@@ -159,10 +154,10 @@ void PilotNews::Render()
         skillPlate.Render();
         DrawTextColumnCentered(tooltipFont, static_cast<float>(X + W / 2),
                                static_cast<float>(skillPlate.hitRect.y + skillPlate.hitRect.h + 35), W - 40,
-                               currentLanguage == 15 ? 1.2f : 1.0f, description, kWhite);
+                               currentLanguage == 15 ? 1.2f : 1.0f, description, COLOR_WHITE);
     }
     pilot->DrawPortrait(portrait.x, portrait.y, 2.0f);
-    DrawRectOutline(portrait.x, portrait.y, 122, 122, 1, kFrameBlue);
+    DrawRectOutline(portrait.x, portrait.y, 122, 122, 1, COLOR_BLUE_LIGHT);
     doneButton.SetFont(FONT_TITLE);
     int bw = std::max(125, doneButton.GetPreferredWidth());
     doneButton.hitRect = Rect2D(X + W / 2 - bw / 2, Y + H - 60 - 20, bw, 60);

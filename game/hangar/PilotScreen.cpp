@@ -25,11 +25,6 @@
 #include "Utilities/ImageData.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kDarkBlue(35, 42, 59, 1.0f);
 const char* const kCrossover[3] = {"Pilot_Quillan", "Pilot_Tarrow", "Pilot_Ismer"};
 const int kCrossoverAt[3] = {4, 10, 16};
 }  // namespace
@@ -141,23 +136,23 @@ void PilotScreen::DrawPilotButton(int index, int bx, int by)
             // neither leaves the frame nor runs under the first pilot's portrait beside it.
             const int bw = pilotButtons[0]->GetRect().w;
             const int room = std::max(40, 2 * std::min(155, bw - 155) - 20);
-            DrawTextCenteredAtScaled(FONT_BOLD, bx + 155, by + 63, room, GetText("Hangar_NoTraveler"), kFrameBlue);
+            DrawTextCenteredAtScaled(FONT_BOLD, bx + 155, by + 63, room, GetText("Hangar_NoTraveler"), COLOR_BLUE_LIGHT);
         }
         return;
     }
     if (index == 0) {
-        DrawImageAt("ui/hangar/big_swirl.png", bx + 4, by + 4, kWhite);
+        DrawImageAt("ui/hangar/big_swirl.png", bx + 4, by + 4, COLOR_WHITE);
         std::string label = GetText("Hangar_Traveler");
         int ly = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x > 160 ? 40 : 30;
-        DrawTextOutlinedCentered(FONT_TITLE, bx + 200, by + ly, label, kWhite, kBlack);
+        DrawTextOutlinedCentered(FONT_TITLE, bx + 200, by + ly, label, COLOR_WHITE, COLOR_BLACK);
     }
     if (IsPilotAvailable(index)) {
         p->DrawPortrait(bx + 4, by + 4, 2.0f);
     } else {
-        PushColor(kBlack);
+        PushColor(COLOR_BLACK);
         p->DrawPortrait(bx + 4, by + 4, 2.0f);
         PopColor();
-        DrawImageAt("main_menus/lock.png", bx + 60, by + 55, kWhite);
+        DrawImageAt("main_menus/lock.png", bx + 60, by + 55, COLOR_WHITE);
     }
 }
 
@@ -200,7 +195,7 @@ void PilotScreen::Render()
             anyLocked = true;
     }
     if (anyLocked)
-        DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), kWhite);
+        DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), COLOR_WHITE);
     if (IsGamepad()) {
         // Both rows start at the right part of the raw layout box, below the grid.
         const Rect2D raw = windowBox.GetRect();
@@ -257,7 +252,7 @@ void PilotScreen::DrawTouchDetail()
         y = r.y - 20 - h;
     selectButton.hitRect = Rect2D(r.x + r.w / 2 - w / 2, y, w, h);
     selectButton.SetEnabled(true);
-    selectButton.SetColors(kGold, kDarkBlue);
+    selectButton.SetColors(COLOR_GOLD, COLOR_BLUE_PLATE);
     selectButton.Render();
     if (!IsPilotAvailable(touchSlot) || !pilots[static_cast<size_t>(touchSlot)])
         return;

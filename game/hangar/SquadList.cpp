@@ -35,14 +35,9 @@
 const int SquadDisplayOrder[16] = {8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 10};
 
 namespace {
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kPale = COLOR_LIT_FRAME;
-const GL_Color kPanel = COLOR_BLUE_DARK;
-const GL_Color kRed(255, 100, 100, 1.0f);
+const GL_Color kPaleRed(255, 100, 100, 1.0f);
 const GL_Color kGreen(100, 255, 100, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
 const ImageRef kCoin("ui/hangar/coin_on.png");
 // The name row answers the pointer; the mechs and coins under it only show, inside the card's
 // frame (rows stand 100 apart).
@@ -336,7 +331,7 @@ void SquadList::Render()
     if (!IsTouch())
         touchSlot = -1;
     popupAnim.Update();
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kBlack);
+    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), COLOR_BLACK);
     Rect2D box = windowBox.GetRect();
     windowRect = Rect2D(box.x, box.y + 25, box.w, box.h - 170);
     const int x = windowRect.x, y = windowRect.y;
@@ -350,7 +345,7 @@ void SquadList::Render()
     Rect2D cardBox = GetLayoutBox("hangar_select_button_box");
     Point touchCardAt(x + 25, y + 25);
     int bx = x + 25, by = y + 25;
-    const GL_Color highlight = IsGamepad() ? kGold : kPale;
+    const GL_Color highlight = IsGamepad() ? COLOR_GOLD : kPale;
     for (int k = 0; k < 8; ++k) {
         TamselButton& card = cards[static_cast<size_t>(k)];
         int s = GetSquadAtSlot(k);
@@ -416,27 +411,27 @@ void SquadList::DrawCoinTab()
         // The tab stands on the title strip and covers its end, as the title's own tab does: one
         // piece with its slant, belonging to the strip.
         ScopedDrawAttached onStrip;
-        DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, kFrameBlue);
+        DrawRect(0.0f, 0.0f, static_cast<float>(d + 100), 65.0f, COLOR_BLUE_LIGHT);
         if (mirrored) {
             const float e = static_cast<float>(d + 100);
-            DrawTriangle(e, 0.0f, e, 32.0f, e + 32.0f, 32.0f, kFrameBlue.Normalize());
-            DrawRect(e, 32.0f, 32.0f, 33.0f, kFrameBlue);
+            DrawTriangle(e, 0.0f, e, 32.0f, e + 32.0f, 32.0f, COLOR_BLUE_LIGHT.Normalize());
+            DrawRect(e, 32.0f, 32.0f, 33.0f, COLOR_BLUE_LIGHT);
         } else {
-            DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, kFrameBlue.Normalize());
-            DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, kFrameBlue);
+            DrawTriangle(0.0f, 0.0f, 0.0f, 32.0f, -32.0f, 32.0f, COLOR_BLUE_LIGHT.Normalize());
+            DrawRect(-32.0f, 32.0f, 32.0f, 33.0f, COLOR_BLUE_LIGHT);
         }
     }
-    DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, kWhite, 2.0f);
+    DrawImageScaled("ui/hangar/coin_on.png", d + 33, 0, COLOR_WHITE, 2.0f);
     PushMatrix();
     Scale(2.0f, 2.0f, 1.0f);
-    DrawText(FONT_FIXED_TITLE, static_cast<float>(countX) / 2.0f, 4.0f, coinsText, kWhite);
+    DrawText(FONT_FIXED_TITLE, static_cast<float>(countX) / 2.0f, 4.0f, coinsText, COLOR_WHITE);
     PopMatrix();
     PopMatrix();
     // The label stands beside the coin tab's slant, away from the title.
     if (mirrored)
-        DrawText(FONT_SMALL, boxX + d + 100 + 40, y - 30, GetText("Hangar_Coins"), kWhite);
+        DrawText(FONT_SMALL, boxX + d + 100 + 40, y - 30, GetText("Hangar_Coins"), COLOR_WHITE);
     else
-        DrawTextRight(FONT_SMALL, boxX - 40, y - 30, GetText("Hangar_Coins"), kWhite);
+        DrawTextRight(FONT_SMALL, boxX - 40, y - 30, GetText("Hangar_Coins"), COLOR_WHITE);
 }
 
 // One squad card's mechs, unlock cost, name (or what opens it) and coins; the card's frame is drawn.
@@ -445,7 +440,7 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
     const int g = bx + 50;
     bool lit = card.IsHighlighted();
     bool unlocked = IsUnlocked(s);
-    GL_Color outline = lit ? highlight : kFrameBlue;
+    GL_Color outline = lit ? highlight : COLOR_BLUE_LIGHT;
     const std::vector<std::string>& list = startingSquads.size() > static_cast<size_t>(s)
                                                ? startingSquads[static_cast<size_t>(s)]
                                                : std::vector<std::string>();
@@ -457,9 +452,9 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
         for (int i = 0; i < 3; ++i) {
             const std::string mark = (s == 8 ? "MechRandom" : "MechCustom") + std::to_string(i + 1);
             DrawMechAt(*lua, 0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark,
-                       pickLocked && lit && !IsTouch() ? kBlack : outline);
+                       pickLocked && lit && !IsTouch() ? COLOR_BLACK : outline);
             if (pickLocked) {
-                PushColor(kBlack);
+                PushColor(COLOR_BLACK);
                 DrawMechAt(*lua, 0, g + kMechPitch * i, by + kCardFrameHeight / 2, mark, COLOR_NONE);
                 PopColor();
             }
@@ -470,9 +465,9 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
                 continue;
             const std::string& type = list[static_cast<size_t>(i + 1)];
             DrawMechAt(*lua, -1, g + kMechPitch * i, by + kCardFrameHeight / 2, type,
-                       !unlocked && lit && !IsTouch() ? kBlack : outline);
+                       !unlocked && lit && !IsTouch() ? COLOR_BLACK : outline);
             if (!unlocked) {
-                PushColor(kBlack);
+                PushColor(COLOR_BLACK);
                 DrawMechAt(*lua, -1, g + kMechPitch * i, by + kCardFrameHeight / 2, type, COLOR_NONE);
                 PopColor();
             }
@@ -480,7 +475,7 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
     }
     int cost = GetSquadUnlockCost(s);
     if (!unlocked && s != 8 && s != 9 && cost >= 1)
-        DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), kWhite);
+        DrawCounterLabel(cost, kCoin, Point(g + 361 - (cost > 10 ? 10 : 0), by + 20), COLOR_WHITE);
     int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     if (!unlocked && s != 8 && s != 9 && lit && !IsTouch()) {
         DrawRect(static_cast<float>(hit.x), static_cast<float>(hit.y), static_cast<float>(hit.w),
@@ -488,7 +483,7 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
         bool afford = availableCoins >= cost;
         std::string text = afford ? GetText(IsGamepad() ? "Hangar_Buy_Gamepad" : "Hangar_Buy")
                                   : GetText("Hangar_Achievements");
-        DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kRed);
+        DrawTextCentered(nameStyle, g + 175, by + 13, text, afford ? kGreen : kPaleRed);
     } else {
         std::string label;
         if (s == 8)
@@ -508,10 +503,10 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
             PushMatrix();
             Translate(static_cast<float>(lx), static_cast<float>(by + 5), 0.0f);
             Scale(0.8f, 0.8f, 1.0f);
-            DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), GetTextSpacing(), label, kWhite);
+            DrawTextColumn(font, 0.0f, 0.0f, static_cast<int>(maxW / 0.8f), GetTextSpacing(), label, COLOR_WHITE);
             PopMatrix();
         } else {
-            DrawText(font, lx, by + 13, label, kWhite);
+            DrawText(font, lx, by + 13, label, COLOR_WHITE);
         }
     }
     if (unlocked) {
@@ -519,7 +514,7 @@ void SquadList::DrawSquadCard(TamselButton& card, int s, int bx, int by, const R
     } else if (pickLocked) {
         const std::string why = GetText("Squad_List_Purchase_Custom");
         DrawTextColumn(FONT_SMALL, static_cast<float>(g + 200), static_cast<float>(by + 50), kLockedWhyWidth,
-                       GetTextSpacing(), why, kRed);
+                       GetTextSpacing(), why, kPaleRed);
     }
 }
 
@@ -540,17 +535,17 @@ void SquadList::DrawPageBar()
     Point rp = pageRightButton.GetPosition();
     pageLeftButton.SetPosition(rp.x - (pw + 24 + ls.x), rp.y);
     Point lp = pageLeftButton.GetPosition();
-    DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25, pageText, kWhite);
+    DrawTextCentered(FONT_TITLE, lp.x + ls.x + 12 + pw / 2, lp.y + 25, pageText, COLOR_WHITE);
     pageLeftButton.Render();
     pageRightButton.Render();
     const Rect2D leftDrawn(lp.x, lp.y, ls.x, ls.y), rightDrawn(rp.x, rp.y, rs.x, rs.y);
     if (IsGamepad()) {
         // The triggers turn the pages: without their glyphs a controller never finds page 1.
         if (ImageData* lt = GetGamepadGlyph(17))
-            lt->Render(leftDrawn.x - lt->GetWidth() / 2, leftDrawn.y + leftDrawn.h - lt->GetHeight() / 2, false, kWhite);
+            lt->Render(leftDrawn.x - lt->GetWidth() / 2, leftDrawn.y + leftDrawn.h - lt->GetHeight() / 2, false, COLOR_WHITE);
         if (ImageData* rt = GetGamepadGlyph(16))
             rt->Render(rightDrawn.x + rightDrawn.w - rt->GetWidth() / 2, rightDrawn.y + rightDrawn.h - rt->GetHeight() / 2,
-                       false, kWhite);
+                       false, COLOR_WHITE);
     }
     pageLeftDrawn = leftDrawn;
     pageRightDrawn = rightDrawn;
@@ -579,11 +574,11 @@ void SquadList::DrawTotalsPanel()
     int achW = std::max(300, achievementsButton.GetPreferredWidth());
     int panelW = lw + 40 + (IsGamepad() ? 0 : achW);
     totalsRect = Rect2D(x, y + h + 15, panelW, 90);
-    DrawRectOutline(totalsRect.x, totalsRect.y, totalsRect.w, totalsRect.h, 2, kFrameBlue, kPanel);
+    DrawRectOutline(totalsRect.x, totalsRect.y, totalsRect.w, totalsRect.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     int coinX = totalsRect.x + lw / 2 - coin->GetWidth() - cw / 2;
-    DrawImageScaled("ui/hangar/coin_on.png", coinX, totalsRect.y - 2, kWhite, 2.0f);
-    DrawText(FONT_FIXED_TITLE, coinX + 72, totalsRect.y + 18, count, kWhite);
-    DrawText(labelFont, totalsRect.x + 22, totalsRect.y + 62, label, kWhite);
+    DrawImageScaled("ui/hangar/coin_on.png", coinX, totalsRect.y - 2, COLOR_WHITE, 2.0f);
+    DrawText(FONT_FIXED_TITLE, coinX + 72, totalsRect.y + 18, count, COLOR_WHITE);
+    DrawText(labelFont, totalsRect.x + 22, totalsRect.y + 62, label, COLOR_WHITE);
     if (!IsGamepad()) {
         achievementsButton.hitRect = Rect2D(totalsRect.x + panelW - achW - 5, totalsRect.y + 5, achW, 80);
         achievementsButton.SetFont(FontControl::GetFontStyle(currentLanguage, "HangarNames"));
@@ -661,7 +656,7 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
     card.SetEnabled(false);
     card.hitRect = shown;
     card.Render();
-    DrawRectOutline(shown.x, shown.y, shown.w, shown.h, 2, kFrameBlue);
+    DrawRectOutline(shown.x, shown.y, shown.w, shown.h, 2, COLOR_BLUE_LIGHT);
     if (!rc && static_cast<size_t>(s) < startingSquads.size()) {
         const std::vector<std::string>& list = startingSquads[static_cast<size_t>(s)];
         for (int i = 0; i < 3; ++i) {
@@ -669,29 +664,29 @@ void SquadList::DrawPurchasePopup(const Point& cardAt, const Rect2D& cardBox)
                 continue;
             const int mx = lerp(cardAt.x + 50 + kMechPitch * i, sx / 2 - 75 + kMechPitch * i);
             const int my = lerp(cardAt.y + kCardFrameHeight / 2, py + 118);
-            PushColor(kBlack);
-            DrawMechAt(*lua, -1, mx, my, list[static_cast<size_t>(i + 1)], kFrameBlue);
+            PushColor(COLOR_BLACK);
+            DrawMechAt(*lua, -1, mx, my, list[static_cast<size_t>(i + 1)], COLOR_BLUE_LIGHT);
             PopColor();
         }
     }
     if (zooming)
         return;
     const std::string prefix = GetSquadPrefix(s);
-    DrawTextCentered(FONT_TITLE, sx / 2, py + 20, GetText("TipTitle_" + prefix), kWhite);
+    DrawTextCentered(FONT_TITLE, sx / 2, py + 20, GetText("TipTitle_" + prefix), COLOR_WHITE);
     DrawLine(static_cast<float>(sx / 2 - 100), static_cast<float>(py + 65), static_cast<float>(sx / 2 + 100),
-             static_cast<float>(py + 65), 2.0f, kFrameBlue);
+             static_cast<float>(py + 65), 2.0f, COLOR_BLUE_LIGHT);
     const int tipTop = py + 65 + (rc ? 25 : 105);
     DrawTextColumn(confirmStyle, static_cast<float>(px + (pw - tipW) / 2), static_cast<float>(tipTop), wrap, GetTextSpacing(), tip,
-                   kWhite);
+                   COLOR_WHITE);
     confirmButton.hitRect = Rect2D(sx / 2 - w0 / 2, tipTop + tipH + 20, w0, 50);
     confirmButton.SetEnabled(canAfford && !rc);
     confirmButton.SetText("");
     confirmButton.Render();
     const Rect2D b = confirmButton.hitRect;
     if (rc) {
-        DrawTextCentered(FONT_LARGE, b.x + b.w / 2, b.y + 18, purchase, kWhite);
+        DrawTextCentered(FONT_LARGE, b.x + b.w / 2, b.y + 18, purchase, COLOR_WHITE);
     } else {
-        DrawCounterLabel(cost, kCoin, Point(b.x + b.w - 50, b.y + 25), kWhite);
-        DrawText(FONT_LARGE, b.x + 20, b.y + 18, purchase, canAfford ? kWhite : kRed);
+        DrawCounterLabel(cost, kCoin, Point(b.x + b.w - 50, b.y + 25), COLOR_WHITE);
+        DrawText(FONT_LARGE, b.x + 20, b.y + 18, purchase, canAfford ? COLOR_WHITE : kPaleRed);
     }
 }

@@ -27,17 +27,6 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 
-namespace {
-const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kEdgeBlue = COLOR_BLUE_LIGHT;
-const GL_Color kDark = COLOR_BLUE_DARK;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kAlertRed(255, 50, 50, 1.0f);
-}  // namespace
-
 // Whether a weapon of that class suits a mech of that class.
 static bool WeaponFitsMech(const std::string& weaponClass, const std::string& mechClass)
 {
@@ -76,14 +65,14 @@ void ResearchControl::DrawOverlays()
         if (!renamingPilot) {
             const Rect2D r = GetTabRect();
             if (currentLanguage == 17)
-                renameField.RenderRight(r.x + r.w - 15, r.y - 45, kWhite);
+                renameField.RenderRight(r.x + r.w - 15, r.y - 45, COLOR_WHITE);
             else
-                renameField.Render(18, r.x + 15, r.y - 45, kWhite);
+                renameField.Render(18, r.x + 15, r.y - 45, COLOR_WHITE);
         } else {
             const TextData& data = pilotNameText.GetData();
             const Point p = SafeLayoutPoint(data.pos);
             renameField.Render(13, p.x - 60 + (currentLanguage == 17 && !IsGamepad() ? 20 : 0), p.y - (IsTouch() ? 32 : 0),
-                               kWhite);
+                               COLOR_WHITE);
         }
     }
     if (!IsGamepad() || gamepadFocus == FOCUS_PICKER)
@@ -130,10 +119,10 @@ void ResearchControl::DrawOverlays()
 GL_Color ResearchControl::GetClassHintColour()
 {
     if (classFit == 2)
-        return kAlertRed;
+        return COLOR_RED;
     if (classFit == 1)
-        return kGreen;
-    return classTip.IsHovered() ? kYellow : kWhite;
+        return COLOR_GREEN;
+    return classTip.IsHovered() ? COLOR_YELLOW : COLOR_WHITE;
 }
 
 void ResearchControl::DrawTitleBar()
@@ -148,13 +137,13 @@ void ResearchControl::DrawTitleBar()
     }
     int x = r.x, y = r.y, w = r.w;
     if (IsGamepad()) {
-        DrawRectOutline(x, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
+        DrawRectOutline(x, y - 48, 70, 40, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_PLATE);
         // The current mech's box ends where the title's frame begins (165 right): 100 wide it
         // reached 15 into the title's tab.
-        DrawRectOutline(x + 80, y - 48, 85, 40, 2, kEdgeBlue, kPlate);
-        DrawRectOutline(x + w - 70, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
-        DrawFlash(5, Rect2D(x + 3, y - 45, 64, 34), kGold);
-        DrawFlash(4, Rect2D(x + w - 67, y - 45, 64, 34), kGold);
+        DrawRectOutline(x + 80, y - 48, 85, 40, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_PLATE);
+        DrawRectOutline(x + w - 70, y - 48, 70, 40, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_PLATE);
+        DrawFlash(5, Rect2D(x + 3, y - 45, 64, 34), COLOR_GOLD);
+        DrawFlash(4, Rect2D(x + w - 67, y - 45, 64, 34), COLOR_GOLD);
         x += 165;
         w -= 245;
     }
@@ -191,13 +180,13 @@ void ResearchControl::DrawTitleBar()
         DrawGamepadMechBar(r.x, r.y, r.w);
     if (!IsGamepad()) {
         const Rect2D b = mechNameButton.hitRect;
-        DrawRectInt(b.x - 1, b.y - 1, b.w + 2, b.h + 2, kDark);
+        DrawRectInt(b.x - 1, b.y - 1, b.w + 2, b.h + 2, COLOR_BLUE_DARK);
         if (renameField.IsActive()) {
             mechNameButton.SetEnabled(false);
         } else {
             mechNameButton.SetEnabled(true);
             mechNameButton.Render();
-            ResourceControl::GetImage("ui/rename_small.png")->Render(b.x + 6, b.y + 5, false, kWhite);
+            ResourceControl::GetImage("ui/rename_small.png")->Render(b.x + 6, b.y + 5, false, COLOR_WHITE);
         }
     }
 }
@@ -212,8 +201,8 @@ void ResearchControl::DrawGamepadMechBar(int x, int y, int w)
     ImageData* rt = ResourceControl::GetImage(folder + "button_rt.png");
     // A glyph wider than 20 (the set's own are 28) stays inside the right box, 4 from its edge.
     const int right = std::min(x + w - (style == 1 ? 32 : style == 2 ? 28 : 20), x + w - 4 - rt->GetWidth());
-    ResourceControl::GetImage(folder + "button_lt.png")->Render(left, y - 37, false, kWhite);
-    rt->Render(right, y - 37, false, kWhite);
+    ResourceControl::GetImage(folder + "button_lt.png")->Render(left, y - 37, false, COLOR_WHITE);
+    rt->Render(right, y - 37, false, COLOR_WHITE);
     const int count = static_cast<int>(mechs.size());
     const int current = static_cast<int>(std::find(mechs.begin(), mechs.end(), selectedMech) - mechs.begin());
     if (count == 0 || current >= count)
@@ -222,10 +211,10 @@ void ResearchControl::DrawGamepadMechBar(int x, int y, int w)
     Pawn* previous = mechs[static_cast<size_t>((current + count - 1) % count)];
     Pawn* next = mechs[static_cast<size_t>((current + 1) % count)];
     if (previous)
-        previous->DrawSprite(x + 45 + s, y - 27, 1.0f, kEdgeBlue, -2);
+        previous->DrawSprite(x + 45 + s, y - 27, 1.0f, COLOR_BLUE_LIGHT, -2);
     if (next)
-        next->DrawSprite(x + w - 45 - s, y - 27, 1.0f, kEdgeBlue, -2);
-    selectedMech->DrawSprite(x + 120, y - 37, 2.0f, kEdgeBlue, -2);
+        next->DrawSprite(x + w - 45 - s, y - 27, 1.0f, COLOR_BLUE_LIGHT, -2);
+    selectedMech->DrawSprite(x + 120, y - 37, 2.0f, COLOR_BLUE_LIGHT, -2);
 }
 
 void ResearchControl::DrawArmory()
@@ -241,7 +230,7 @@ void ResearchControl::DrawArmory()
     }
     armoryBox = r;
     PushMatrix();
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, IsGamepad() ? kGold : kEdgeBlue, kDark.WithAlpha(0.95f));
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, IsGamepad() ? COLOR_GOLD : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK.WithAlpha(0.95f));
     DrawTooltipBox(r);
     DrawHeaderTag(title, r.x, r.y + 2, 12, r.w, IsGamepad());
     if (!IsGamepad()) {
@@ -249,7 +238,7 @@ void ResearchControl::DrawArmory()
         const int page = storageView / 3;
         const int pages = std::max(1, (stored + 2) / 3);
         DrawTextCentered(FONT_DIGITS, r.x + r.w / 2, r.y + r.h - 23 - 8, GetText("Upgrade_Page", std::to_string(page), std::to_string(pages)),
-                         kWhite);
+                         COLOR_WHITE);
     }
     for (int k = 0; k < 3; ++k) {
         InventoryItem* item = nullptr;
@@ -289,19 +278,19 @@ void ResearchControl::DrawArmory()
     if (!IsGamepad() || pageUp.IsEnabled()) {
         pageUp.Render();
         DrawArrow(pageUp.hitRect.x + pageUp.hitRect.w / 2 - 6, pageUp.hitRect.y + 8, 12, 12, 0,
-                  pageUp.IsEnabled() ? kWhite : kEdgeBlue);
+                  pageUp.IsEnabled() ? COLOR_WHITE : COLOR_BLUE_LIGHT);
     }
     if (!IsGamepad() || pageDown.IsEnabled()) {
         pageDown.Render();
         DrawArrow(pageDown.hitRect.x + pageDown.hitRect.w / 2 - 6, pageDown.hitRect.y + 8, 12, 12, 2,
-                  pageDown.IsEnabled() ? kWhite : kEdgeBlue);
+                  pageDown.IsEnabled() ? COLOR_WHITE : COLOR_BLUE_LIGHT);
     }
     const bool slotDragged = IsDragging() && (heldItem < kFirstStored || leftSlot);
     if (slotDragged) {
         if (armoryHot)
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kGold, kGreen.WithAlpha(0.35f));
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_GOLD, COLOR_GREEN.WithAlpha(0.35f));
         else
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kYellow, kGreen.WithAlpha(0.15f));
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_YELLOW, COLOR_GREEN.WithAlpha(0.15f));
     }
     PopMatrix();
 }
@@ -352,10 +341,10 @@ void ResearchControl::DrawTestMech()
     centre -= (wrap - 175) / 2;
     testBox = box;
     testButton.hitRect = b;
-    DrawRectOutline(box.x, box.y, box.w, box.h, 2, kEdgeBlue, kDark);
+    DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(box);
     testButton.Render();
-    DrawTextCenteredAtScaled(FONT_NORMAL, centre, box.y + 3 + box.h / 2, wrap, text, kWhite);
+    DrawTextCenteredAtScaled(FONT_NORMAL, centre, box.y + 3 + box.h / 2, wrap, text, COLOR_WHITE);
 }
 
 void ResearchControl::DrawTooltips()
@@ -483,7 +472,7 @@ void ResearchControl::DrawTouchConfirm()
     touchConfirm.Render();
     if (freeWeapon)
         DrawTextCentered(FONT_BOLD, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),
-                         kWhite);
+                         COLOR_WHITE);
 }
 
 void ResearchControl::PlaceTutorialTips()
@@ -526,7 +515,7 @@ void ResearchControl::DrawTab(int index, int x, int y)
     if (open && index != currentTab)
         return;
     const Point at = UpgradeLoc(*lua, "upgrade_platform_unit");
-    mech->DrawSprite(at.x + x, at.y + y, 1.0f, kWhite, -2);
+    mech->DrawSprite(at.x + x, at.y + y, 1.0f, COLOR_WHITE, -2);
 }
 
 void ResearchControl::DrawTabHover(int index, int x, int y)
@@ -536,5 +525,5 @@ void ResearchControl::DrawTabHover(int index, int x, int y)
     // The card takes the dark fill of the hangar's cards: on a gold fill its white name and yellow
     // class could hardly be read. The gold stays as the frame that marks the hovered tab's card.
     const Rect2D card = DrawMechCard(mechs[static_cast<size_t>(index)], x, y, COLOR_BLUE_DARK);
-    DrawRectOutline(card.x, card.y, card.w, card.h, 2, kGold);
+    DrawRectOutline(card.x, card.y, card.w, card.h, 2, COLOR_GOLD);
 }

@@ -20,8 +20,6 @@
 #include "game/units/Skill.h"
 
 namespace {
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 bool InPilotArea(int f) { return f == FOCUS_PILOT || (f >= FOCUS_ABILITY && f <= FOCUS_SKILL2); }
 bool InWeaponArea(int f) { return f > FOCUS_MOVE && f != FOCUS_PICKER && !InPilotArea(f); }
@@ -294,11 +292,11 @@ void ResearchControl::DrawGamepadHints()
     // The pilot area's frame starts at the window's own left edge: 15 left of it, it stood out of
     // the window.
     if (InPilotArea(f))
-        DrawRectOutline(r.x, r.y, d3.x + 1 - r.x, r.h, 2, kGold);
+        DrawRectOutline(r.x, r.y, d3.x + 1 - r.x, r.h, 2, COLOR_GOLD);
     else if (f == FOCUS_HEALTH || f == FOCUS_MOVE)
-        DrawRectOutline(d3.x, d3.y, r.x + r.w - 15 - d3.x, d4.y - r.y, 2, kGold);
+        DrawRectOutline(d3.x, d3.y, r.x + r.w - 15 - d3.x, d4.y - r.y, 2, COLOR_GOLD);
     else if (InWeaponArea(f))
-        DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, kGold);
+        DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, COLOR_GOLD);
     if (f != FOCUS_PICKER && tutorialStep == -1) {
         const GamepadHint column[] = {GamepadHint(1, GetText("Gamepad_Close")), GamepadHint(4, GetText("Gamepad_Test_Mech")),
                                       GamepadHint(8, GetText("Customize_Title"))};
@@ -332,7 +330,7 @@ Rect2D ResearchControl::GetClosedViewRect()
 void ResearchControl::DrawClosedView()
 {
     const int y0 = ScreenSizeY() - 225;
-    ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, kWhite);
+    ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, COLOR_WHITE);
     static const Point kAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
     static const int kAlert[3] = {0, 3, 25};
     for (size_t i = 0; i < mechs.size() && i < 3; ++i) {
@@ -343,7 +341,7 @@ void ResearchControl::DrawClosedView()
         PushMatrix();
         TranslateInt(kAt[i].x, y0 + kAt[i].y);
         ScaleUniform(2.0f);
-        mechs[i]->DrawSprite(0, 0, 1.0f, kWhite, -2);
+        mechs[i]->DrawSprite(0, 0, 1.0f, COLOR_WHITE, -2);
         DrawMechAlert(mechs[i], 0, kAlert[i], true);
         PopMatrix();
     }

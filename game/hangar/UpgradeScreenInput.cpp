@@ -25,8 +25,6 @@
 #include "game/units/Skill.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey = COLOR_LIGHT_GRAY;
 
 // A finger held this long shows information instead of clicking.
 bool IsLongTouch() { return IsTouch() && IsTouchHold(); }
@@ -89,7 +87,7 @@ void ResearchControl::Update()
                                 LayoutBox("upgrade_undo_box").GetRect().h + touchExtra);
     const bool undo = reactor && reactor->HasUndoPower();
     undoButton.SetEnabled(undo);
-    undoButton.textColour = undo ? kWhite : kGrey;
+    undoButton.textColour = undo ? COLOR_WHITE : COLOR_LIGHT_GRAY;
 
     if (selectedMech && reactor) {
         const bool ismer = selectedMech->IsAbility("Ismer_Skill");

@@ -27,15 +27,7 @@
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
-const GL_Color kPlate(35, 42, 59, 1.0f);
-const GL_Color kEdgeBlue = COLOR_BLUE_LIGHT;
-const GL_Color kDark = COLOR_BLUE_DARK;
 const GL_Color kPanelDark(24, 28, 41, 1.0f);
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kRed(242, 82, 78, 1.0f);
-const GL_Color kGrey = COLOR_LIGHT_GRAY;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
 // The pilot's rename icon: a square button beside the name.
 constexpr int kRenameIconSize = 28;
 
@@ -72,7 +64,7 @@ void ResearchControl::DrawPanel()
         const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
         // At the line's end, inside the frame: raised above the line it stood under the title bar's
         // box of the next mech, and only its last letters showed.
-        DrawTextRight(FONT_BOLD, p.x, p.y, GetText("Upgrade_Class", selectedMech->GetClassName()), kWhite);
+        DrawTextRight(FONT_BOLD, p.x, p.y, GetText("Upgrade_Class", selectedMech->GetClassName()), COLOR_WHITE);
     }
     // Every mark from last frame goes, the picker's mark on a stored item too: a stale one would
     // keep a gold frame and a tooltip on an item nobody points at.
@@ -116,7 +108,7 @@ void ResearchControl::DrawPanel()
             b.y += 64;
         }
         DrawLine(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y),
-                 2.0f, kEdgeBlue);
+                 2.0f, COLOR_BLUE_LIGHT);
     }
     DrawGamepadHints();
 
@@ -162,7 +154,7 @@ void ResearchControl::DrawItem(InventoryItem& item, int offset)
             text = GetText("Pilot_Available");
         if (!text.empty()) {
             const Rect2D r = item.GetRect();
-            DrawTextOutlinedCentered(FONT_BOLD, r.x + r.w / 2, r.y + r.h / 2 - 20, text, kYellow, kDark);
+            DrawTextOutlinedCentered(FONT_BOLD, r.x + r.w / 2, r.y + r.h / 2 - 20, text, COLOR_YELLOW, COLOR_BLUE_DARK);
         }
     }
 }
@@ -211,7 +203,7 @@ void ResearchControl::DrawHealthUpgrade()
     }
     const bool hover = healthToggle.IsHovered() || healthTip.IsHovered();
     healthTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
-    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
+    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? COLOR_YELLOW : COLOR_WHITE);
     selectedMech->DrawStatIcon(0, hover, iconX, r.y + 6);
 }
 
@@ -228,7 +220,7 @@ void ResearchControl::DrawMoveUpgrade()
     }
     const bool hover = moveToggle.IsHovered() || moveTip.IsHovered();
     moveTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
-    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? kYellow : kWhite);
+    DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? COLOR_YELLOW : COLOR_WHITE);
     selectedMech->DrawStatIcon(1, hover, iconX, r.y + 6);
 }
 
@@ -258,7 +250,7 @@ void ResearchControl::DrawReactorPanel()
         panel = Rect2D(a.x, a.y - TouchUp(), b.x - a.x, b.y + (IsTouch() ? 64 : 0) - (a.y - TouchUp()));
     }
     if (IsGamepad() || touchChoice != -1)
-        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kEdgeBlue, kPanelDark);
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, COLOR_BLUE_LIGHT, kPanelDark);
     Point pips = UpgradeLoc(*lua, "upgrade_reactor_bubbles");
     if (IsGamepad()) {
         pips.x -= 202;
@@ -271,7 +263,7 @@ void ResearchControl::DrawReactorPanel()
         flash.h -= 94;
         flash.y += 20;
     }
-    DrawFlash(6, flash, kRed);
+    DrawFlash(6, flash, COLOR_RED_SOFT);
     Point header = UpgradeLoc(*lua, IsGamepad() ? "reactor_header_gamepad" : "reactor_header");
     header.y -= TouchUp();
     DrawHeaderTag(GetText("Upgrade_Reactor"), header.x, header.y, 12, panel.w - 20, false);
@@ -281,35 +273,35 @@ void ResearchControl::DrawReactorPanel()
     if (IsGamepad()) {
         const int x = panel.x, w = panel.w;
         const int top = panel.y + panel.h - 75;
-        DrawRectInt(x, top, w, 38, freeCore ? kPlate : kDark);
-        DrawFlash(2, Rect2D(x + 4, top + 3, w - 8, 32), kGold);
-        DrawFlash(3, Rect2D(x + 4, top + 3, w - 8, 32), kRed);
+        DrawRectInt(x, top, w, 38, freeCore ? COLOR_BLUE_PLATE : COLOR_BLUE_DARK);
+        DrawFlash(2, Rect2D(x + 4, top + 3, w - 8, 32), COLOR_GOLD);
+        DrawFlash(3, Rect2D(x + 4, top + 3, w - 8, 32), COLOR_RED_SOFT);
         DrawLine(static_cast<float>(x), static_cast<float>(top), static_cast<float>(x + w), static_cast<float>(top), 2.0f,
-                 kEdgeBlue);
+                 COLOR_BLUE_LIGHT);
         DrawGamepadHint(3, FontControl::GetFontStyle(currentLanguage, "ReactorFont"),
                         freeCore && reactor->GetCoreCount() < kMaxCores, 1000, x + 7, top + 8, GetText("Gamepad_Upgrade"));
-        DrawRectInt(x, top + 38, w, 38, reactor->HasUndoPower() ? kPlate : kDark);
-        DrawFlash(0, Rect2D(x + 4, top + 41, w - 8, 30), kGold);
-        DrawFlash(1, Rect2D(x + 4, top + 41, w - 8, 30), kRed);
+        DrawRectInt(x, top + 38, w, 38, reactor->HasUndoPower() ? COLOR_BLUE_PLATE : COLOR_BLUE_DARK);
+        DrawFlash(0, Rect2D(x + 4, top + 41, w - 8, 30), COLOR_GOLD);
+        DrawFlash(1, Rect2D(x + 4, top + 41, w - 8, 30), COLOR_RED_SOFT);
         DrawLine(static_cast<float>(x), static_cast<float>(top + 38), static_cast<float>(x + w),
-                 static_cast<float>(top + 38), 2.0f, kEdgeBlue);
+                 static_cast<float>(top + 38), 2.0f, COLOR_BLUE_LIGHT);
         DrawGamepadHint(10, 12, reactor->HasUndoPower(), 1000, x + 7, top + 46, GetText("Gamepad_Undo"));
-        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, kEdgeBlue);
+        DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, COLOR_BLUE_LIGHT);
         return;
     }
     undoButton.SetFont(currentLanguage == 8 ? 11 : 12);
     undoButton.SetText("Upgrade_Undo");
     undoButton.Render();
-    DrawFlash(0, undoButton.hitRect, kGold);
-    DrawFlash(1, undoButton.hitRect, kRed);
+    DrawFlash(0, undoButton.hitRect, COLOR_GOLD);
+    DrawFlash(1, undoButton.hitRect, COLOR_RED_SOFT);
     installButton.Render();
-    DrawFlash(2, installButton.hitRect, kGold);
-    DrawFlash(3, installButton.hitRect, kRed);
+    DrawFlash(2, installButton.hitRect, COLOR_GOLD);
+    DrawFlash(3, installButton.hitRect, COLOR_RED_SOFT);
     const Rect2D r = installButton.hitRect;
     if (reactor->GetCoreCount() < kMaxCores) {
         installButton.SetText("");
         installButton.SetEnabled(freeCore);
-        const GL_Color colour = freeCore ? kWhite : kGrey;
+        const GL_Color colour = freeCore ? COLOR_WHITE : COLOR_LIGHT_GRAY;
         const int cx = r.x + r.w / 2;
         const int cy = r.y + r.h / 2;
         DrawTextCentered(FONT_BOLD, cx, cy - 17, GetText("Upgrade_Install"), colour);
@@ -333,10 +325,10 @@ void ResearchControl::LayoutSkillSlots()
             const std::string key = pilot->GetSkillShortName(i + 1);
             button.SetText(key == "??" ? "Upgrade_SkillLocked" : key);
             const bool earned = i < pilot->GetLevel() || i == 2;
-            button.SetColors(button.IsHovered() || button.clicked ? kGold : kEdgeBlue, earned ? kPlate : kDark);
+            button.SetColors(button.IsHovered() || button.clicked ? COLOR_GOLD : COLOR_BLUE_LIGHT, earned ? COLOR_BLUE_PLATE : COLOR_BLUE_DARK);
         } else {
             button.SetText("");
-            button.SetColors(kEdgeBlue, kDark);
+            button.SetColors(COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         }
     }
     if (ability && pilot)
@@ -423,7 +415,7 @@ void ResearchControl::DrawPilotPanel()
         const int nameWidth = std::max(40, std::min(160, fit));
         const std::string name =
             pilot ? pilot->WrapName(1, nameData.size, nameWidth) : GetText("Research_No_Pilot");
-        TextSize drawn = DrawTextCentered(nameData.size, x, y, name, kWhite);
+        TextSize drawn = DrawTextCentered(nameData.size, x, y, name, COLOR_WHITE);
         const int W = static_cast<int>(drawn.x);
         if (pilot) {
             int d = std::min(W / 2 + 5, 78);
@@ -438,14 +430,14 @@ void ResearchControl::DrawPilotPanel()
         if (pilot) {
             pilotNameButton.Render();
             ResourceControl::GetImage("ui/rename_small.png")
-                ->Render(pilotNameButton.hitRect.x + 6, pilotNameButton.hitRect.y + 5, false, kWhite);
+                ->Render(pilotNameButton.hitRect.x + 6, pilotNameButton.hitRect.y + 5, false, COLOR_WHITE);
         }
     }
     // The experience hot spot, centred on its place.
     TextData& rankData = pilotRankText.GetData();
     const Point rankPos = SafeLayoutPoint(rankData.pos);
     std::shared_ptr<Pilot> shown = selectedMech->GetPilot();
-    const GL_Color rankColour = xpTip.IsHovered() ? kYellow : kWhite;
+    const GL_Color rankColour = xpTip.IsHovered() ? COLOR_YELLOW : COLOR_WHITE;
     const std::string rank = shown->GetXpText();
     if (!pilot) {
         // The mech's stand-in pilot: its rank in the small font, wrapped, a little lower.

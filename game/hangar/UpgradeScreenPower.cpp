@@ -18,8 +18,6 @@
 #include "game/units/Skill.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kAlertRed(255, 50, 50, 1.0f);
 
 bool IsWeaponPowered(Skill& weapon) { return weapon.GetPowerSlots().IsPowered() || weapon.GetPowerCost() == 0; }
 }  // namespace
@@ -338,11 +336,11 @@ void ResearchControl::DrawMechAlert(Pawn* mech, int x, int y, bool small)
     if (!mech)
         return;
     std::string text;
-    GL_Color colour = kWhite;
+    GL_Color colour = COLOR_WHITE;
     const Reactor& r = mech->GetReactor();
     if (!mech->HasPoweredWeapon()) {
         text = "Alert_NoWeapon";
-        colour = kAlertRed;
+        colour = COLOR_RED;
     } else if (r.iNormalPower + r.iBonusPower + r.iUndoPower < 1) {
         if (!mech->HasPilot() && HasStoredKind(InventoryItem::KIND_PILOT))
             text = "Alert_Pilot";

@@ -17,9 +17,6 @@
 
 namespace {
 
-const GL_Color kLit(255, 255, 50, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-
 int Nearest(float v) { return static_cast<int>(std::lround(v)); }
 
 // A copy of the icon grows from nothing to 2.5 times its size about its centre while it fades.
@@ -36,7 +33,7 @@ void DrawPulse(AnimTracker& pulse, const ImageRef& image, const Point& at)
     PushMatrix();
     Translate(static_cast<float>(at.x + hw - Nearest(hw * s)), static_cast<float>(at.y + hh - Nearest(hh * s)), 0.0f);
     Scale(s, s, 1.0f);
-    icon->Render(0, 0, false, kWhite.WithAlpha(1.0f - p));
+    icon->Render(0, 0, false, COLOR_WHITE.WithAlpha(1.0f - p));
     PopMatrix();
 }
 
@@ -58,8 +55,8 @@ void BankMeter::Render(int focus)
     // start and the first): the room it has keeps 4 clear of each.
     const int repRoom = 2 * (line1.x - repAnchor.x) - 8;
     const int coresRoom = 2 * std::min(coresAnchor.x - line1.x, line2.x - coresAnchor.x) - 8;
-    Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? kLit : kWhite, repRoom);
-    Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? kLit : kWhite, coresRoom);
+    Point r = DrawCounterLabel(reputation, kStars, repAnchor, repLit ? COLOR_YELLOW : COLOR_WHITE, repRoom);
+    Point c = DrawCounterLabel(cores, kCores, coresAnchor, coresLit ? COLOR_YELLOW : COLOR_WHITE, coresRoom);
     coresIconX = c.x;
     coresIconW = kCores.Get()->GetWidth();
     DrawPulse(coresPulse, kCores, c);

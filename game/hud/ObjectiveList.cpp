@@ -24,11 +24,6 @@
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kHover = COLOR_LIT_FRAME;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kComplete(100, 221, 78, 1.0f);
 const GL_Color kFailed(156, 76, 76, 1.0f);
 const GL_Color kLost(255, 50, 50, 1.0f);
@@ -99,7 +94,7 @@ void ObjectiveList::Render()
     // A hidden counter (a battle without a turn limit, such as the editor's test battle) leaves
     // the turn box out rather than showing an empty frame all battle.
     if (turnsLeft != -1) {
-        DrawRectOutlineEx(turnBox, 2, turnBoxHovered ? kGold : kFrame, kFill);
+        DrawRectOutlineEx(turnBox, 2, turnBoxHovered ? COLOR_GOLD : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         rectangles.push_back(turnBox);
     }
     if (timer)
@@ -132,7 +127,7 @@ void ObjectiveList::Render()
     box = Rect2D(turnBox.x, infoBox.GetPosition().y - 4 + timerOffset + (gamepad ? 6 : 0), turnBox.w,
                  10 + sum + 37 - (IsNarrowLayout() ? 37 : 0));
     int columnX = box.x + column;
-    DrawRectOutlineEx(box, 2, boxHovered ? kHover : kFrame, kFill);
+    DrawRectOutlineEx(box, 2, boxHovered ? COLOR_LIT_FRAME : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     rectangles.push_back(box);
     const char* titleId = finalLook || finalLookSecond ? "Objective_Title_Final"
                           : entries.size() == 1       ? "Objective_Title_One"
@@ -146,7 +141,7 @@ void ObjectiveList::Render()
     int y = titleLabel.GetData().pos.y + 30 + timerOffset + (gamepad ? 6 : 0) - (IsNarrowLayout() ? 25 : 0);
     for (size_t i = 0; i < entries.size(); ++i) {
         const ObjectiveEntry& e = entries[i];
-        GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : kWhite;
+        GL_Color colour = e.state == 2 ? kComplete : e.state == 1 ? kFailed : COLOR_WHITE;
         std::string text = EntryText(e);
         // Complete and failed entries are struck through in their own colour.
         TextStyle style = bracketed;
@@ -159,7 +154,7 @@ void ObjectiveList::Render()
         for (int k = 0; k < e.count; ++k) {
             bool red = e.state == 1 || k < e.lost;
             icon->Render(ix + 20 * k, y + static_cast<int>(sizes[i].y) / 2 - icon->GetHeight() / 2 - 2, false,
-                         red ? kLost : kWhite);
+                         red ? kLost : COLOR_WHITE);
         }
         y += static_cast<int>(sizes[i].y) + 15;
     }
@@ -171,7 +166,7 @@ void ObjectiveList::Render()
 int ObjectiveList::DrawTimerBox(int language)
 {
     timerBox = Rect2D(turnBox.x, turnBox.y, turnBox.w, 30);
-    DrawRectOutlineEx(timerBox, 2, timerBoxHovered ? kGold : kFrame, kFill);
+    DrawRectOutlineEx(timerBox, 2, timerBoxHovered ? COLOR_GOLD : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     int font = GetHudFontStyle("TooltipTitle") - 2;
     std::string label = GetText("Stats_ScoreTimer");
     Profile* profile = HasCurrentProfile() ? GetProfile("") : nullptr;
@@ -183,8 +178,8 @@ int ObjectiveList::DrawTimerBox(int language)
     int lw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, label).x);
     int tw = static_cast<int>(GetTextSizeForStyle(font, kNoWrap, time).x);
     int sx = timerBox.x + (timerBox.w - lw - tw - 10) / 2;
-    DrawText(font, sx, timerBox.y + 6, label, kWhite);
-    DrawText(font, sx + lw + 10, timerBox.y + 6, time, kWhite);
+    DrawText(font, sx, timerBox.y + 6, label, COLOR_WHITE);
+    DrawText(font, sx + lw + 10, timerBox.y + 6, time, COLOR_WHITE);
     return timerBox.h + 10;
 }
 
@@ -207,9 +202,9 @@ void ObjectiveList::DrawTurnsLeft(bool gamepad, int language)
     int cx = turnBox.x + turnBox.w / 2;
     int y = turnBox.y + 22 + (gamepad ? 5 : 0) - 8;
     int start = cx - (a + n + b + 25) / 2 + 5;
-    DrawText(textFont, start, y, first, kWhite);
-    DrawText(FONT_FIXED_TITLE, start + a + 10, y - 5, number, kWhite);
-    DrawText(textFont, start + a + 15 + n, y, last, kWhite);
+    DrawText(textFont, start, y, first, COLOR_WHITE);
+    DrawText(FONT_FIXED_TITLE, start + a + 10, y - 5, number, COLOR_WHITE);
+    DrawText(textFont, start + a + 15 + n, y, last, COLOR_WHITE);
 }
 
 // The collapsed list: only the button that opens it.
@@ -234,7 +229,7 @@ void ObjectiveList::DrawTitleTab(const std::string& title, int language)
     GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
     // The tab stands on the box's top edge by design, half over it.
     ScopedDrawAttached onBox;
-    DrawRect(tx, box.y - th / 2, tw, th, kFrame);
+    DrawRect(tx, box.y - th / 2, tw, th, COLOR_BLUE_LIGHT);
     DrawTriangle(static_cast<float>(tx), static_cast<float>(box.y - th / 2), static_cast<float>(tx - th),
                  static_cast<float>(box.y - th / 2), static_cast<float>(tx), static_cast<float>(box.y + th / 2), tab);
     DrawTriangle(static_cast<float>(tx + tw), static_cast<float>(box.y - th / 2),
@@ -243,8 +238,8 @@ void ObjectiveList::DrawTitleTab(const std::string& title, int language)
     // Thai marks over the letters reach above the line's top: the title stands lower to keep
     // them on the tab.
     DrawTextOutlinedCentered(FONT_BOLD, box.x + box.w / 2,
-                             box.y - th / 2 - (language == 17 ? 3 : 0) + (language == 15 ? 4 : 0), title, kWhite,
-                             kFill);
+                             box.y - th / 2 - (language == 17 ? 3 : 0) + (language == 15 ? 4 : 0), title, COLOR_WHITE,
+                             COLOR_BLUE_DARK);
 }
 
 void ObjectiveList::DrawCollapseButton(const std::string& title, const char* titleId, int language)

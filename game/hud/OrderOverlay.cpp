@@ -22,9 +22,6 @@ namespace {
 // The rows' icons, by their names, drawn every frame the list shows.
 const ImageRefsByKey kRowIcons("", "");
 const GL_Color kApplyNumber(255, 50, 50, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kTouchFrame = COLOR_BLUE_LIGHT;
 const GL_Color kHovered(255, 255, 50, 1.0f);
 // The space between a row's label and its icon.
@@ -126,7 +123,7 @@ void OrderOverlay::Render()
         std::swap(top, bottom);
     Rect2D r = GetRect();
     int cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-    GL_Color colour = IsHovered() ? kHovered : kWhite;
+    GL_Color colour = IsHovered() ? kHovered : COLOR_WHITE;
     std::string bottomText = GetText(bottom);
     bool twoLines = bottomText != bottom && bottomText != "[" + bottom + "]";
     auto line = [&](const std::string& id, int y) {
@@ -167,7 +164,7 @@ void OrderOverlay::DrawPanel()
     int c = (tentacle ? 1 : 0) + (electric ? 1 : 0) + ((psionRegen || regenAbility) ? 1 : 0) + (others > 0 ? 1 : 0) +
             (environment ? 1 : 0) + (tempUnit ? 1 : 0);
     bool touch = GetInputMode() == INPUT_TOUCH;
-    DrawRectOutline(x, y, w, 150 + 40 * c + (touch ? 20 : 0), 3, touch ? kTouchFrame : kWhite, kFill);
+    DrawRectOutline(x, y, w, 150 + 40 * c + (touch ? 20 : 0), 3, touch ? kTouchFrame : COLOR_WHITE, COLOR_BLUE_DARK);
     if (touch) {
         std::string title = GetText("Combat_Attack_Order");
         TextSize size = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
@@ -179,12 +176,12 @@ void OrderOverlay::DrawPanel()
         DrawTriangle(static_cast<float>(xt + tw), static_cast<float>(y), static_cast<float>(xt + tw + t),
                      static_cast<float>(y), static_cast<float>(xt + tw), static_cast<float>(y + t),
                      COLOR_BLUE_LIGHT.Normalize());
-        DrawTextCentered(FONT_BOLD, x + w / 2, y + 5, title, kWhite);
+        DrawTextCentered(FONT_BOLD, x + w / 2, y + 5, title, COLOR_WHITE);
     }
     int x0 = x + 10, ry = y + 10 + (touch ? 20 : 0);
     for (const Row& row : BuildRows()) {
-        GL_Color numberColour = row.applies ? kApplyNumber : kGrey;
-        GL_Color textColour = row.applies ? kWhite : kGrey;
+        GL_Color numberColour = row.applies ? kApplyNumber : COLOR_GRAY;
+        GL_Color textColour = row.applies ? COLOR_WHITE : COLOR_GRAY;
         DrawNumber(row.number, x0, ry, numberColour);
         bool env = row.text.empty();
         std::string text = env ? envText : GetText(row.text);
@@ -217,7 +214,7 @@ void OrderOverlay::DrawPanel()
             if (GetSetting("large_font", 0) == 1)
                 DrawTooltipBesideRect(GetRect(), false, tip, title);
             else
-                DrawTooltip(0, x0 - 2, ry + 80, tip, title, kWhite);
+                DrawTooltip(0, x0 - 2, ry + 80, tip, title, COLOR_WHITE);
         }
         ry += 40;
     }

@@ -49,15 +49,7 @@ void RenderWeaponTooltip(const std::shared_ptr<Skill>& weapon, int x, int y)
     weapon->RenderTooltip(false, x, y, mouse.x, mouse.y);
 }
 
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kHover = COLOR_LIT_FRAME;
-const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kArmed(255, 127, 0, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kRed(255, 50, 50, 1.0f);
-const GL_Color kDark(35, 42, 59, 1.0f);
 constexpr int kNoPoint = -2147483647;
 // The gutter between the portrait and the repair button or first slot, and after the last slot.
 constexpr int kStripPad = 10;
@@ -71,8 +63,8 @@ float Wave(const AnimTracker& t) { return (0.5f - std::fabs(t.GetProgress() - 0.
 void DrawKeyBadge(const Rect2D& box, const std::string& letter)
 {
     Rect2D badge(box.x + box.w - 18, box.y + box.h - 18, 18, 18);
-    DrawRectOutlineEx(badge, 2, kFrame, kFill);
-    DrawTextCentered(FONT_FIXED_SMALL, badge.x + 9, badge.y + 2, letter, kWhite);
+    DrawRectOutlineEx(badge, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
+    DrawTextCentered(FONT_FIXED_SMALL, badge.x + 9, badge.y + 2, letter, COLOR_WHITE);
 }
 // A hint over a slot, fitted to the slot's width less 5 from size 12 down. Where even the smallest
 // size is too wide (a long key name, a wide face) the hint wraps at that width instead, each line
@@ -87,7 +79,7 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
     const int cx = slot.x + slot.w / 2;
     const TextSize line = GetTextSizeForStyle(font, kNoWrap, text);
     if (line.x <= static_cast<float>(width)) {
-        DrawTextOutlinedCentered(font, cx, top, text, kWhite, kFill);
+        DrawTextOutlinedCentered(font, cx, top, text, COLOR_WHITE, COLOR_BLUE_DARK);
         return;
     }
     // STAND-IN: in Arabic the space beside the key letter of the disarm hint lands on the wrong
@@ -113,9 +105,9 @@ void DrawHintInSlot(const Rect2D& slot, const std::string& text, int top)
     y = std::round(y);
     TextStyle style = TextStyle::Centred();
     style.outline = true;
-    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, kFill, style);
+    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, COLOR_BLUE_DARK, style);
     style.outline = false;
-    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, kWhite, style);
+    DrawTextWrapped(wrapFont, static_cast<float>(cx), y, width, text, COLOR_WHITE, style);
 }
 }  // namespace
 
@@ -547,10 +539,10 @@ void PawnBox::DrawContents()
         int top = compact ? 45 : (128 - kSlotH) / 2;
         bool repairShown = unit->IsMech() && (GetInputMode() != INPUT_TOUCH || armedSlot == -1 || armedSlot == 50);
         const Rect2D strip = StripRect();
-        DrawRectOutline(strip.x, strip.y, strip.w, strip.h, 2, kFrame, kFill);
+        DrawRectOutline(strip.x, strip.y, strip.w, strip.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         bool stop = false;
         if (!compact) {
-            DrawRectOutlineEx(portraitRect, 2, kFrame, kFill);
+            DrawRectOutlineEx(portraitRect, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
             DrawPortrait(portraitRect, 2.0f, true);
             stop = unit->IsDead();
         }
@@ -619,7 +611,7 @@ void PawnBox::DrawRepairButton(int x, int top)
     bool hovered = repairButton.IsHovered();
     if (armedSlot == 50)
         DrawRectOutline(x - 4, top - 4, w + 8, kSlotH + 8, 2, kArmed);
-    DrawRectOutlineEx(repairRect, 2, hovered ? kHover : kFrame, kFill);
+    DrawRectOutlineEx(repairRect, 2, hovered ? COLOR_LIT_FRAME : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     std::shared_ptr<Skill> repair = unit->GetSkill(50);
     bool standard = !repair || repair->GetId() == "Skill_Repair";
     static const ImageRef kRepair("weapons/repair.png");
@@ -636,7 +628,7 @@ void PawnBox::DrawRepairButton(int x, int top)
     ImageData* img = image->Get();
     int scale = img->GetWidth() * 2 <= w && img->GetHeight() * 2 <= kSlotH ? 2 : 1;
     img->RenderScaled(x + (w - img->GetWidth() * scale) / 2, top + (kSlotH - img->GetHeight() * scale) / 2,
-                      static_cast<float>(scale), kWhite, false);
+                      static_cast<float>(scale), COLOR_WHITE, false);
     if (unit->IsFrozen() && unit->IsActive())
         DrawRect(x, top, w, kSlotH, GL_Color(217, 199, 136, 0.5f * Wave(blinkTracker)));
     if (!unit->IsActive() && phase == 0)
@@ -652,14 +644,14 @@ void PawnBox::DrawRepairButton(int x, int top)
             ImageData* s = kStatusImages.Get(status.image);
             int k = s->GetWidth() * 2 <= w && s->GetHeight() * 2 <= kSlotH ? 2 : 1;
             s->RenderScaled(x + (w - s->GetWidth() * k) / 2, top + (kSlotH - s->GetHeight() * k) / 2,
-                            static_cast<float>(k), kWhite, false);
+                            static_cast<float>(k), COLOR_WHITE, false);
         }
     }
     if (GetInputMode() == INPUT_GAMEPAD && unit->IsSelected() && armedSlot != 50) {
         ImageData* glyph = GetGamepadGlyph(2);
         if (glyph)
             glyph->Render(x + w - glyph->GetWidth(), top + kSlotH - glyph->GetHeight(), false,
-                          status.IsEmpty() ? kWhite : kGrey);
+                          status.IsEmpty() ? COLOR_WHITE : COLOR_GRAY);
     }
 }
 
@@ -677,23 +669,23 @@ void PawnBox::DrawSlots(int x, int top)
         Rect2D r(x, top, kSlotW, kSlotH);
         slotRects[static_cast<size_t>(i)] = r;
         bool hovered = r.Contains(pointer.x, pointer.y);
-        DrawRect(r.x, r.y, r.w, r.h, kFill);
+        DrawRect(r.x, r.y, r.w, r.h, COLOR_BLUE_DARK);
         // The weapon draws itself: its icon at scale 2, centred, with a passive weapon's label.
         if (ImageData* icon = w->GetIcon())
-            w->DrawIcon(r.x + (r.w - icon->GetWidth() * 2) / 2, r.y + (r.h - icon->GetHeight() * 2) / 2, 2, kWhite);
+            w->DrawIcon(r.x + (r.w - icon->GetWidth() * 2) / 2, r.y + (r.h - icon->GetHeight() * 2) / 2, 2, COLOR_WHITE);
         bool spent = w->IsLimited() && w->GetUses() <= 0;
         if (i == armedSlot) {
             DrawRectOutline(r.x, r.y, r.w, r.h, 2, kArmed);
             DrawRectOutline(r.x - 2, r.y - 2, r.w + 4, r.h + 4, 2, kArmed);
         } else if (spent) {
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kFrame);
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT);
             DrawRect(r.x, r.y, r.w, r.h, Black(0.35f));
         } else {
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, hovered ? kHover : kFrame);
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, hovered ? COLOR_LIT_FRAME : COLOR_BLUE_LIGHT);
         }
         if (w->IsLimited()) {
             std::string uses = GetText("Pawn_Box_Uses") + ": " + std::to_string(w->GetUses());
-            DrawTextOutlined(14, r.x + 5, r.y + r.h - 20, uses, kWhite, kDark);
+            DrawTextOutlined(14, r.x + 5, r.y + r.h - 20, uses, COLOR_WHITE, COLOR_BLUE_PLATE);
         }
         if (GetInputMode() == INPUT_MOUSE)
             DrawKeyBadge(r, std::to_string(i + 1));
@@ -703,11 +695,11 @@ void PawnBox::DrawSlots(int x, int top)
             DrawRect(r.x, r.y, r.w, r.h, Black(0.55f));
             int tx = r.x + r.w / 2 + (status.image.empty() ? 0 : 5);
             int ty = r.y + r.h / 2 - 8 - (!status.image.empty() && GetInputMode() != INPUT_TOUCH ? 4 : 0);
-            DrawTextOutlinedCentered(textFont, tx, ty, GetText(status.text), kWhite, kFill);
+            DrawTextOutlinedCentered(textFont, tx, ty, GetText(status.text), COLOR_WHITE, COLOR_BLUE_DARK);
             if (!status.image.empty()) {
                 ImageData* s = kStatusImages.Get(status.image);
                 s->RenderScaled(r.x + 2 * status.imageOffsetX - 6,
-                                r.y + r.h + 1 + 2 * status.imageOffsetY - 2 * s->GetHeight(), 2.0f, kWhite, false);
+                                r.y + r.h + 1 + 2 * status.imageOffsetY - 2 * s->GetHeight(), 2.0f, COLOR_WHITE, false);
             }
         }
         if (attackPulse.IsRunning() && !w->IsPassive() && !spent)
@@ -722,7 +714,7 @@ void PawnBox::DrawSlots(int x, int top)
             ImageData* glyph = GetGamepadGlyph(GetWeaponButton(i + 1));
             if (glyph)
                 glyph->RenderScaled(r.x + r.w - static_cast<int>(glyph->GetWidth() * 1.75f), r.y, 1.75f,
-                                    status.IsEmpty() ? kWhite : kGrey, false);
+                                    status.IsEmpty() ? COLOR_WHITE : COLOR_GRAY, false);
         }
         x += kSlotW + SlotGap();
     }
@@ -760,8 +752,8 @@ void PawnBox::DrawUnitPanel(int y)
     int top = y - 65 - std::max(0, height - 20) + (compact && portraitUnit ? 20 : 0);
     int width = spriteW + static_cast<int>(nameSize.x) + 35 + (compact ? (portraitUnit ? 68 : -10) : 0);
     int grow = !compact && (GetTextLanguage() == 15 || GetTextLanguage() == 17) ? 8 : 0;
-    GL_Color outline = statusPanel.IsHovered() ? kGold : kFrame;
-    DrawRectOutline(-7, top - grow, width, height + 2 * grow, 2, outline, kFill);
+    GL_Color outline = statusPanel.IsHovered() ? COLOR_GOLD : COLOR_BLUE_LIGHT;
+    DrawRectOutline(-7, top - grow, width, height + 2 * grow, 2, outline, COLOR_BLUE_DARK);
     int shift = 0;
     if (compact && portraitUnit) {
         // The portrait is taller than the compact name bar and stands over its edges by design.
@@ -772,11 +764,11 @@ void PawnBox::DrawUnitPanel(int y)
         // the portrait instead.
         if (unit->IsMech() && unit->HasPilot()) {
             DrawPilotLevel(unit, false, 0, top - 3, outline);
-            DrawRectOutline(0, top - 3, 7, 62, 1, kFrame);
+            DrawRectOutline(0, top - 3, 7, 62, 1, COLOR_BLUE_LIGHT);
         }
         shift = 72;
     }
-    DrawText(nameFont, spriteW + 13 + shift, top + 5 + (shift ? 18 : 0), name, kWhite);
+    DrawText(nameFont, spriteW + 13 + shift, top + 5 + (shift ? 18 : 0), name, COLOR_WHITE);
     unit->DrawSprite(spriteW / 2 + 3 + shift, top + height / 2, 1.0f, outline, -2);
     Rect2D bar(anchor.x - 7, anchor.y + top, width, height);
     // What the box covers: the strip, the bar and the status icons' area beside or above it.
@@ -802,24 +794,24 @@ void PawnBox::DrawPortrait(const Rect2D& rect, float scale, bool showName)
     else
         pilot->DrawAnimatedPortrait(rect.x + 3, rect.y + 3, scale);
     if (unit->HasPilot() && showName) {
-        kNamePlate.Get()->Render(rect.x, rect.y + rect.h - 22, false, kWhite);
+        kNamePlate.Get()->Render(rect.x, rect.y + rect.h - 22, false, COLOR_WHITE);
         int lang = GetTextLanguage();
         bool bigger = IsTallScriptLanguage(lang);
         // The plate holds about 105 units of text: a long name gives way to its last word.
-        DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(1), kWhite);
+        DrawText(bigger ? 12 : 10, rect.x + 8, rect.y + rect.h - 18, unit->GetPilotName(1), COLOR_WHITE);
     }
     if (unit->IsDead()) {
         DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.65f));
         std::string text = GetText(unit->GetTeam() == TEAM_ENEMY ? "Pilot_EnemyDead" : "Pilot_Disabled");
-        DrawTextOutlinedCentered(FONT_BOLD, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text, kRed, kFill);
+        DrawTextOutlinedCentered(FONT_BOLD, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text, COLOR_RED, COLOR_BLUE_DARK);
     } else if (unit->IsPlayerControlled() && !unit->IsActive() && phase == 0) {
         DrawRect(rect.x, rect.y, rect.w, rect.h, Black(0.55f));
         std::string text = GetText("Pilot_TurnOver");
         int font = FitFontSize(12, text, rect.w - 10);
         DrawTextOutlinedCentered(font, rect.x + rect.w / 2, rect.y + rect.h / 2 - 8, text,
-                                 GL_Color(73 * 1.5f, 92 * 1.5f, 121 * 1.5f, 1.0f), kFill);
+                                 GL_Color(73 * 1.5f, 92 * 1.5f, 121 * 1.5f, 1.0f), COLOR_BLUE_DARK);
     }
-    DrawRectOutlineEx(rect, 2, kFrame);
+    DrawRectOutlineEx(rect, 2, COLOR_BLUE_LIGHT);
 }
 
 void PawnBox::DrawOverlays()
@@ -828,7 +820,7 @@ void PawnBox::DrawOverlays()
         return;
     if (notControllable && statusPanel.IsHovered() && unit->GetPrimaryWeapon()) {
         if (!compact && unit->IsPortrait())
-            DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
+            DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, COLOR_GOLD);
         statusPanel.LayoutTooltip(false, 1);
         const Rect2D& t = statusPanel.tooltipRect;
         RenderWeaponTooltip(unit->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h);
@@ -851,7 +843,7 @@ void PawnBox::DrawOverlays()
             ScopedDrawOverlay panel;
             unit->GetPilot()->RenderPanel(false, false, anchor.x + 128 + 20, anchor.y + 64 - 92);
         }
-        DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
+        DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, COLOR_GOLD);
     }
     if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {
         if (!IsTouchHold())

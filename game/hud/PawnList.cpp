@@ -24,18 +24,13 @@
 #include "game/units/Pilot.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kListFill(24, 28, 41, 1.0f);
 const GL_Color kRowFill(35 * 0.85f, 42 * 0.85f, 59 * 0.85f, 1.0f);
 const GL_Color kInactive(24, 28, 41, 1.0f);
 const GL_Color kSelectedActive(75, 78, 60, 1.0f);
 const GL_Color kSelected(255, 250, 103, 1.0f);
 const GL_Color kPointed(217, 199, 136, 1.0f);
-const GL_Color kRed(255, 50, 50, 1.0f);
 const GL_Color kGreen(0, 255, 0, 1.0f);
-const GL_Color kDark = COLOR_BLUE_DARK;
-const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 bool IsMechOwner(const std::vector<Pawn*>& list, int ownerId)
 {
@@ -100,7 +95,7 @@ void PawnList::SetPawns(std::vector<Pawn*> list)
 GL_Color PawnList::GetRowColor(int row) const
 {
     Pawn* u = row >= 0 && row < static_cast<int>(units.size()) ? units[static_cast<size_t>(row)] : nullptr;
-    GL_Color c = u && u->IsSelected() ? kSelected : kFrame;
+    GL_Color c = u && u->IsSelected() ? kSelected : COLOR_BLUE_LIGHT;
     if (u && u == battleHovered && !u->IsSelected() && row != GetRowLimit() - 1)
         c = kPointed;
     if (row == hoveredRow)
@@ -150,12 +145,12 @@ void PawnList::DrawContents()
         TextSize size = GetTextSizeForStyle(font, 100, text);
         bool tall = size.y > 33;
         Rect2D box(x, ry + 11, std::max(static_cast<int>(size.x) + 45, 126), tall ? 48 : 33);
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kFrame, hintActive ? kListFill : kDark);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, COLOR_BLUE_LIGHT, hintActive ? kListFill : COLOR_BLUE_DARK);
         if (cycleFlash.IsRunning()) {
             Rect2D f = box.Inset(3);
             DrawRect(f.x, f.y, f.w, f.h, GL_Color(217, 199, 136, 1.0f - std::fabs(cycleFlash.GetTime() - 0.25f) / 0.25f));
         }
-        GL_Color c = hintActive ? kWhite : kGrey;
+        GL_Color c = hintActive ? COLOR_WHITE : COLOR_GRAY;
         static const ImageRefsByKey kDpad("gamepad/", "/button_dpad.png");
         kDpad.Get(GetGamepadImageSet(false))
             ->Render(x + 8, ry + (tall ? 24 : 16), false, c);
@@ -205,15 +200,15 @@ void PawnList::DrawListBoxes(int x, int y, bool compact, int limit)
         int m = std::min(limit, mechCount);
         listBox = Rect2D(x, y, 52 * m + 6, 58);
     }
-    DrawRectOutline(listBox.x, listBox.y, listBox.w, listBox.h, 2, kFrame, kListFill);
+    DrawRectOutline(listBox.x, listBox.y, listBox.w, listBox.h, 2, COLOR_BLUE_LIGHT, kListFill);
     if (unownedCount > 0) {
         secondBox = Rect2D(x, y + listBox.h - 2, 63, 67 * unownedCount);
         DrawRect(secondBox.x, secondBox.y, secondBox.w, secondBox.h, kListFill);
         float l = static_cast<float>(secondBox.x), r = static_cast<float>(secondBox.x + secondBox.w);
         float t = static_cast<float>(secondBox.y), b = static_cast<float>(secondBox.y + secondBox.h);
-        DrawLine(l, t, l, b, 2.0f, kFrame);
-        DrawLine(l, b, r, b, 2.0f, kFrame);
-        DrawLine(r, t, r, b, 2.0f, kFrame);
+        DrawLine(l, t, l, b, 2.0f, COLOR_BLUE_LIGHT);
+        DrawLine(l, b, r, b, 2.0f, COLOR_BLUE_LIGHT);
+        DrawLine(r, t, r, b, 2.0f, COLOR_BLUE_LIGHT);
     }
 }
 
@@ -263,7 +258,7 @@ void PawnList::DrawRow(int i, const Rect2D& r, bool compact, int limit)
     Pawn* u = units[static_cast<size_t>(i)];
     bool plus = IsPlusRow(i);
     bool mech = u->IsMech();
-    GL_Color frame = plus && i != hoveredRow ? kFrame : GetRowColor(i);
+    GL_Color frame = plus && i != hoveredRow ? COLOR_BLUE_LIGHT : GetRowColor(i);
     GL_Color fill = kRowFill;
     if (shadeInactive && !plus) {
         if (!CanAct(u))
@@ -282,12 +277,12 @@ void PawnList::DrawRow(int i, const Rect2D& r, bool compact, int limit)
                            : mech ? Point(r.x + 91, r.y + 25) : Point(r.x + 28, r.y + 25);
     if (plus) {
         std::string text = "+" + std::to_string(mechCount - limit + 1);
-        DrawTextCentered(FONT_LARGE, anchor.x, anchor.y + 7, text, kWhite);
+        DrawTextCentered(FONT_LARGE, anchor.x, anchor.y + 7, text, COLOR_WHITE);
     } else {
         u->DrawSprite(anchor.x, anchor.y, 1.0f, frame, -2);
     }
     if (!compact) {
-        u->DrawHealthBar(anchor.x - 17, anchor.y + 25, 0, LowHealth(u) ? kRed : kGreen);
+        u->DrawHealthBar(anchor.x - 17, anchor.y + 25, 0, LowHealth(u) ? COLOR_RED : kGreen);
         if (mech)
             DrawRowXp(r.x, r.y, i);
     }
@@ -331,7 +326,7 @@ void PawnList::DrawRowXp(int x, int y, int row)
             // A unit without a pilot of its own answers with its artificial stand-in, which gains
             // nothing: its row's gain is greyed like a maxed pilot's.
             bool grey = !u->HasPilot() || pilot->IsXpMaxed() || pilot->GetLevel() == 2;
-            GL_Color c = grey ? kGrey : GL_Color(50, 255, 50, 1.0f);
+            GL_Color c = grey ? COLOR_GRAY : GL_Color(50, 255, 50, 1.0f);
             std::string text = total > 0 ? "+" + std::to_string(total) : "-" + std::to_string(std::abs(total));
             TextSize size = DrawTextOutlined(FONT_LARGE, x + 128 + offset, y + 25, text, c, GL_Color(0, 0, 0, 1.0f));
             DrawText(FONT_SMALL, x + 129 + offset + static_cast<int>(size.x), y + 27, GetText("PawnList_XP"), c);
@@ -356,7 +351,7 @@ void DrawPilotLevel(Pawn* unit, bool dim, int x, int y, const GL_Color& frame)
     if (!pilot)
         return;
     DrawRect(x + 1, y + 1, 5, 61, frame);
-    DrawRect(x + 1, y + 1, 5, 49, kDark);
+    DrawRect(x + 1, y + 1, 5, 49, COLOR_BLUE_DARK);
     int level = std::max(0, std::min(2, pilot->GetLevel()));
     float f = level == 2 ? 1.0f
                          : pilot->GetXpMax() > 0 ? static_cast<float>(pilot->GetXp()) / pilot->GetXpMax() : 0.0f;
@@ -366,7 +361,7 @@ void DrawPilotLevel(Pawn* unit, bool dim, int x, int y, const GL_Color& frame)
     static const ImageRefSet kPipOutlines("portraits/level_pip", "_ol.png", 1, 3);
     ImageData* outline = kPipOutlines.Get(level + 1);
     outline->Render(x - 2, y + 50, false, frame);
-    kPips.Get(level + 1)->Render(x - 2, y + 50, false, kWhite);
+    kPips.Get(level + 1)->Render(x - 2, y + 50, false, COLOR_WHITE);
     if (dim)
         outline->Render(x - 2, y + 50, false, GL_Color(0, 0, 0, 0.65f));
 }

@@ -24,10 +24,7 @@
 
 namespace {
 
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kPipFill = COLOR_BLUE_DARK.WithAlpha(0.95f);
-const GL_Color kBoxFill = COLOR_BLUE_DARK;
 const GL_Color kPowerOrange(242, 140, 78, 1.0f);
 const GL_Color kLostRed(255, 50, 50, 1.0f);
 const GL_Color kResistGreen(64, 255, 64, 1.0f);
@@ -100,21 +97,21 @@ void PowerBarView::Render(int focus)
     } else {
         int barWidth = battlePad ? 440 : (cells + 12) * 20;
         Rect2D box(x, g.anchor.y - 5, defenseExtra / 2 + barWidth + powerExtra, 40);
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kHudFrameColor, kBoxFill);
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, kHudFrameColor, COLOR_BLUE_DARK);
         rects = {box};
     }
 
     bool powerLit = hoverPower || focus == 2;
     bool defenseLit = hoverDefense || focus == 3;
     DrawLabel(x + 40 + powerExtra / 2, y, "Top_PowerGrid_1", "Top_PowerGrid_2", powerTwo, lift,
-              powerLit ? kYellow : kWhite);
+              powerLit ? COLOR_YELLOW : COLOR_WHITE);
 
     int px = x + powerExtra + 75;
     powerRect = Rect2D(px, y, 20 * cells + 30, 30);
     static const ImageRef kPowerLit("combat/icons/icon_power_yellow.png");
     static const ImageRef kPower("combat/icons/icon_power.png");
     ImageData* icon = (powerLit ? kPowerLit : kPower).Get();
-    icon->Render(px, y + 15 - icon->GetHeight() / 2, false, kWhite);
+    icon->Render(px, y + 15 - icon->GetHeight() / 2, false, COLOR_WHITE);
 
     int pitch = battlePad ? 22 : 20;
     int sum = 0;
@@ -122,7 +119,7 @@ void PowerBarView::Render(int focus)
         sum += c;
     for (int i = 0; i < cells; ++i) {
         int cx = px + 35 + pitch * i + 2;
-        GL_Color outline = powerLit ? kYellow : (i == g.value - 1 ? kWhite : kHudFrameColor);
+        GL_Color outline = powerLit ? COLOR_YELLOW : (i == g.value - 1 ? COLOR_WHITE : kHudFrameColor);
         DrawRectOutline(cx, y, 16, 30, 1, outline, kPipFill);
         GL_Color inner;
         bool fill = false;
@@ -150,14 +147,14 @@ void PowerBarView::Render(int focus)
             float w = 36.0f * p;
             float h = 67.5f * p;
             DrawRect(static_cast<float>(cx) + 8.0f - w / 2.0f, static_cast<float>(y) + 15.0f - h / 2.0f, w, h,
-                     kWhite.WithAlpha(1.0f - p));
+                     COLOR_WHITE.WithAlpha(1.0f - p));
         }
     }
 
     int dx = px + 35 + pitch * cells + 10 + (battlePad ? 30 : 0);
     defenseRect = Rect2D(dx, y - 2, 120, 32);
     int cx = dx + 32 + defenseExtra / 2 + (onMap ? 8 : 0);
-    GL_Color defenseColour = g.alert.IsShowing() ? g.alert.colour : (defenseLit ? kYellow : kWhite);
+    GL_Color defenseColour = g.alert.IsShowing() ? g.alert.colour : (defenseLit ? COLOR_YELLOW : COLOR_WHITE);
     DrawLabel(cx, y, "Top_GridDefense_1", "Top_GridDefense_2", defenseTwo, lift, defenseColour);
     DrawTextCentered(FONT_FIXED_LARGE, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(g.GetDefense()) + "%", defenseColour);
 
@@ -191,10 +188,10 @@ void PowerBarView::GetTooltip(int focus)
                            GetText("Stats_Overpower_Bonus", std::to_string(g.overflow),
                                    std::to_string(PowerBar::OverflowStep(g.overflow))) +
                            "\n" + GetText("Stats_Pilot_Bonus", std::to_string(g.pilotBonus));
-        DrawTooltip(0, defenseRect.x, tip.y, text, GetText("TipTitle_GridDefense"), kWhite);
+        DrawTooltip(0, defenseRect.x, tip.y, text, GetText("TipTitle_GridDefense"), COLOR_WHITE);
         return;
     }
-    DrawTooltip(0, tip.x, tip.y, GetText("TipText_PowerGrid"), GetText("TipTitle_PowerGrid"), kWhite);
+    DrawTooltip(0, tip.x, tip.y, GetText("TipText_PowerGrid"), GetText("TipTitle_PowerGrid"), COLOR_WHITE);
 }
 
 void PowerBarView::MouseMove(int x, int y)

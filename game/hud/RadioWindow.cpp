@@ -24,8 +24,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kWhite(255, 255, 255, 1.0f);
 constexpr int kPortraitSize = 122;
 // A window narrowed to keep a panel in view wraps its text at no less than this.
 constexpr int kNarrowestWidth = 300;
@@ -324,7 +322,7 @@ void RadioWindow::Render()
     }
     if (faceless && !left)
         width += 120;
-    const GL_Color frame = briefingShown ? kFrame : kWhite;
+    const GL_Color frame = briefingShown ? COLOR_BLUE_LIGHT : COLOR_WHITE;
     const std::pair<std::string, std::string> shown = GetShownText();
     const Rect2D measured = MeasureSpeechBox(font, width - 30, current.nativeLanguage, 0, 0, current.text);
     const int textX = left ? at.x - width : at.x + (faceless ? 0 : 120);
@@ -370,15 +368,15 @@ void RadioWindow::Render()
             const std::string image = current.portrait + (current.portrait.find('.') == std::string::npos ? ".png" : "");
             const ImageData* face = ResourceControl::FindImage("img/" + image);
             const float scale = face && face->GetWidth() > 0 ? std::floor(static_cast<float>(kPortraitSize) / face->GetWidth()) : 1.0f;
-            DrawImageScaled(image, px + (frameW - kPortraitSize) / 2, at.y, kWhite, std::max(1.0f, scale));
+            DrawImageScaled(image, px + (frameW - kPortraitSize) / 2, at.y, COLOR_WHITE, std::max(1.0f, scale));
         }
         if (timeTravelStarted && timeTravelAnim.IsPlaying()) {
             timeTravelAnim.SetPosition(static_cast<float>(px), static_cast<float>(at.y));
-            timeTravelAnim.Draw(kWhite);
+            timeTravelAnim.Draw(COLOR_WHITE);
         }
         if (!name.empty())
             DrawTextCentered(FontControl::GetFontStyle(language, "TooltipText"), px + frameW / 2, at.y + kPortraitSize + 3,
-                             name, kWhite);
+                             name, COLOR_WHITE);
     }
     SpeechBoxDesc d;
     d.x = textX;
@@ -396,6 +394,6 @@ void RadioWindow::Render()
     if (current.radioPosition.x > 0) {
         radioAnim.SetPosition(static_cast<float>(current.radioPosition.x), static_cast<float>(current.radioPosition.y));
         radioAnim.Update();
-        radioAnim.Draw(kWhite);
+        radioAnim.Draw(COLOR_WHITE);
     }
 }

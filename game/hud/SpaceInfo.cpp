@@ -22,14 +22,11 @@
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
 const GL_Color kFrameHover = COLOR_LIT_FRAME;
-const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kEmerge(255, 50, 50, 1.0f);
 const GL_Color kGridOn(255, 255, 0, 1.0f);
 const GL_Color kGridOff(100, 100, 100, 1.0f);
 const GL_Color kMarkTint(255, 255, 0, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 // The panel's emerge and grid icons, drawn each frame the panel shows.
 const ImageRef kEmergeIcon("combat/icons/icon_emerge.png");
 // The supervolcano's space, drawn every frame while it is the space shown.
@@ -60,18 +57,18 @@ int BodyClearance(int titleFont, const std::string& title, int textFont, const s
 TextSize DrawInfoTitle(const std::string& text, int x, int y, bool arabic)
 {
     int font = Style("TooltipTitle");
-    return arabic ? DrawTextRight(font, x, y, text, kWhite) : DrawText(font, x, y, text, kWhite);
+    return arabic ? DrawTextRight(font, x, y, text, COLOR_WHITE) : DrawText(font, x, y, text, COLOR_WHITE);
 }
 
 TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool arabic)
 {
     int font = Style("TooltipText");
     if (!arabic)
-        return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite);
+        return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, COLOR_WHITE);
     // The per-line right-to-left adjustment is off for this call: the box aligns the lines itself.
     TextStyle unmirrored;
     unmirrored.arabicMirroring = false;
-    return DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, kWhite, unmirrored);
+    return DrawTextWrappedRight(font, static_cast<float>(x), static_cast<float>(y), width, text, COLOR_WHITE, unmirrored);
 }
 }  // namespace
 
@@ -149,7 +146,7 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     }
     rect = target;
     hitRect = rect;
-    DrawRectOutlineEx(rect, 2, IsHovered() ? kFrameHover : kFrame, kFill);
+    DrawRectOutlineEx(rect, 2, IsHovered() ? kFrameHover : COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
 
     if (!c.chasm)
         DrawTilePicture(board, x, y, c.volcano);
@@ -249,7 +246,7 @@ void SpaceInfo::DrawResizing(int right, int W, int H)
     // placed from the interface box's width stood in the middle of the screen when the layout
     // centres that box.
     r.x = right - r.w;
-    DrawRectOutlineEx(r, 2, kFrame, kFill);
+    DrawRectOutlineEx(r, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     rect = r;
 }
 
@@ -260,13 +257,13 @@ void SpaceInfo::DrawTilePicture(Board& board, int x, int y, bool volcano)
     Point at = LuaGetImageLoc(*lua, "space_info_tile");
     TranslateInt(rect.x + at.x, rect.y + at.y);
     if (volcano) {
-        kVolcanoGround.Get()->Render(0, 0, false, kWhite);
-        kFadeaway.Get()->Render(-56, -21, false, kWhite);
-        kFadeaway.Get()->Render(0, -21, false, kWhite);
+        kVolcanoGround.Get()->Render(0, 0, false, COLOR_WHITE);
+        kFadeaway.Get()->Render(-56, -21, false, COLOR_WHITE);
+        kFadeaway.Get()->Render(0, -21, false, COLOR_WHITE);
     }
     board.DrawSpaceTile(x, y);
     if (volcano)
-        kSupervolcano.Get()->Render(kWhite);
+        kSupervolcano.Get()->Render(COLOR_WHITE);
     PopMatrix();
 }
 
@@ -287,7 +284,7 @@ int SpaceInfo::DrawFirstEntry(const Contents& c)
     if (c.entries.size() > 1) {
         ty += c.d < 25 ? 10 : 0;
         DrawLine(static_cast<float>(x0 + 35), static_cast<float>(ty + 8), static_cast<float>(x0 + c.W - 35),
-                 static_cast<float>(ty + 8), 2.0f, kFrame);
+                 static_cast<float>(ty + 8), 2.0f, COLOR_BLUE_LIGHT);
         ty += 15;
     }
     return ty;
@@ -303,22 +300,22 @@ void SpaceInfo::DrawHighlights(const Contents& c, int titleLeft, int ty)
     const int leftmost = rect.x + c.volcanoPad + c.tilePad;
     if (c.emerging) {
         int ex = c.arabic ? std::max(leftmost, titleLeft - 10 - c.emergeBlock) : rect.x + rect.w - c.emergeBlock;
-        c.emergeImage->Render(ex + 10, ty + 10, false, kWhite);
+        c.emergeImage->Render(ex + 10, ty + 10, false, COLOR_WHITE);
         GL_Color colour = kEmerge;
         colour.a = 0.5f + 0.5f * pulse.GetPulse();
         DrawText(c.spawnFont, ex + c.emergeImage->GetWidth() + 10, ty + 15, GetText("Space_Info_Vek_Spawning"), colour);
         // The second icon follows the text's end (the text starts after the first icon, so an
         // icon wider than 20 would otherwise cover the text's end).
         c.emergeImage->Render(std::max(ex + c.emergeText + 30, ex + c.emergeImage->GetWidth() + 15 + c.emergeText),
-                              ty + 10, false, kWhite);
+                              ty + 10, false, COLOR_WHITE);
     }
     if (c.grid) {
         int gx = c.arabic ? std::max(leftmost, titleLeft - 20 - c.gridBlock) : rect.x + rect.w - c.gridBlock;
-        c.gridImage->Render(gx, ty + 10, false, kWhite);
+        c.gridImage->Render(gx, ty + 10, false, COLOR_WHITE);
         DrawText(c.spawnFont, gx + c.gridImage->GetWidth() + 5, ty + 15, GetText("Space_Info_Grid"),
                  c.powered ? kGridOn : kGridOff);
         c.gridImage->Render(std::max(gx + c.gridText + 25, gx + c.gridImage->GetWidth() + 10 + c.gridText), ty + 10,
-                            false, kWhite);
+                            false, COLOR_WHITE);
     }
 }
 

@@ -19,11 +19,6 @@
 #include "game/units/Pawn.h"
 
 namespace {
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kYellow(255, 255, 50, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 // The row and the tooltip draw each status's icon every frame.
 const ImageRefsByKey kStatusIcons("combat/icons/icon_", ".png");
 
@@ -102,9 +97,9 @@ void UnitStatusPanel::DrawIcons()
         // place, so the matrix carries it to the icon's point.
         PushMatrix();
         Translate(static_cast<float>(x - image->location.x), static_cast<float>(y - image->location.y), 0.0f);
-        image->RenderOutline(IsHovered() ? kYellow : kFrame);
+        image->RenderOutline(IsHovered() ? COLOR_YELLOW : COLOR_BLUE_LIGHT);
         PopMatrix();
-        image->Render(x, y, false, kWhite);
+        image->Render(x, y, false, COLOR_WHITE);
         if (id == "kill")
             at = at + Point(4, 0);
         at = at + step;
@@ -190,13 +185,13 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
         return;
     LayoutTooltip(force, side);
     const Rect2D& r = tooltipRect;
-    DrawRectOutline(r.x, r.y, r.w, r.h, 3, kGold, kFill);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     DrawUiWindowTitled(r, GetText("Unit_Status_Title"));
     int spriteW = UnitSpriteWidth(unit);
     int spriteH = UnitSpriteHeight(unit);
     int titleFont = Style("TooltipTitle");
     int textFont = Style("TooltipText");
-    unit->DrawSprite(r.x + 20 + spriteW, r.y + 40 + spriteH, 2.0f, kFrame, -2);
+    unit->DrawSprite(r.x + 20 + spriteW, r.y + 40 + spriteH, 2.0f, COLOR_BLUE_LIGHT, -2);
     int nameX = r.x + 40 + 2 * spriteW;
     int nameW = std::max(100, r.w - (nameX - r.x) - 20);
     std::string name = unit->GetMechName();
@@ -206,8 +201,8 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     TextSize nameSize = GetTextSizeForStyle(titleFont, nameWrap, name);
     int nameY = r.y + 45 - (nameSize.y > 30 ? static_cast<int>(nameSize.y) / 2 : 0);
     DrawTextWrapped(titleFont, static_cast<float>(nameX + nameW / 2), static_cast<float>(nameY), nameWrap, name,
-                    kWhite, TextStyle::Centred());
-    DrawText(textFont, nameX, nameY + static_cast<int>(nameSize.y) + 8, GetText("Upgrade_Move"), kWhite);
+                    COLOR_WHITE, TextStyle::Centred());
+    DrawText(textFont, nameX, nameY + static_cast<int>(nameSize.y) + 8, GetText("Upgrade_Move"), COLOR_WHITE);
     unit->DrawStatIcon(1, false, nameX + 80, nameY + static_cast<int>(nameSize.y) + 6);
 
     int columnWidth = GetSetting("large_font", 0) == 1 ? 300 : 260;
@@ -220,10 +215,10 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
             colX += columnWidth;
             y = top;
             DrawLine(static_cast<float>(colX), static_cast<float>(top), static_cast<float>(colX),
-                     static_cast<float>(r.y + r.h - 40), 2.0f, kFrame);
+                     static_cast<float>(r.y + r.h - 40), 2.0f, COLOR_BLUE_LIGHT);
         } else if (i > 0) {
             DrawLine(static_cast<float>(colX + 50), static_cast<float>(y - 10), static_cast<float>(colX + columnWidth - 50),
-                     static_cast<float>(y - 10), 2.0f, kFrame);
+                     static_cast<float>(y - 10), 2.0f, COLOR_BLUE_LIGHT);
         }
         ImageData* icon = kStatusIcons.Get(statuses[i]);
         std::string title = texts[i].title.empty() ? "" : GetText(texts[i].title);
@@ -237,12 +232,12 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
         Translate(static_cast<float>(px), static_cast<float>(iconY), 0.0f);
         Scale(2.0f, 2.0f, 1.0f);
         Translate(static_cast<float>(-icon->location.x), static_cast<float>(-icon->location.y), 0.0f);
-        icon->RenderOutline(kFrame);
+        icon->RenderOutline(COLOR_BLUE_LIGHT);
         PopMatrix();
-        icon->RenderScaled(px, iconY, 2.0f, kWhite, false);
-        DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, kWhite);
+        icon->RenderScaled(px, iconY, 2.0f, COLOR_WHITE, false);
+        DrawText(titleFont, px + icon->GetWidth() * 2 + 10, y + 10, title, COLOR_WHITE);
         DrawTextWrapped(textFont, static_cast<float>(colX + columnWidth / 2), static_cast<float>(y + 50), 240,
-                        description, kWhite, TextStyle::Centred());
+                        description, COLOR_WHITE, TextStyle::Centred());
         y += rowHeights[i] + 70;
     }
 }

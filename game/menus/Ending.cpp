@@ -27,16 +27,12 @@
 
 namespace {
 
-const GL_Color kWhite(255, 255, 255, 1.0f);
-
 // The credits' sections, in order. Our own credits: each names a role of this project and who
 // filled it; the texts are in the text tables.
 const char* const kSections[] = {"Studio", "Created",  "Music",     "Writing", "WritingAdditional", "Programming",
                                  "Sound",  "Editing",  "Community", "Portraits", "Mechs",          "QA",
                                  "QA_2",   "loc",      "Testers",   "Thanks",    "Babies"};
 const char* const kLocCodes[] = {"project", "fr", "it", "de", "es", "pl", "pt_BR", "ru"};
-
-float Progress(const AnimTracker& t) { return std::clamp(t.GetTime() / t.duration, 0.0f, 1.0f); }
 
 int TextHeight(int font, int width, const std::string& text)
 {
@@ -46,7 +42,7 @@ int TextHeight(int font, int width, const std::string& text)
 // Draws a centred column and answers its height.
 int Column(int font, int cx, int y, const std::string& text)
 {
-    DrawTextColumnCentered(font, static_cast<float>(cx), static_cast<float>(y), 700, 1.0f, text, kWhite);
+    DrawTextColumnCentered(font, static_cast<float>(cx), static_cast<float>(y), 700, 1.0f, text, COLOR_WHITE);
     return TextHeight(font, 700, text);
 }
 
@@ -62,7 +58,7 @@ void DrawSpaceBackground(bool water)
         ImageData* bg = ResourceControl::GetImage("strategy/waterbg.png");
         const float s = std::max(static_cast<float>(W) / bg->GetWidth(), static_cast<float>(H) / bg->GetHeight());
         bg->RenderScaled(W / 2 - static_cast<int>(bg->GetWidth() * s / 2), H / 2 - static_cast<int>(bg->GetHeight() * s / 2),
-                         s, kWhite, false);
+                         s, COLOR_WHITE, false);
     }
     ImageData* tile = ResourceControl::GetImage(water ? "strategy/watertile.png" : "main_menus/space_stars.png");
     const float scale = static_cast<float>(std::max(GetDefaultScale() - 1, 2));
@@ -74,7 +70,7 @@ void DrawSpaceBackground(bool water)
         for (int x = 0; x < W; x += tw, ++i) {
             while (bits.size() <= i)
                 bits.push_back(EngineRand() % 2 == 0);
-            tile->RenderScaled(x, y, scale, kWhite, bits[i]);
+            tile->RenderScaled(x, y, scale, COLOR_WHITE, bits[i]);
         }
     }
 }
@@ -189,7 +185,7 @@ void Ending::Render()
     DrawSpaceBackground(state == 0);
     const int W = ScreenSizeX();
     const int H = ScreenSizeY();
-    const float p = Progress(stateTimer);
+    const float p = stateTimer.GetProgress();
     if (state == 0 && board) {
         board->autoScale = true;
         BoardSpace::LoadTileset("tiles_volcano");
@@ -207,7 +203,7 @@ void Ending::Render()
         TranslateInt(o.x, o.y);
         board->Render(3);
         PopMatrix();
-        float a = pulse.IsRunning() ? 1.0f - 2.0f * Progress(pulse) : 0.0f;
+        float a = pulse.IsRunning() ? 1.0f - 2.0f * pulse.GetProgress() : 0.0f;
         if (p > 0.9f)
             a = (p - 0.9f) / 0.1f;
         if (a > 0.0f)
@@ -249,11 +245,11 @@ void Ending::DrawSpace(float p)
         ResourceControl::GetImage("main_menus/space_glow.png")
             ->RenderScaled(cx - static_cast<int>(149 * k), cy - static_cast<int>(96 * k), k, GL_Color(255, 255, 255, e), false);
     }
-    ResourceControl::GetImage("main_menus/space_planet.png")->Render(0, 0, false, kWhite);
+    ResourceControl::GetImage("main_menus/space_planet.png")->Render(0, 0, false, COLOR_WHITE);
     ResourceControl::GetImage("main_menus/space_planet_glow.png")->Render(0, 0, false, GL_Color(255, 255, 255, e));
     if (e > 0.0f) {
         ResourceControl::GetImage("main_menus/space_lines.png")->Render(cx - 176, cy - 99, false, GL_Color(255, 255, 255, e));
-        explosion->RenderScaled(cx - static_cast<int>(14 * e), cy - static_cast<int>(14 * e), e, kWhite, false);
+        explosion->RenderScaled(cx - static_cast<int>(14 * e), cy - static_cast<int>(14 * e), e, COLOR_WHITE, false);
     }
     PopMatrix();
     if (f > 0.0f)
@@ -270,19 +266,19 @@ void Ending::DrawText(float p)
     if (state == 4)
         y0 -= 3.0f * scroll;
     const int y = static_cast<int>(y0);
-    DrawTextCentered(FONT_HEADLINE, J, y, GetText("Credits_Victory"), kWhite);
-    DrawTextCentered(D, J, y + 100, GetText("Credits_Effort"), kWhite);
+    DrawTextCentered(FONT_HEADLINE, J, y, GetText("Credits_Victory"), COLOR_WHITE);
+    DrawTextCentered(D, J, y + 100, GetText("Credits_Effort"), COLOR_WHITE);
     DrawTextColumnCentered(FONT_TITLE, static_cast<float>(J), static_cast<float>(y + 135), 700,
-                           currentLanguage == 15 ? 1.2f : 1.0f, NamesLine(pilotNames), kWhite);
+                           currentLanguage == 15 ? 1.2f : 1.0f, NamesLine(pilotNames), COLOR_WHITE);
     Column(D, J, y + 260, GetText("Victory_Final_Flavor"));
-    DrawTextCentered(D, J, y + 380, GetText("Victory_Final_Protected"), kWhite);
-    DrawTextCentered(FONT_FIXED_HEADLINE, J, y + 405, std::to_string(peopleSaved), kWhite);
-    DrawTextCentered(D, J, y + 455, GetText("Victory_Final_Billions"), kWhite);
+    DrawTextCentered(D, J, y + 380, GetText("Victory_Final_Protected"), COLOR_WHITE);
+    DrawTextCentered(FONT_FIXED_HEADLINE, J, y + 405, std::to_string(peopleSaved), COLOR_WHITE);
+    DrawTextCentered(D, J, y + 455, GetText("Victory_Final_Billions"), COLOR_WHITE);
     if (state == 3 && p >= 1.0f) {
         if (IsGamepad())
             DrawGamepadHint(0, D, true, 0, J - 60, y + 525, GetText("Gamepad_Continue"));
         else
-            DrawTextCentered(D - 3, J, y + 525, GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), kWhite);
+            DrawTextCentered(D - 3, J, y + 525, GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), COLOR_WHITE);
     }
 }
 
@@ -340,5 +336,5 @@ void Ending::DrawPrompt(int D)
         DrawGamepadHint(0, D, true, 0, W - (currentLanguage == 15 ? 180 : 150), H - 35, GetText("Gamepad_Continue"));
     else
         DrawTextCenteredAt(D - 3, W - 150, H - 35, 290, 1.0f,
-                           GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), kWhite);
+                           GetText(IsTouch() ? "Touch_Tap_Anywhere" : "Credits_Press_Any_Key"), COLOR_WHITE);
 }

@@ -26,13 +26,11 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kLine = COLOR_BLUE_LIGHT;
 const GL_Color kSecured(50, 255, 50, 1.0f);
 const GL_Color kNotSecured(125, 125, 125, 1.0f);
 const GL_Color kExtra(0, 255, 0, 1.0f);
 const GL_Color kBase(125, 125, 125, 1.0f);
 const GL_Color kHover(166, 160, 96, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 const char* const kButtonIds[] = {"escape_continue", "escape_options", "escape_ach",           "escape_menu",
                                   "escape_quit",     "escape_abandon", "escape_exit_editmode", "escape_exit_editor"};
@@ -136,9 +134,9 @@ void GameMenu::DrawSectionTitle(const std::string& text, int x, int y)
     const int w = infoWidth;
     const int t = TextWidth(titleSize, text);
     const int length = (w - t - 70) / 2;
-    Line(x - w / 2 + 25, y, x - w / 2 + 25 + length, y, kLine);
-    Line(x + w / 2 - 25 - length, y, x + w / 2 - 25, y, kLine);
-    DrawTextCentered(titleSize, x, y - 7, text, kLine);
+    Line(x - w / 2 + 25, y, x - w / 2 + 25 + length, y, COLOR_BLUE_LIGHT);
+    Line(x + w / 2 - 25 - length, y, x + w / 2 - 25, y, COLOR_BLUE_LIGHT);
+    DrawTextCentered(titleSize, x, y - 7, text, COLOR_BLUE_LIGHT);
 }
 
 void GameMenu::Layout()
@@ -248,14 +246,14 @@ void GameMenu::Render()
     DrawUiBorder(menuBox);
     DrawTooltipBox(menuBox);
     const TextSize title =
-        DrawTextCentered(FONT_TITLE, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), kWhite);
+        DrawTextCentered(FONT_TITLE, menuBox.x + menuBox.w / 2, menuBox.y + 20, GetText("Escape_Title"), COLOR_WHITE);
     // The line stays under the title as drawn: Thai and Chinese titles reach lower than the
     // script's line, which would run through their glyphs.
     const int lineY = std::max(escapeLine.GetFirstPoint().y, menuBox.y + 20 + static_cast<int>(title.y) + 3);
-    Line(menuBox.x + 100, lineY, menuBox.x + menuBox.w - 100, lineY, kLine);
+    Line(menuBox.x + 100, lineY, menuBox.x + menuBox.w - 100, lineY, COLOR_BLUE_LIGHT);
     if (!editorMode) {
         const int abandonY = abandonLine.GetFirstPoint().y;
-        Line(menuBox.x + 100, abandonY, menuBox.x + menuBox.w - 100, abandonY, kLine);
+        Line(menuBox.x + 100, abandonY, menuBox.x + menuBox.w - 100, abandonY, COLOR_BLUE_LIGHT);
     }
 
     if (!editorMode) {
@@ -276,7 +274,7 @@ void GameMenu::Render()
         DrawUiBorder(L, Y0 + 270, 208, 45);
         DrawSectionTitle(GetText("Game_Menu_Timeline_Playtime_Title"), C, Y0 + 250);
         const int timeSize = std::min(18, FitFontSize(18, FormatTimeString(201355.0f, true), 198));
-        DrawTextCenteredBoth(timeSize, L + 112, Y0 + 297, FormatTimeString(playTime, true), kWhite);
+        DrawTextCenteredBoth(timeSize, L + 112, Y0 + 297, FormatTimeString(playTime, true), COLOR_WHITE);
 
         const Rect2D d = DifficultyBox();
         DrawUiBorder(d);
@@ -287,7 +285,7 @@ void GameMenu::Render()
         const std::string difficulty = GetCurrentDifficultyTextKey();
         const bool smaller = TextWidth(18, difficulty) > 208 || currentLanguage == 15;
         const int nameY = d.y + (smaller ? 13 : 9);
-        const TextSize name = DrawTextCentered(smaller ? FONT_LARGE : FONT_TITLE, d.x + d.w / 2 + 3, nameY, difficulty, kWhite);
+        const TextSize name = DrawTextCentered(smaller ? FONT_LARGE : FONT_TITLE, d.x + d.w / 2 + 3, nameY, difficulty, COLOR_WHITE);
         // Below the name as drawn: a taller script's name would touch the content line.
         const int contentY = std::max(d.y + 40, nameY + static_cast<int>(name.y) + 2);
         if (ExtraContent())
@@ -321,7 +319,7 @@ void GameMenu::Render()
         }
         if (overDifficulty) {
             const Point at = DifficultyTooltipPlace();
-            DrawTooltip(0, at.x, at.y, DifficultyTooltip(), GetText("NewGame_Settings"), kWhite);
+            DrawTooltip(0, at.x, at.y, DifficultyTooltip(), GetText("NewGame_Settings"), COLOR_WHITE);
         }
     } else {
         for (int b = 0; b < static_cast<int>(buttonList.size()); ++b) {

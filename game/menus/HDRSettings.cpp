@@ -21,8 +21,6 @@
 #include "engine/ui/UiSound.h"
 
 namespace {
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kBlueDark = COLOR_BLUE_DARK;
 // The picture the brightness is judged by; a content without it gets an empty 4 x 4 frame.
 const char* const kPicture = "main_menus/calibration.png";
 }  // namespace
@@ -59,12 +57,12 @@ void HDRSettings::Render()
     windowRect = Rect2D((ScreenSizeX() - b.w) / 2, (ScreenSizeY() - b.h - doneHeight + 20) / 2 + 20, b.w, b.h);
     const Rect2D& r = windowRect;
     DrawUiWindow(0, 0, 0, Rect2D(r.x, r.y - 10, r.w, r.h), "HDR", "");
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(r);
     ImageData* picture = ResourceControl::ImageExists(kPicture) ? ResourceControl::GetImage(kPicture) : nullptr;
     const int pw = picture ? picture->GetWidth() : 0;
     const int ph = picture ? picture->GetHeight() : 0;
-    DrawRectOutline(r.x + 19, r.y + 19, pw + 4, ph + 4, 2, kBlueLight, GL_Color(24, 28, 41, 1.0f));
+    DrawRectOutline(r.x + 19, r.y + 19, pw + 4, ph + 4, 2, COLOR_BLUE_LIGHT, GL_Color(24, 28, 41, 1.0f));
     if (picture)
         DrawImageScaled(kPicture, r.x + 21, r.y + 21, GL_Color(255, 255, 255, 1.0f));
     slider.SetPosition(r.x + 280, r.y + 468);

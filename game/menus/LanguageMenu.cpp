@@ -21,8 +21,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kBlueDark = COLOR_BLUE_DARK;
 constexpr int kRows = 6;
 constexpr int kHeight = 390;
 
@@ -127,7 +125,7 @@ void LanguageMenu::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
     const Rect2D r = Layout();
     DrawUiWindow(0, 0, 0, Rect2D(r.x, r.y - 10, r.w, r.h), GetText("Language_Title"), "");
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(r);
     // Each name in its own script: the generic styles keep the Latin fonts meanwhile.
     FontControl::nativeFontSwitch = true;
@@ -158,7 +156,7 @@ void LanguageMenu::Render()
         const int bh = static_cast<int>(size.y) + (large ? 30 : 20);
         const int x = (ScreenSizeX() - bw) / 2;
         const int y = (ScreenSizeY() - bh) / 2;
-        DrawRectOutline(x, y, bw, bh, 2, kBlueLight, kBlueDark);
+        DrawRectOutline(x, y, bw, bh, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
         textLanguageOverride = pickedLanguage;
         DrawTextCenteredBoth(style, x + bw / 2, y + bh / 2 + offset + 3, text, GL_Color(255, 255, 255, 1.0f));
         textLanguageOverride = 0;

@@ -18,6 +18,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -53,13 +54,10 @@ void StartTestEnding(Ending& ending)
     ending.Init({"Ilse Marrow", "Teodor Vance"}, 30502);
 }
 
-bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
-
 const char* const kButtonTexts[MainMenu::BUTTON_COUNT] = {
     "Button_MainContinue", "Button_MainNew",     "Button_MainOptions", "Button_MainCredits",
     "Button_MainQuit",     "Button_MainProfile", "Button_MainAchievs", "Button_MainStats"};
 const GL_Color kSky(112, 139, 185, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const int kLayerSlide[4] = {100, 175, 400, 2000};
 
 std::string BackgroundName(int layer) { return "main_menus/bg" + std::to_string(layer) + ".png"; }
@@ -374,7 +372,7 @@ void MainMenu::RenderSlideIn()
                 PushMatrix();
                 Translate(static_cast<float>(l.x - c * l.w), static_cast<float>(l.y), 0.0f);
                 Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
-                l.image->Render(0, 0, false, kWhite);
+                l.image->Render(0, 0, false, COLOR_WHITE);
                 PopMatrix();
             }
     };
@@ -456,9 +454,9 @@ void MainMenu::RenderTitle()
     if (currentLanguage == 10) {
         Translate(50.0f, 30.0f, 0.0f);
         Scale(0.5f, 0.5f, 1.0f);
-        DrawImageAt("main_menus/title_large_jp.png", 0, 0, kWhite.WithAlpha(titleAlpha));
+        DrawImageAt("main_menus/title_large_jp.png", 0, 0, COLOR_WHITE.WithAlpha(titleAlpha));
     } else {
-        DrawImageAt("main_menus/title_large.png", 25, 15, kWhite.WithAlpha(titleAlpha));
+        DrawImageAt("main_menus/title_large.png", 25, 15, COLOR_WHITE.WithAlpha(titleAlpha));
     }
     PopMatrix();
     if (IsGamepad()) {
@@ -498,7 +496,7 @@ void MainMenu::DrawFooter()
     const std::string version = "Vornholt  v. " + GetVersionString();
     const std::string legal = GetText("Title_Legal");
     const int row = ScreenSizeY() - 25;
-    DrawTextRight(font, ScreenSizeX() - 15, row, version, kWhite);
+    DrawTextRight(font, ScreenSizeX() - 15, row, version, COLOR_WHITE);
     // The notice is centred on the version's row. On a narrow screen (the smallest window is
     // 1024 wide) the centred notice would run into the version at the right; the left of the row
     // holds the title's lower buttons. It then stands on the row above, right-aligned with the
@@ -508,10 +506,10 @@ void MainMenu::DrawFooter()
     const int versionLeft = ScreenSizeX() - 15 - static_cast<int>(GetTextSizeForStyle(font, 10000, version).x);
     const int legalRight = ScreenSizeX() / 2 + (static_cast<int>(legalSize.x) + 1) / 2;
     if (!IsTouch() && legalRight > versionLeft - gap) {
-        DrawTextRight(font, ScreenSizeX() - 15, row - static_cast<int>(legalSize.y) - 4, legal, kWhite);
+        DrawTextRight(font, ScreenSizeX() - 15, row - static_cast<int>(legalSize.y) - 4, legal, COLOR_WHITE);
         return;
     }
-    DrawTextCentered(font, ScreenSizeX() / 2, IsTouch() ? ScreenSizeY() - 40 : row, legal, kWhite);
+    DrawTextCentered(font, ScreenSizeX() / 2, IsTouch() ? ScreenSizeY() - 40 : row, legal, COLOR_WHITE);
 }
 
 void MainMenu::AfterHangarInput(bool wasShown)

@@ -26,10 +26,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kPanelFill = COLOR_BLUE_DARK;
-const GL_Color kLine = COLOR_BLUE_LIGHT;
-const GL_Color kLit = COLOR_LIT_FRAME;
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 int TooltipFont() { return FontSizedBy(FontControl::GetFontStyle(0, "TooltipText"), 2); }
 
@@ -126,20 +122,20 @@ void MainMenu::RenderGameOver()
     const bool withPilots = !pilotList.empty();
     const int T = ScreenSizeY() / 2 - 200;
     const int height = IsGamepad() && withPilots ? 450 : 400;
-    DrawRectOutline(-1, T, static_cast<int>((sw + 2.0f) * p), height, 1, kLine, kPanelFill);
+    DrawRectOutline(-1, T, static_cast<int>((sw + 2.0f) * p), height, 1, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     PushColor(GL_Color(1, 1, 1, p));
     const int cx = ScreenSizeX() / 2;
     const char* heading = gameOverResult == 1 ? "Gameover_Saved" : withPilots ? "Gameover_Timeline" : "Gameover_Over";
-    DrawTextCentered(FONT_TITLE, cx, T + 34, GetText(heading), kWhite);
+    DrawTextCentered(FONT_TITLE, cx, T + 34, GetText(heading), COLOR_WHITE);
     slotRects.clear();
     if (!withPilots) {
-        DrawTextCentered(TooltipFont(), cx, T + 119, GetText("Gameover_NoPilots"), kWhite);
+        DrawTextCentered(TooltipFont(), cx, T + 119, GetText("Gameover_NoPilots"), COLOR_WHITE);
         if (IsTouch())
-            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere_Touch"), kWhite);
+            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere_Touch"), COLOR_WHITE);
         else if (!IsGamepad())
-            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere"), kWhite);
+            DrawTextCentered(FONT_SMALL, cx, T + 154, GetText("Gameover_ClickAnywhere"), COLOR_WHITE);
     } else {
-        DrawTextCentered(TooltipFont(), cx, T + 219, GetText("Gameover_Instructions"), kWhite);
+        DrawTextCentered(TooltipFont(), cx, T + 219, GetText("Gameover_Instructions"), COLOR_WHITE);
     }
     const int count = static_cast<int>(pilotList.size());
     const int spacing = count > 5 ? 125 : 140;
@@ -160,13 +156,13 @@ void MainMenu::RenderGameOver()
         }
     }
     DrawLineInt(Vec2(static_cast<float>(cx - 100), static_cast<float>(Y)), Vec2(static_cast<float>(cx + 100), static_cast<float>(Y)), 2,
-                kLine);
+                COLOR_BLUE_LIGHT);
     Profile* profile = GetProfile("");
     // A choice asked again after a new start shows the figures kept with it.
     const ScoreRecord record = profile ? profile->PendingRunRecord() : ScoreRecord();
-    DrawTextCentered(FONT_TITLE, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), kWhite);
-    DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), kWhite);
-    DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), kWhite);
+    DrawTextCentered(FONT_TITLE, cx, Y + 20, GetText("Gameover_Civilians", std::to_string(record.score)), COLOR_WHITE);
+    DrawTextCentered(TooltipFont(), cx, Y + 70, GetText("Gameover_Time", FormatTimeString(record.time, true)), COLOR_WHITE);
+    DrawTextCentered(TooltipFont(), cx, Y + 95, GetText("Gameover_Islands", std::to_string(record.islands)), COLOR_WHITE);
 
     if (pilotChoice) {
         if (pickedPilot >= 0 && pickedPilot < count) {
@@ -195,8 +191,8 @@ void MainMenu::DrawPilotSlot(int i)
     const Rect2D& r = slotRects[i];
     pilotList[i]->DrawPortrait(r.x, r.y, 2.0f);
     const bool lit = i == hoveredPilot || i == pickedPilot;
-    const GL_Color& colour = lit ? kLit : kLine;
-    DrawRectOutline(r.x, r.y, r.w, r.h, 5, kPanelFill);
+    const GL_Color& colour = lit ? COLOR_LIT_FRAME : COLOR_BLUE_LIGHT;
+    DrawRectOutline(r.x, r.y, r.w, r.h, 5, COLOR_BLUE_DARK);
     DrawRectOutline(r.x, r.y, r.w, r.h, 1, colour);
     DrawRectOutline(r.x + 2, r.y + 2, r.w - 4, r.h - 4, 2, colour);
 }

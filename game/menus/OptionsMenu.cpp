@@ -14,6 +14,7 @@
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
@@ -31,15 +32,10 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kBlueDark = COLOR_BLUE_DARK;
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kGray(125, 125, 125, 1.0f);
 // The game events the application acts on: reload the layout, restore the window.
 constexpr int EVENT_RELOAD_LAYOUT = 10;
 constexpr int EVENT_RESTORE_WINDOW = 35;
-
-bool IsLeaveKey(int key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 
 void Line(int x1, int y1, int x2, int y2, int width, const GL_Color& colour)
 {
@@ -164,7 +160,7 @@ void OptionsMenu::Close()
 
 void OptionsMenu::RefreshState(int column)
 {
-    soundCaptionColour = GetSetting("mute", 0) != 0 ? kGray : kWhite;
+    soundCaptionColour = GetSetting("mute", 0) != 0 ? kGray : COLOR_WHITE;
     hdrButton.SetEnabled(false);
     stretchToggle.enabled = IsStretchAvailable();
     for (OptionsItem* item : items)
@@ -252,15 +248,15 @@ void OptionsMenu::Render()
     const Rect2D& r = windowRect;
     const int c = r.w / 3;
     DrawUiWindow(0, 0, 0, Rect2D(r.x, r.y - 10, r.w, r.h), GetText("Options_Title"), "");
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight, kBlueDark);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawTooltipBox(r);
     DrawHeaderTag(GetText("Gameplay_Title"), r.x + 2, r.y + 2, 12, c - 2, false);
     DrawHeaderTag(GetText("Video_Title"), r.x + c + 1, r.y + 2, 12, c, false);
     DrawHeaderTag(GetText("Gamepad_Title"), r.x + 2 * c + 1, r.y + 2, 12, c - 2, false);
     DrawHeaderTag(GetText("Sound_Title"), r.x + 2 * c, r.y + 295, 12, c, false);
-    Line(r.x + c, r.y, r.x + c, r.y + r.h, 2, kBlueLight);
-    Line(r.x + 2 * c, r.y, r.x + 2 * c, r.y + r.h, 2, kBlueLight);
-    Line(r.x + 2 * c, r.y + 295, r.x + 3 * c, r.y + 295, 2, kBlueLight);
+    Line(r.x + c, r.y, r.x + c, r.y + r.h, 2, COLOR_BLUE_LIGHT);
+    Line(r.x + 2 * c, r.y, r.x + 2 * c, r.y + r.h, 2, COLOR_BLUE_LIGHT);
+    Line(r.x + 2 * c, r.y + 295, r.x + 3 * c, r.y + 295, 2, COLOR_BLUE_LIGHT);
 
     SetSoundVolume(soundSlider.value);
     SetMusicVolume(musicSlider.value);
@@ -283,13 +279,13 @@ void OptionsMenu::Render()
         const Rect2D b = labelled.first->GetRect();
         const int left = labelled.first == &dpadButton ? 30 : 0;
         DrawTextCenteredBoth(FONT_BOLD, b.x + left + (b.w - left) / 2, b.y + b.h / 2, *labelled.second,
-                             labelled.first->IsEnabled() ? kWhite : kGray);
+                             labelled.first->IsEnabled() ? COLOR_WHITE : kGray);
     }
     const Point dpad = dpadButton.GetPosition();
-    DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_dpad.png", dpad.x + 2, dpad.y + 2, kWhite);
+    DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_dpad.png", dpad.x + 2, dpad.y + 2, COLOR_WHITE);
     for (SlideBar* s : {&joystickSlider, &speedSlider, &soundSlider, &musicSlider}) {
         const Point p = s->GetPosition();
-        const GL_Color& colour = (s == &soundSlider || s == &musicSlider) ? soundCaptionColour : kWhite;
+        const GL_Color& colour = (s == &soundSlider || s == &musicSlider) ? soundCaptionColour : COLOR_WHITE;
         const char* caption = s == &joystickSlider ? "Escape_Sensitivity"
                               : s == &speedSlider  ? "Escape_Speed"
                               : s == &soundSlider  ? "Escape_Sound"
@@ -318,7 +314,7 @@ void OptionsMenu::Render()
         hints.Add(1, GetText("Gamepad_Close"));
         DrawGamepadHintsBelow(12, hints, r.x, r.y, r.w, r.h);
     }
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kBlueLight);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT);
 
     for (SlideBar* s : Sliders())
         if (s->dragging)

@@ -20,10 +20,7 @@
 #include "platform/os/Log.h"
 
 namespace {
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kPanelFill = COLOR_BLUE_DARK;
 const GL_Color kPaneFill(24, 28, 41, 1.0f);
-const GL_Color kGold(217, 199, 136, 1.0f);
 }  // namespace
 
 StatScreen::StatScreen(ActiveLua& env) : lua(&env), squadList(env), pilotScreen(env)
@@ -80,10 +77,10 @@ void StatScreen::Render()
     const Rect2D r = windowBox.GetRect();
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
     DrawUiWindow(0, 0, 0, r, GetText("Stats_Header"), "");
-    DrawRectOutline(r.x, r.y, r.w, r.h, 2, kFrameBlue, kPanelFill);
+    DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     const std::vector<Rect2D> panes = Panes();
     for (const Rect2D& p : panes)
-        DrawRectOutline(p.x, p.y, p.w, p.h, 2, kFrameBlue, kPaneFill);
+        DrawRectOutline(p.x, p.y, p.w, p.h, 2, COLOR_BLUE_LIGHT, kPaneFill);
     listButton.SetEnabled(openedEntry != -1);
     if (tracker) {
         if (openedEntry == -1)
@@ -93,7 +90,7 @@ void StatScreen::Render()
         DrawTotals(panes[3]);
         if (IsGamepad() && highlight != -1) {
             const Rect2D middle(panes[1].x, r.y + 30, panes[1].w, r.h - 50);
-            DrawRectOutline(middle.x, middle.y, middle.w, middle.h, 2, kGold, kPaneFill);
+            DrawRectOutline(middle.x, middle.y, middle.w, middle.h, 2, COLOR_GOLD, kPaneFill);
             DrawScoreEntry(middle);
         } else {
             DrawSquadPage(panes[1]);

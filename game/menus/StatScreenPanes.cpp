@@ -25,12 +25,7 @@
 #include "game/units/Pilot.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrameBlue = COLOR_BLUE_LIGHT;
-const GL_Color kPanelFill = COLOR_BLUE_DARK;
-const GL_Color kGrey = COLOR_LIGHT_GRAY;
-const GL_Color kRed(255, 0, 0, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
+const GL_Color kPureRed(255, 0, 0, 1.0f);
 // The fill of the buttons that change a page while they are off.
 const GL_Color kChangeFill(24, 28, 41, 1.0f);
 
@@ -77,7 +72,7 @@ std::pair<std::string, int> BestRecordEnemy(LuaEnv& lua, const StatTracker& t, i
     return best;
 }
 
-void DrawPaneBar(int x, int y, int w, int h) { DrawRectOutline(x, y, w, h, 2, kFrameBlue, kPanelFill); }
+void DrawPaneBar(int x, int y, int w, int h) { DrawRectOutline(x, y, w, h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK); }
 }  // namespace
 
 std::string FormatStatNumber(int n)
@@ -90,17 +85,17 @@ std::string FormatStatNumber(int n)
 void DrawStatLabel(int font, const std::string& text, int x, int y)
 {
     if (Arabic())
-        DrawText(font, x, y, text, kWhite);
+        DrawText(font, x, y, text, COLOR_WHITE);
     else
-        DrawTextRight(font, x, y, text, kWhite);
+        DrawTextRight(font, x, y, text, COLOR_WHITE);
 }
 
 void DrawStatValue(int font, int x, int y, int dx, int dy, const std::string& text)
 {
     if (Arabic())
-        DrawTextRight(font, x - dx, y + dy, text, kWhite);
+        DrawTextRight(font, x - dx, y + dy, text, COLOR_WHITE);
     else
-        DrawText(font, x + dx, y + dy, text, kWhite);
+        DrawText(font, x + dx, y + dy, text, COLOR_WHITE);
 }
 
 // The button over a squad or pilot page that changes what the page shows, centred above the pane.
@@ -116,7 +111,7 @@ static void DrawChangeButton(TamselButton& button, const Point& size, const char
     button.hitRect.w = size.x;
     button.hitRect.h = size.y;
     button.disabledLineWidth = 2;
-    button.SetColors(kFrameBlue, kChangeFill);
+    button.SetColors(COLOR_BLUE_LIGHT, kChangeFill);
     button.SetEnabled(!IsGamepad());
     button.SetText(textId);
     button.SetTextOffset(room ? (Width(12, shown) - Width(12, label)) / 2 : 0, 0);
@@ -130,7 +125,7 @@ static void DrawChangeButton(TamselButton& button, const Point& size, const char
         const int t = Width(12, shown);
         const Point p = button.GetPosition();
         DrawImageAt(GetGamepadGlyphName(glyph), p.x + button.hitRect.w / 2 - t / 2 - 4 - (Arabic() ? 25 : 0), p.y + 8,
-                    kWhite);
+                    COLOR_WHITE);
     }
 }
 
@@ -154,7 +149,7 @@ void DrawRunDetailMech(LuaEnv& lua, const std::string& type, int x, int y, int p
         return;
     const float scale = std::min({2.0f, 90.0f / static_cast<float>(size.x), 76.0f / static_cast<float>(size.y)});
     DrawUnitTypeImage(lua, type, x - static_cast<int>(static_cast<float>(size.x) * scale / 2.0f),
-                      y - static_cast<int>(static_cast<float>(size.y) * scale / 2.0f), scale, palette, kFrameBlue);
+                      y - static_cast<int>(static_cast<float>(size.y) * scale / 2.0f), scale, palette, COLOR_BLUE_LIGHT);
 }
 
 void DrawScoreMechs(LuaEnv& lua, int x, int y, const std::vector<std::string>& mechs, const std::vector<int>& colors)
@@ -164,7 +159,7 @@ void DrawScoreMechs(LuaEnv& lua, int x, int y, const std::vector<std::string>& m
         const int palette = i < colors.size() ? colors[i] : -1;
         // The sample sprites are taller than a row leaves room for: three quarters of their size,
         // centred under the squad's name and clear of the texts at the row's corners.
-        DrawUnitTypeImage(lua, mechs[i], x - 55 + 40 * static_cast<int>(i), y - 13, 0.75f, palette, kFrameBlue);
+        DrawUnitTypeImage(lua, mechs[i], x - 55 + 40 * static_cast<int>(i), y - 13, 0.75f, palette, COLOR_BLUE_LIGHT);
     }
 }
 
@@ -172,15 +167,15 @@ void StatScreen::DrawVictories(int x, int y, const std::vector<int>& counts)
 {
     const int fs = StatsFont();
     if (Arabic())
-        DrawText(fs, x, y, GetText("Stats_TotalVictory"), kWhite);
+        DrawText(fs, x, y, GetText("Stats_TotalVictory"), COLOR_WHITE);
     else
-        DrawTextRight(fs, x, y, GetText("Stats_TotalVictory"), kWhite);
+        DrawTextRight(fs, x, y, GetText("Stats_TotalVictory"), COLOR_WHITE);
     const int mx = Arabic() ? x - 162 : x + 6;
     for (int k = 0; k < 3; ++k) {
         if (k < static_cast<int>(victoryAnims.size()))
             victoryAnims[k]->DrawFrameAt(3, mx + 54 * k, y - 12);
         const int count = k < static_cast<int>(counts.size()) ? counts[k] : 0;
-        DrawTextCentered(fs, mx + 35 + 54 * k, y, std::to_string(count), kWhite);
+        DrawTextCentered(fs, mx + 35 + 54 * k, y, std::to_string(count), COLOR_WHITE);
     }
 }
 
@@ -197,19 +192,19 @@ void StatScreen::DrawTopScores(const Rect2D& pane)
         const int cx = x + 40 + half;
         TamselButton& b = *scoreButtons[k];
         b.SetSelected(k == highlight || k == openedEntry);
-        DrawText(FONT_LARGE, x + 10, yk + 35, "#" + std::to_string(k + 1), kWhite);
+        DrawText(FONT_LARGE, x + 10, yk + 35, "#" + std::to_string(k + 1), COLOR_WHITE);
         b.hitRect = Rect2D(x + 40, yk, w - 50, 88);
         b.SetEnabled(k < listedCount);
         b.Render();
         if (k >= listedCount) {
-            DrawTextCentered(FONT_BOLD, cx, yk + 34, GetText("StatScreen_No_Score"), kFrameBlue);
+            DrawTextCentered(FONT_BOLD, cx, yk + 34, GetText("StatScreen_No_Score"), COLOR_BLUE_LIGHT);
             continue;
         }
         const ScoreRecord& r = list[k];
         DrawScoreMechs(*lua, cx, yk + 45, r.squad.mechs, r.squad.colors);
         if (!r.victory) {
             DrawRect(static_cast<float>(x + 44), static_cast<float>(yk + 4), static_cast<float>(w - 58), 80.0f, GL_Color(0, 0, 0, 0.25f));
-            DrawTextOutlinedCentered(FONT_SMALL, cx, yk + 38, GetText("Stats_Defeated"), kRed, kBlack);
+            DrawTextOutlinedCentered(FONT_SMALL, cx, yk + 38, GetText("Stats_Defeated"), kPureRed, COLOR_BLACK);
         } else {
             const int n = std::clamp(r.islands - 2, 0, 2);
             victoryAnims[n]->DrawFrameAt(r.difficulty + 1, cx + 60, yk + 28);
@@ -218,7 +213,7 @@ void StatScreen::DrawTopScores(const Rect2D& pane)
         const std::string saved = GetText("Stats_Saved", std::to_string(r.score));
         const std::string difficulty = GetDifficultyTextKey(r.difficulty);
         const int f = Width(12, saved) + Width(12, difficulty) + 30 > w - 50 ? 10 : 12;
-        const GL_Color& c = r.victory ? kWhite : kGrey;
+        const GL_Color& c = r.victory ? COLOR_WHITE : COLOR_LIGHT_GRAY;
         DrawTextCentered(FONT_BOLD, cx, yk + 9, GetSquadDisplayName(r.squad.squad), c);
         DrawText(f, x + 52, yk + 66, difficulty, c);
         DrawTextRight(f, x + w - 18, yk + 66, saved, c);
@@ -241,7 +236,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
     const std::vector<ScoreRecord> list = tracker->GetTopScores(Filter());
     const int index = IsGamepad() ? highlight : openedEntry;
     if ((openedEntry == -1 && highlight == -1) || index < 0 || index >= static_cast<int>(list.size())) {
-        DrawTextCentered(FONT_LARGE, x + w / 2, y + h / 2 - 10, GetText("StatScreen_No_Score"), kFrameBlue);
+        DrawTextCentered(FONT_LARGE, x + w / 2, y + h / 2 - 10, GetText("StatScreen_No_Score"), COLOR_BLUE_LIGHT);
         return;
     }
     const ScoreRecord r = list[index];
@@ -255,7 +250,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
         ScopedDrawAttached onPane;
         listButton.Render();
     }
-    DrawTextCentered(FONT_LARGE, cx, ty, GetSquadDisplayName(r.squad.squad), kWhite);
+    DrawTextCentered(FONT_LARGE, cx, ty, GetSquadDisplayName(r.squad.squad), COLOR_WHITE);
     int ry = ty + 55;
     for (int i = 0; i < 3; ++i) {
         DrawPaneBar(x + 15, ry, w - 30, 25);
@@ -270,7 +265,7 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
                 continue;
             const std::string icon = CallLuaMethod<std::string>(*lua, weapon, "GetIcon");
             DrawPaneBar(wx, ry - 10, 68, 48);
-            DrawImageAt(icon, wx + 4, ry - 6, kWhite);
+            DrawImageAt(icon, wx + 4, ry - 6, COLOR_WHITE);
             wx += 90;
         }
         ry += 80;
@@ -286,9 +281,9 @@ void StatScreen::DrawScoreEntry(const Rect2D& pane)
     ry = py + 65;
     const int fs = StatsFont();
     if (r.victory)
-        DrawTextCentered(fs + 3, cx, ry, GetText("Stats_ScoreVictory", std::to_string(r.islands)), kWhite);
+        DrawTextCentered(fs + 3, cx, ry, GetText("Stats_ScoreVictory", std::to_string(r.islands)), COLOR_WHITE);
     else
-        DrawTextOutlinedCentered(fs + 3, cx, ry, GetText("Stats_ScoreDefeat"), kRed, kBlack);
+        DrawTextOutlinedCentered(fs + 3, cx, ry, GetText("Stats_ScoreDefeat"), kPureRed, COLOR_BLACK);
     const std::string labels[4] = {GetText("Stats_ScoreScore"), GetText("Stats_ScoreKills"), GetText("Stats_ScoreFailed"),
                                    GetText("Stats_ScoreTimer")};
     const std::string values[4] = {FormatStatNumber(r.score), FormatStatNumber(r.kills), FormatStatNumber(r.failures),
@@ -320,11 +315,11 @@ void StatScreen::DrawSquadPage(const Rect2D& pane)
         // squad's name.
         for (int i = 0; i < 3; ++i)
             if (i + 1 < static_cast<int>(list.size()))
-                DrawUnitTypeImage(*lua, list[i + 1], x + w / 2 - 105 + 75 * i, y + 25, 1.0f, -1, kFrameBlue);
+                DrawUnitTypeImage(*lua, list[i + 1], x + w / 2 - 105 + 75 * i, y + 25, 1.0f, -1, COLOR_BLUE_LIGHT);
         ny = y + 125;
     }
     const std::string name = GetSquadDisplayName(shownSquad);
-    DrawTextCentered(std::min(15, FitFontSize(15, name, w - 10)), x + w / 2, ny, name, kWhite);
+    DrawTextCentered(std::min(15, FitFontSize(15, name, w - 10)), x + w / 2, ny, name, COLOR_WHITE);
     DrawSquadCoins(shownSquad, x + w / 2 - 80, ny + 35);
     const int vx = Arabic() ? x + 205 : x + 125;
     SquadStats* stats = tracker->GetSquadStats(shownSquad);
@@ -363,7 +358,7 @@ void StatScreen::DrawPilotPage(const Rect2D& pane)
     DrawPortraitBackground(1.0f, 1, x + 33, y + 38);
     pilot->DrawPortrait(x + 33, y + 38, 1.0f);
     const std::string name = pilot->GetName();
-    DrawTextCentered(std::min(15, FitFontSize(15, name, 195)), x + 2 * w / 3, y + 60, name, kWhite);
+    DrawTextCentered(std::min(15, FitFontSize(15, name, 195)), x + 2 * w / 3, y + 60, name, COLOR_WHITE);
     const int offset = FontControl::GetFontStyleSizeOffset(0, "StatsText");
     const std::pair<const char*, int> rows[] = {
         {"Stats_PilotBattles", entry.battles}, {"Stats_PilotJumps", entry.travels}, {"Stats_PilotKills", entry.kills}, {"Stats_Pilot_Deaths", entry.deaths}};
@@ -404,7 +399,7 @@ void StatScreen::DrawTotals(const Rect2D& pane)
     auto separator = [&]() {
         const int ly = ry + 29;
         DrawLineInt(Vec2(static_cast<float>(x + w - 25), static_cast<float>(ly)), Vec2(static_cast<float>(x + 25), static_cast<float>(ly)), 2,
-                    kFrameBlue);
+                    COLOR_BLUE_LIGHT);
         ry = ly + 19;
     };
     row("Stats_TotalLost", FormatStatNumber(t.GetLosses()), fs, 0);
@@ -451,13 +446,13 @@ void StatScreen::DrawTotals(const Rect2D& pane)
                 const float scale = std::min({2.0f, static_cast<float>(right - left) / static_cast<float>(size.x),
                                               85.0f / static_cast<float>(size.y)});
                 const int drawnW = static_cast<int>(static_cast<float>(size.x) * scale);
-                DrawUnitTypeImage(*lua, best.first, std::max(left, std::min(ix, right - drawnW)), vy - 5, scale, -1, kFrameBlue);
+                DrawUnitTypeImage(*lua, best.first, std::max(left, std::min(ix, right - drawnW)), vy - 5, scale, -1, COLOR_BLUE_LIGHT);
             }
         }
-        DrawTextCentered(fs, cx, vy, title, kWhite);
+        DrawTextCentered(fs, cx, vy, title, COLOR_WHITE);
         vy += 25;
         // The name stays within the 25 rows it has, whatever size the title style is.
-        DrawTextCentered(std::min(ft, 15), cx, vy - 2, name, kWhite);
+        DrawTextCentered(std::min(ft, 15), cx, vy - 2, name, COLOR_WHITE);
         vy += 25;
         const int labelX = Arabic() ? cx - lw + (lw + vw) / 2 : cx + lw - (lw + vw) / 2;
         DrawStatLabel(fs, label, labelX, vy);

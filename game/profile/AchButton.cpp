@@ -14,11 +14,7 @@
 #include "game/profile/Profile.h"
 
 namespace {
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kBlueDark = COLOR_BLUE_DARK;
-const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kVictoryFill(35, 42, 59, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 
 // A counter of a failed achievement carries the failure offset; the player sees the count.
 std::string ShownCounter(int counter)
@@ -53,32 +49,32 @@ void AchButton::Draw(int mode, int scale)
     if (scale < 1)
         scale = 1;
     const Rect2D r = GetRect();
-    GL_Color outline = kBlueLight;
+    GL_Color outline = COLOR_BLUE_LIGHT;
     PushMatrix();
     Scale(static_cast<float>(scale), static_cast<float>(scale), 1.0f);
     if (!IsUnlocked()) {
         if (id == "Global_Pilot_Face")
-            grayIcon->Render(r.x / scale, r.y / scale, false, kWhite);
+            grayIcon->Render(r.x / scale, r.y / scale, false, COLOR_WHITE);
         else
             icon->RenderGrayScaled(1, r.x / scale, r.y / scale);
     } else {
-        icon->Render(RoundDiv(r.x, scale), RoundDiv(r.y, scale), false, kWhite);
+        icon->Render(RoundDiv(r.x, scale), RoundDiv(r.y, scale), false, COLOR_WHITE);
     }
     PopMatrix();
     if (!IsUnlocked())
         DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h),
                  GL_Color(0, 0, 0, 0.45f));
     else
-        outline = kGold;
+        outline = COLOR_GOLD;
     if (failed && mode == ACH_MODE_PLAIN) {
         PushMatrix();
         Scale(static_cast<float>(scale), static_cast<float>(scale), 1.0f);
-        ResourceControl::GetImage("achievements/failed.png")->Render(r.x / scale, r.y / scale, false, kWhite);
+        ResourceControl::GetImage("achievements/failed.png")->Render(r.x / scale, r.y / scale, false, COLOR_WHITE);
         PopMatrix();
     }
     int width = scale;
     if (IsHighlighted()) {
-        outline = kGold;
+        outline = COLOR_GOLD;
         width = IsGamepad() ? 6 : 4;
     }
     DrawRectOutline(r.x, r.y, r.w, r.h, width, outline);
@@ -86,7 +82,7 @@ void AchButton::Draw(int mode, int scale)
         DrawRect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h),
                  GL_Color(217, 199, 136, 0.5f));
     if (mode == ACH_MODE_HANGAR)
-        DrawImage(IsUnlocked() ? "ui/hangar/coin_on.png" : "ui/hangar/coin_off.png", kWhite, r.x / scale + 40,
+        DrawImage(IsUnlocked() ? "ui/hangar/coin_on.png" : "ui/hangar/coin_off.png", COLOR_WHITE, r.x / scale + 40,
                   r.y / scale + 40);
 }
 
@@ -117,13 +113,13 @@ void AchButton::RenderTooltip(int mode, int x, int y, bool atPoint)
     Rect2D r = GetRect();
     if (x == -1) {
         if (mode == ACH_MODE_HANGAR)
-            DrawTooltip(0, r.x, r.y + r.h + 15, body, title, kWhite);
+            DrawTooltip(0, r.x, r.y + r.h + 15, body, title, COLOR_WHITE);
         else
             DrawTooltipBesideRect(r, false, body, title);
     } else if (atPoint) {
         DrawTooltipAtPoint(x, y, body, title);
     } else {
-        DrawTooltip(0, x, y, body, title, kWhite);
+        DrawTooltip(0, x, y, body, title, COLOR_WHITE);
     }
 }
 
@@ -141,9 +137,9 @@ void SquadAchievementPanel::Render(int x, int y, int spacing)
 {
     bool content = !buttons.empty() && buttons[0].hasTitle;
     if (!(displayMode == 1 && content))
-        DrawRectOutline(x - 5, y - 5, 208, 74, 2, kBlueLight, kBlueDark);
+        DrawRectOutline(x - 5, y - 5, 208, 74, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     if (!content) {
-        DrawTextCentered(FONT_BOLD, x + 99, y + 22, GetText("No_Achievements"), kBlueLight);
+        DrawTextCentered(FONT_BOLD, x + 99, y + 22, GetText("No_Achievements"), COLOR_BLUE_LIGHT);
         return;
     }
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -158,8 +154,8 @@ void SquadAchievementPanel::RenderVictories(int x, int y)
     victoryBox.hitRect = box;
     bool lit = victoryBox.IsHighlighted();
     if (displayMode == 0)
-        DrawRectOutline(box.x, box.y, box.w, box.h, 2, lit ? kGold : kBlueLight, kVictoryFill);
-    DrawVictoryTable(x + 20, y - 20, GetProfileAchievements().GetSquadPrefix(), 2, lit ? kGold : kBlueLight,
+        DrawRectOutline(box.x, box.y, box.w, box.h, 2, lit ? COLOR_GOLD : COLOR_BLUE_LIGHT, kVictoryFill);
+    DrawVictoryTable(x + 20, y - 20, GetProfileAchievements().GetSquadPrefix(), 2, lit ? COLOR_GOLD : COLOR_BLUE_LIGHT,
                      displayMode == 0 ? 55 : -1);
 }
 
@@ -202,7 +198,7 @@ void SquadAchievementPanel::RenderTooltips(int x, int y, bool atPoint)
     if (atPoint)
         DrawTooltipAtPoint(x, y, victoryText, title);
     else
-        DrawTooltip(0, x, y, victoryText, title, kWhite);
+        DrawTooltip(0, x, y, victoryText, title, COLOR_WHITE);
 }
 
 void SquadAchievementPanel::MouseMove(int x, int y)
@@ -238,6 +234,6 @@ void DrawSquadCoins(int squad, int x, int y)
     for (int n = 1; n <= 3; ++n)
         DrawImage(profile->IsSquadAchievementDone(squad, n) ? "ui/hangar/coin_small_on.png"
                                                              : "ui/hangar/coin_small_off.png",
-                  kWhite, x + 75 + 25 * (n - 1), y - 9);
+                  COLOR_WHITE, x + 75 + 25 * (n - 1), y - 9);
     table.DrawVictoryTable(x + 5, y - 10, GetSquadPrefix(squad), 1, COLOR_NONE);
 }

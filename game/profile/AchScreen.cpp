@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "engine/ui/ButtonClicks.h"
@@ -22,13 +23,9 @@
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
-constexpr int kKeyEscape = 27;
-constexpr int kKeyBack = 0x4000010E;
 constexpr int kKeyLeft = 0x40000050;
 constexpr int kGeneralFirst = AchScreen::kSquadButtons;
 constexpr int kGeneralLast = kGeneralFirst + 24;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
 const GL_Color kBoxFill(24, 28, 41, 1.0f);
 }  // namespace
 
@@ -122,9 +119,9 @@ void AchScreen::Render()
         Profile* profile = GetProfile("");
         int x = x0, y = y0;
         for (int p = 0; p < 15; ++p) {
-            DrawRectOutline(x, y, 228, 103, 2, kBlueLight, kBoxFill);
+            DrawRectOutline(x, y, 228, 103, 2, COLOR_BLUE_LIGHT, kBoxFill);
             int squad = kSquadOrder[p];
-            DrawTextCentered(FONT_BOLD, x + 114, y + 9, GetSquadDisplayName(squad), kWhite);
+            DrawTextCentered(FONT_BOLD, x + 114, y + 9, GetSquadDisplayName(squad), COLOR_WHITE);
             bool unlocked = profile->all_squads_unlocked || profile->IsSquadUnlocked(squad);
             for (int j = 0; j < 3; ++j) {
                 size_t index = static_cast<size_t>(3 * p + j);
@@ -138,7 +135,7 @@ void AchScreen::Render()
                 }
             }
             if (!unlocked)
-                DrawTextCentered(FONT_SMALL, x + 114, y + 51, GetText("ArchScreen_Squad_Locked"), kBlueLight);
+                DrawTextCentered(FONT_SMALL, x + 114, y + 51, GetText("ArchScreen_Squad_Locked"), COLOR_BLUE_LIGHT);
             x += 238;
             if (p == 3 || p == 7 || p == 11) {
                 y += 108;
@@ -148,8 +145,8 @@ void AchScreen::Render()
     } else {
         int x = x0 + 90, y = y0 + 25;
         for (int k = 0; k < 5; ++k) {
-            DrawRectOutline(x, y, 369, 103, 2, kBlueLight, kBoxFill);
-            DrawTextCentered(FONT_BOLD, x + 184, y + 9, GetText("Ach_General_" + std::to_string(k + 1)), kWhite);
+            DrawRectOutline(x, y, 369, 103, 2, COLOR_BLUE_LIGHT, kBoxFill);
+            DrawTextCentered(FONT_BOLD, x + 184, y + 9, GetText("Ach_General_" + std::to_string(k + 1)), COLOR_WHITE);
             for (int j = 0; j < 5; ++j) {
                 size_t index = static_cast<size_t>(kGeneralFirst + 5 * k + j);
                 if (index >= buttons.size())
@@ -210,7 +207,7 @@ void AchScreen::DrawTabs()
         tab.Render();
         if (gamepad)
             DrawImage("gamepad/" + GetGamepadImageSet(false) + "/" + (t == 0 ? "button_x.png" : "button_y.png"),
-                      kWhite, x + 30, y + 30);
+                      COLOR_WHITE, x + 30, y + 30);
         x += width;
     }
 }
@@ -252,7 +249,7 @@ void AchScreen::Key(int action, int key)
 {
     if (action != INPUT_PRESSED)
         return;
-    if (key == kKeyEscape || key == kKeyBack)
+    if (IsLeaveKey(key))
         Close();
     else if (key == kKeyLeft)
         page = 1 - page;

@@ -67,9 +67,6 @@ const std::vector<KeyDesc>& Layout()
 const int kRowStarts[] = {0, 10, 20, 29, 38};
 const int kRowEnds[] = {9, 19, 28, 37, 40};
 enum { KEY_SHIFT = 29, KEY_DEL = 37, KEY_ALT = 38, KEY_SPACE = 39, KEY_ACCEPT = 40 };
-const GL_Color kBlue = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kRefused(242, 82, 78, 1.0f);
 
 int RowOf(int key)
@@ -333,29 +330,29 @@ void OnScreenRename::Render()
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.9f));
     if (!mech) {
         DrawUiWindow(0, 0, 0, Rect2D(L + 55, H, 672, 60), GetText("Rename_Title"), "");
-        DrawRectOutline(L + 55, H, 672, 60, 2, kBlue, COLOR_BLUE_DARK);
+        DrawRectOutline(L + 55, H, 672, 60, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     } else {
-        DrawRectOutline(L + 55, H - 38, 100, 40, 2, kBlue, GL_Color(35, 42, 59, 1.0f));
+        DrawRectOutline(L + 55, H - 38, 100, 40, 2, COLOR_BLUE_LIGHT, GL_Color(35, 42, 59, 1.0f));
         DrawUiWindow(0, 0, 0, Rect2D(L + 140, H, 587, 110), GetText("Customize_Title"), "");
-        DrawRectOutline(L + 55, H, 672, 110, 2, kBlue, COLOR_BLUE_DARK);
-        mech->DrawSprite(L + 97, H - 20, 2.0f, kBlue, -2);
+        DrawRectOutline(L + 55, H, 672, 110, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
+        mech->DrawSprite(L + 97, H - 20, 2.0f, COLOR_BLUE_LIGHT, -2);
         const int n = ColourCount(*lua);
         for (int i = 0; i < n; ++i) {
             int x = L + 391 - 17 * n + 34 * i;
             Animation patch("ColorPatch");
             patch.DrawFrameAt(i, x, H + 65);
-            DrawRectOutline(x, H + 65, 31, 31, 2, i == colour ? kGold : kBlue);
+            DrawRectOutline(x, H + 65, 31, 31, 2, i == colour ? COLOR_GOLD : COLOR_BLUE_LIGHT);
             if (!IsColourUnlocked(i)) {
                 DrawRect(static_cast<float>(x), static_cast<float>(H + 65), 31.0f, 31.0f, GL_Color(0, 0, 0, 0.5f));
-                DrawImageAt("main_menus/lock.png", x + 7, H + 70, kWhite);
+                DrawImageAt("main_menus/lock.png", x + 7, H + 70, COLOR_WHITE);
             }
         }
         // The shoulders are the only way to recolour here: their glyphs flank the patches.
         if (n > 0) {
             if (ImageData* lb = GetGamepadGlyph(9))
-                lb->Render(L + 391 - 17 * n - 35, H + 74, false, kWhite);
+                lb->Render(L + 391 - 17 * n - 35, H + 74, false, COLOR_WHITE);
             if (ImageData* rb = GetGamepadGlyph(10))
-                rb->Render(L + 391 - 17 * n + 34 * (n - 1) + 39, H + 74, false, kWhite);
+                rb->Render(L + 391 - 17 * n + 34 * (n - 1) + 39, H + 74, false, COLOR_WHITE);
         }
     }
     const std::string shown = GetName();
@@ -375,14 +372,14 @@ void OnScreenRename::Render()
         if (caretX + 10 > noteX)
             centre -= caretX + 10 - noteX;
     }
-    DrawTextCentered(FONT_TITLE, centre, H + 20, shown, kWhite);
+    DrawTextCentered(FONT_TITLE, centre, H + 20, shown, COLOR_WHITE);
     if (caretTimer.GetProgress() > 0.5f)
-        DrawLine(centre + half, static_cast<float>(H + 15), centre + half, static_cast<float>(H + 50), 2.0f, kGold);
+        DrawLine(centre + half, static_cast<float>(H + 15), centre + half, static_cast<float>(H + 50), 2.0f, COLOR_GOLD);
     if (full)
         DrawText(noteFont, noteX, H + 25, note, kRefused);
     if (mech && !IsColourUnlocked(colour))
         DrawTooltipByKey(L + 737, H, "GenericColors");
-    DrawRectOutline(L - 5, K - 5, 792, 402, 2, kBlue, COLOR_BLUE_DARK);
+    DrawRectOutline(L - 5, K - 5, 792, 402, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     const int keyFont = FontControl::GetFontStyle(currentLanguage, "Keyboard");
     // The words on the special keys and the accent hints stand smaller than the letters: by the
     // sizes the fonts draw at (the ids 3 and 4 below the letters' are no fonts, and the fallback
@@ -399,23 +396,23 @@ void OnScreenRename::Render()
             r = Rect2D(x, y - 78, w, 158);
         keyRects[static_cast<size_t>(k)] = r;
         const bool selected = k == selectedKey;
-        DrawRectOutline(r.x, r.y, r.w, r.h, 2, selected ? kGold : kBlue,
+        DrawRectOutline(r.x, r.y, r.w, r.h, 2, selected ? COLOR_GOLD : COLOR_BLUE_LIGHT,
                         selected ? GL_Color(35, 42, 59, 1.0f) : GL_Color(24, 28, 41, 1.0f).ScaleRGB(0.8f));
         if (flashTimer.running && k == flashedKey) {
             float a = 1.0f - std::fabs(flashTimer.time - 0.125f) / 0.125f;
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
-                     static_cast<float>(r.h - 6), (lastInputValid ? kGold : kRefused).WithAlpha(std::max(0.0f, a)));
+                     static_cast<float>(r.h - 6), (lastInputValid ? COLOR_GOLD : kRefused).WithAlpha(std::max(0.0f, a)));
         }
         if (k == KEY_SHIFT && shift > 0) {
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
-                     static_cast<float>(r.h - 6), kGold.WithAlpha(shift == 2 ? 0.75f : 0.5f));
+                     static_cast<float>(r.h - 6), COLOR_GOLD.WithAlpha(shift == 2 ? 0.75f : 0.5f));
             if (shift == 2)
-                DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 2, kGold);
+                DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 2, COLOR_GOLD);
         }
         if (k == KEY_ALT && alt) {
             DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
-                     static_cast<float>(r.h - 6), kGold.WithAlpha(0.75f));
-            DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 1, kGold);
+                     static_cast<float>(r.h - 6), COLOR_GOLD.WithAlpha(0.75f));
+            DrawRectOutline(r.x + 3, r.y + 3, r.w - 6, r.h - 6, 1, COLOR_GOLD);
         }
         const OnScreenKey& key = keys[static_cast<size_t>(k)];
         std::string label = Utf32ToUtf8(alt ? key.alternate : key.label);
@@ -425,12 +422,12 @@ void OnScreenRename::Render()
             label = "     " + label;
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
-        DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, kWhite);
+        DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, COLOR_WHITE);
         if (k == KEY_DEL)
             delLabelBottom = r.y + r.h / 2 - 10 + static_cast<int>(std::ceil(GetTextSizeForStyle(specialFont, kNoWrap, label).y));
         if (!alt && !key.variants.empty() && CanShowVariants()) {
             std::string v = Utf32ToUtf8(key.variants[0]);
-            DrawTextCentered(variantFont, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, kBlue);
+            DrawTextCentered(variantFont, r.x + r.w / 2 + 25, r.y + r.h / 2 - 30, shift > 0 ? ToUpperText(v) : v, COLOR_BLUE_LIGHT);
         }
         x += w - 2;
         if (k == 9 || k == 19 || k == 28 || k == 37) {
@@ -439,10 +436,10 @@ void OnScreenRename::Render()
         }
     }
     Rect2D sel = keyRects[static_cast<size_t>(selectedKey)];
-    DrawRectOutline(sel.x, sel.y, sel.w, sel.h, 2, kGold);
+    DrawRectOutline(sel.x, sel.y, sel.w, sel.h, 2, COLOR_GOLD);
     auto glyph = [](int button, int gx, int gy) {
         if (ImageData* g = GetGamepadGlyph(button))
-            g->Render(gx, gy, false, kWhite);
+            g->Render(gx, gy, false, COLOR_WHITE);
     };
     const int gy = GetSetting("gamepad_image", 0) == 2 ? 30 : 27;
     glyph(7, keyRects[KEY_ALT].x + 35, keyRects[KEY_ALT].y + gy);
@@ -452,10 +449,10 @@ void OnScreenRename::Render()
     // The tall delete key has no glyph room in its label: its trigger glyph stands under the word.
     if (ImageData* g = GetGamepadGlyph(16)) {
         const Rect2D& del = keyRects[KEY_DEL];
-        g->Render(del.x + del.w / 2 - 3 - g->GetWidth() / 2, std::max(del.y + 60, delLabelBottom + 6), false, kWhite);
+        g->Render(del.x + del.w / 2 - 3 - g->GetWidth() / 2, std::max(del.y + 60, delLabelBottom + 6), false, COLOR_WHITE);
     }
     if (shift == 2)
-        DrawImageAt("main_menus/lock.png", keyRects[KEY_SHIFT].x + 130, keyRects[KEY_SHIFT].y + 27, kWhite);
+        DrawImageAt("main_menus/lock.png", keyRects[KEY_SHIFT].x + 130, keyRects[KEY_SHIFT].y + 27, COLOR_WHITE);
     GamepadHintList hints;
     hints.Add(0, GetText("Gamepad_Select"));
     hints.Add(1, GetText("Gamepad_Cancel"));
@@ -469,15 +466,15 @@ void OnScreenRename::Render()
         for (int i = 0; i < n; ++i) {
             Rect2D r(vx, vy, 80, 80);
             variantRects[static_cast<size_t>(i)] = r;
-            DrawRectOutline(r.x, r.y, 80, 80, 2, i == selectedVariant ? kGold : kBlue,
+            DrawRectOutline(r.x, r.y, 80, 80, 2, i == selectedVariant ? COLOR_GOLD : COLOR_BLUE_LIGHT,
                             i == selectedVariant ? GL_Color(35, 42, 59, 1.0f) : GL_Color(24, 28, 41, 1.0f).ScaleRGB(0.8f));
             std::string v = Utf32ToUtf8(variantRow[static_cast<size_t>(i)]);
-            DrawTextCentered(keyFont, r.x + 37, r.y + 30, shift > 0 ? ToUpperText(v) : v, kWhite);
+            DrawTextCentered(keyFont, r.x + 37, r.y + 30, shift > 0 ? ToUpperText(v) : v, COLOR_WHITE);
             vx += 78;
         }
         if (selectedVariant < n) {
             Rect2D r = variantRects[static_cast<size_t>(selectedVariant)];
-            DrawRectOutline(r.x, r.y, r.w, r.h, 2, kGold);
+            DrawRectOutline(r.x, r.y, r.w, r.h, 2, COLOR_GOLD);
         }
     }
     AdvanceHold(g_fFrameDelta * 0.0625f);

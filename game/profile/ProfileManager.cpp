@@ -6,6 +6,7 @@
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
@@ -18,8 +19,6 @@
 #include "game/scriptapi/ActiveLua.h"
 
 namespace {
-constexpr int kKeyEscape = 27;
-constexpr int kKeyBack = 1073742094;
 }  // namespace
 
 ProfileManager::ProfileManager(ActiveLua& env, FocusWindow& statisticsWindow)
@@ -195,6 +194,6 @@ void ProfileManager::Key(int action, int key)
         child->Key(action, key);
         return;
     }
-    if (action == INPUT_PRESSED && (key == kKeyEscape || key == kKeyBack))
+    if (action == INPUT_PRESSED && IsLeaveKey(key))
         FocusWindow::Close();
 }

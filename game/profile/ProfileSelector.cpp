@@ -10,6 +10,7 @@
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
+#include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TextUtil.h"
@@ -25,15 +26,8 @@
 
 namespace {
 constexpr int kSlots = 3;
-constexpr int kKeyEscape = 27;
 constexpr int kKeyEnter = 13;
-constexpr int kKeyBack = 1073742094;
 constexpr int kArabic = 17;
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kGrey(125, 125, 125, 1.0f);
-const GL_Color kBlueLight = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kWarning(255, 50, 50, 1.0f);
 
 void DarkenScreen()
 {
@@ -270,7 +264,7 @@ void ProfileSelector::RenderList()
                 TamselButton& del = *deleteButtons[static_cast<size_t>(i)];
                 del.hitRect = Rect2D(slot.hitRect.x + slot.hitRect.w + 20, y + 10, s - 20, s - 20);
                 del.Render();
-                DrawImage("ui/x.png", kWhite, del.hitRect.x + 15, del.hitRect.y + 15);
+                DrawImage("ui/x.png", COLOR_WHITE, del.hitRect.x + 15, del.hitRect.y + 15);
             }
         } else if (entry == count) {
             slot.SetText("Button_Profile");
@@ -291,7 +285,7 @@ void ProfileSelector::RenderList()
         const int thumbY = scrollTrack.y + scrollTrack.h * firstShown / entries;
         const int thumbH = scrollTrack.h * kSlots / entries;
         DrawRect(static_cast<float>(scrollTrack.x), static_cast<float>(thumbY), static_cast<float>(scrollTrack.w),
-                 static_cast<float>(thumbH), kGold);
+                 static_cast<float>(thumbH), COLOR_GOLD);
     } else {
         scrollTrack = Rect2D(-1, -1, 0, 0);
     }
@@ -312,18 +306,18 @@ void ProfileSelector::RenderNewProfile()
     nameRect = NameFieldRect();
     std::string label = GetText("New_Profile_Name");
     if (arabic) {
-        DrawText(FONT_LARGE, nameRect.x + nameRect.w + 20, w.y + 55, label, kWhite);
+        DrawText(FONT_LARGE, nameRect.x + nameRect.w + 20, w.y + 55, label, COLOR_WHITE);
     } else {
         int labelWidth = static_cast<int>(GetTextSizeForStyle(FONT_LARGE, kNoWrap, label).x);
-        DrawText(FONT_LARGE, nameRect.x - labelWidth - 20, w.y + 55, label, kWhite);
+        DrawText(FONT_LARGE, nameRect.x - labelWidth - 20, w.y + 55, label, COLOR_WHITE);
     }
-    DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? kGold : kBlueLight);
+    DrawRectOutline(nameRect.x, nameRect.y, nameRect.w, nameRect.h, 2, IsMouseOverName() ? COLOR_GOLD : COLOR_BLUE_LIGHT);
     Point centre = nameRect.GetCenter();
     nameField.RenderCentered(18, centre.x, centre.y - 12, nameRect.w);
     UpdateNameField();
     std::string warning = GetNameWarning();
     if (!warning.empty())
-        DrawTextCentered(FONT_SMALL, centre.x, nameRect.y - 20, GetText(warning), kWarning);
+        DrawTextCentered(FONT_SMALL, centre.x, nameRect.y - 20, GetText(warning), COLOR_RED);
     createButton.SetEnabled(warning.empty());
     if (!IsGamepad()) {
         tipsToggle.SetFont(FONT_BOLD);
@@ -540,7 +534,7 @@ void ProfileSelector::Key(int action, int key)
         return;
     if (action != INPUT_PRESSED)
         return;
-    if (key == kKeyEscape || key == kKeyBack) {
+    if (IsLeaveKey(key)) {
         if (creating) {
             if (nameField.IsActive())
                 StopTyping();

@@ -24,10 +24,6 @@ constexpr int kFirstIdCounter = 4;
 int g_idCounter = kFirstIdCounter;
 
 const char* const kVariantSuffixes[] = {"", "_broken", "w_broken", "e", "w", "a", "d", "off", "_ns"};
-constexpr int kVariantBroken = 1;
-constexpr int kVariantEmerge = 3;
-constexpr int kVariantDeath = 6;
-constexpr int kVariantNoShadow = 8;
 }  // namespace
 
 int Pawn::GetIdCounter() { return g_idCounter; }

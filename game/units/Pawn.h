@@ -121,6 +121,11 @@ public:
     void SetImage(int paletteRow, const std::string& image);
     void SetImageOffset(int paletteRow);
     void SetCustomAnim(const std::string& image);
+    // The sprite variants a unit type may give (suffixes of its image), by index.
+    static constexpr int kVariantBroken = 1;
+    static constexpr int kVariantEmerge = 3;
+    static constexpr int kVariantDeath = 6;
+    static constexpr int kVariantNoShadow = 8;
     // Sprite variant i; the broken variant falls back to the death image when there is none.
     Animation* GetAnim(int i);
     int GetAnimCount() const { return static_cast<int>(anims.size()); }

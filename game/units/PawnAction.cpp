@@ -9,10 +9,6 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 
-namespace {
-const GL_Color kGreen(50, 255, 50, 1.0f);
-}
-
 void Pawn::SetSelected(bool selected)
 {
     bool wasSelected = SkillManager::IsSelected();
@@ -81,7 +77,7 @@ int Pawn::FireWeapon(const Point& target, int weapon)
             iBonusShift = 1;
             ShowBuff(true, "shifty", COLOR_NONE);
             bActive = true;
-            flashColor = kGreen;
+            flashColor = COLOR_GREEN;
         } else if (IsAbility("Double_Shot") && !bMoved) {
             GrantDoubleShot();
         } else if (IsAbility("Post_Move")) {

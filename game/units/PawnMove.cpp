@@ -25,7 +25,6 @@ constexpr int PATH_STEP = 8;
 
 bool Adjacent(const Point& a, const Point& b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1; }
 
-bool Plays(const Animation& a) { return !a.empty && a.tracker.running && a.IsPlaying(); }
 }  // namespace
 
 void Pawn::SetSpace(int px, int py, bool noCost)
@@ -238,7 +237,7 @@ void Pawn::WalkStep()
         return;
     int speed = GetSetting("speed", 500);
     float ms = std::max(80.0f, (1.0f - speed / 1000.0f + 0.3f) * 100.0f);
-    if (anims.size() > 3 && Plays(anims[3])) {
+    if (anims.size() > 3 && anims[3].IsRunning()) {
         walkTimer.Start(ms);
         return;
     }
@@ -349,7 +348,7 @@ void Pawn::TeleportTo(const Point& p)
 bool Pawn::IsBusy() const
 {
     if (busyFrames > 0 || walkTimer.running || pushTracker.running || flightAnim.IsActive() || exitTracker.running ||
-        animRift.running || burrowTarget != Point(INT_MAX, INT_MAX) || Plays(animTimeTravel))
+        animRift.running || burrowTarget != Point(INT_MAX, INT_MAX) || animTimeTravel.IsRunning())
         return true;
     if (IsDead() && !bCorpse && location != Point(-1, -1) && IsDeathAnimPlaying())
         return GetGameEventCount(EVENT_ENEMY_PHASE) > 0;

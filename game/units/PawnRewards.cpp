@@ -15,13 +15,6 @@
 #include "game/units/WeaponScript.h"
 
 namespace {
-const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kRed(255, 50, 50, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
-constexpr int kVariantEmerge = 3;
-constexpr int kVariantDeath = 6;
-
-bool Plays(const Animation& a) { return !a.empty && a.tracker.running && a.IsPlaying(); }
 
 bool NamesEmerge(std::string text)
 {
@@ -69,7 +62,7 @@ void Pawn::CollectKillRewards()
         int heal = IsPassiveSkill("Leech_Kill_A") ? 2 : 1;
         ModifyHealth(heal * anyKills, true, DAMAGE_KIND_WEAPON);
         Report(GameEventReport(EVENT_KILL_HEAL, id));
-        flashColor = kGreen;
+        flashColor = COLOR_GREEN;
         if (iBonusShift > 0 || bBonusShot)
             bActive = true;
         deathEffectsQueued = false;
@@ -210,7 +203,7 @@ void Pawn::SpawnAnimation()
 bool Pawn::IsEmerging() const
 {
     const Animation& emerge = anims[kVariantEmerge];
-    return Plays(emerge) && IsEmergeAnimation(emerge);
+    return emerge.IsRunning() && IsEmergeAnimation(emerge);
 }
 
 bool Pawn::IsCorpse() const
@@ -229,7 +222,7 @@ bool Pawn::IsDeathDone() const
     return !IsDeathAnimPlaying() && rewardAnims.empty();
 }
 
-bool Pawn::IsDeathAnimPlaying() const { return anims.size() > kVariantDeath && Plays(anims[kVariantDeath]); }
+bool Pawn::IsDeathAnimPlaying() const { return anims.size() > kVariantDeath && anims[kVariantDeath].IsRunning(); }
 
 void Pawn::PlayMoveSound() const { Report(FeedbackKind::UnitMoved); }
 
@@ -343,7 +336,7 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
     buffIcon = icon;
     GL_Color flash = colour;
     if (flash.IsNone())
-        flash = gained ? kGreen : kRed;
+        flash = gained ? COLOR_GREEN : COLOR_RED;
     flashColor = flash;
     if (!gained) {
         Report(FeedbackKind::BuffRemoved);
@@ -384,7 +377,7 @@ void Pawn::GainExperience(int xp)
     iKillCount += xp;
     if (!pilot->AddXp(xp, FeedbackOf(board)))
         return;
-    flashColor = kWhite;
+    flashColor = COLOR_WHITE;
     ShowAlert("Alert_Level");
     Report(FeedbackKind::LevelUp);
     Report(GameEventReport(EVENT_PILOT_LEVEL, id));

@@ -24,7 +24,6 @@
 #include "platform/os/Log.h"
 
 namespace {
-constexpr int kVariantDeath = 6;
 
 // A saved value in script form, copied as it stands: a weapon or pilot the content lacks is
 // written back by the next save exactly as it was read.

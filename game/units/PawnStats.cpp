@@ -17,11 +17,6 @@
 
 namespace {
 
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kBlack(0, 0, 0, 1.0f);
-const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kHighlight(255, 255, 50, 1.0f);
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
 // The font of the stat numbers.
 constexpr int kStatFont = 12;
 
@@ -69,25 +64,25 @@ std::string Pawn::GetClassName() const { return GetText("Skill_Class" + GetClass
 
 void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
 {
-    GL_Color highlight = highlighted ? kHighlight : kFrame;
+    GL_Color highlight = highlighted ? COLOR_YELLOW : COLOR_BLUE_LIGHT;
     if (kind == 1) {
         int move = type == "Train_Pawn" ? 2 : GetBaseMove();
         static const ImageRef kMoveIcon("combat/icons/icon_move.png");
         ImageData* icon = kMoveIcon.Get();
         // The highlight: the image's shape in one colour under the white image.
         icon->Render(x, y, false, highlight);
-        icon->Render(x, y, false, kWhite);
+        icon->Render(x, y, false, COLOR_WHITE);
         // The number stands just right of the arrow: centred 13 along, our font's digits would
         // cover the arrow's right half. 2 keeps the number's outline off the arrow.
         const std::string number = std::to_string(move);
         const int half = static_cast<int>(GetTextSizeForStyle(kStatFont, INT_MAX, number).x) / 2;
-        DrawTextOutlinedCentered(kStatFont, x + icon->GetWidth() + 2 + half, y - 2, number, kWhite, kBlack);
+        DrawTextOutlinedCentered(kStatFont, x + icon->GetWidth() + 2 + half, y - 2, number, COLOR_WHITE, COLOR_BLACK);
     } else if (kind == 0) {
         y += 2;
         // The bar hangs 3 lower than the number's corner would put it: our font's outlined digits
         // reach 10 below y, and the bar's frame starts 3 above the point it is given.
-        DrawHealthBar(x, y + 13, 0, kGreen, highlight);
-        DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), kWhite, kBlack);
+        DrawHealthBar(x, y + 13, 0, COLOR_GREEN, highlight);
+        DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), COLOR_WHITE, COLOR_BLACK);
     }
 }
 

@@ -14,21 +14,18 @@
 #include "game/units/WeaponScript.h"
 
 namespace {
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kMagenta(255, 0, 255, 1.0f);
 
 // The shield animation's family: large, normal, or the two shapes of units with extra spaces.
 enum ShieldShape { SHIELD_LARGE, SHIELD_NORMAL, SHIELD_TRAIN, SHIELD_DAM };
 
-constexpr size_t kVariantEmerge = 3;
-
 // The unit is still coming up out of the ground: its emerge variant plays, whatever its name
 // (the sample's emerge animations are named after the unit with an "e", not "emerge").
 bool EmergePlays(const std::vector<Animation>& anims)
 {
-    if (anims.size() <= kVariantEmerge)
+    if (anims.size() <= static_cast<size_t>(Pawn::kVariantEmerge))
         return false;
-    const Animation& a = anims[kVariantEmerge];
+    const Animation& a = anims[Pawn::kVariantEmerge];
     return !a.empty && a.tracker.running && a.IsPlaying();
 }
 }  // namespace
@@ -212,7 +209,7 @@ bool Pawn::IsBoosted() const
 void Pawn::SetPowered(bool powered)
 {
     if (powered && !bPowered)
-        flashColor = kWhite;
+        flashColor = COLOR_WHITE;
     bPowered = powered;
 }
 

@@ -14,7 +14,6 @@
 #include "game/units/Pilot.h"
 
 namespace {
-constexpr int kVariantDeath = 6;
 // How long the health bar shows a recorded change (the bar's own fade).
 constexpr float kChangeFadeSeconds = 1.5f;
 

@@ -17,8 +17,6 @@
 
 namespace {
 const Point kNoTarget(INT_MAX, INT_MAX);
-constexpr int kVariantEmerge = 3;
-constexpr int kVariantDeath = 6;
 
 // Advances a tracker; true in the frame it finishes.
 bool Finished(AnimTracker& tracker, float delta)

@@ -32,13 +32,6 @@ constexpr int kLanguageRightToLeft = 17;
 // Stencil functions of the drawing layer (the GL values).
 constexpr int kPortraitStencil = 32;
 
-const GL_Color kWhite(255, 255, 255, 1.0f);
-const GL_Color kFrame = COLOR_BLUE_LIGHT;
-const GL_Color kFill = COLOR_BLUE_DARK;
-const GL_Color kGold(217, 199, 136, 1.0f);
-const GL_Color kGreen(50, 255, 50, 1.0f);
-const GL_Color kRed(255, 50, 50, 1.0f);
-
 // The registry's image of a name; null when only the null image stands in for it.
 ImageData* FindLoaded(const std::string& name)
 {
@@ -82,7 +75,7 @@ void CentredColumn(int font, int cx, int y, int width, const std::string& text, 
 void DrawPortraitBackground(float scale, int style, int x, int y)
 {
     if (style == 2) {
-        kSwirlRef.Get()->RenderScaled(x, y, scale, kWhite, false);
+        kSwirlRef.Get()->RenderScaled(x, y, scale, COLOR_WHITE, false);
         return;
     }
     ImageData* back = kBackgroundRef.Get();
@@ -91,7 +84,7 @@ void DrawPortraitBackground(float scale, int style, int x, int y)
         back->RenderGrayScaled(std::max(1, static_cast<int>(scale)), x, y);
         return;
     }
-    back->RenderScaled(x, y, scale, kWhite, false);
+    back->RenderScaled(x, y, scale, COLOR_WHITE, false);
 }
 
 void DrawHeadingWithLines(int width, int cx, int y, const std::string& text)
@@ -101,10 +94,10 @@ void DrawHeadingWithLines(int width, int cx, int y, const std::string& text)
     int right = cx + width / 2 - 25;
     int gap = (width - TextWidth(font, text) - 70) / 2;
     DrawLine(static_cast<float>(left), static_cast<float>(y), static_cast<float>(left + gap), static_cast<float>(y),
-             2.0f, kFrame);
+             2.0f, COLOR_BLUE_LIGHT);
     DrawLine(static_cast<float>(right - gap), static_cast<float>(y), static_cast<float>(right),
-             static_cast<float>(y), 2.0f, kFrame);
-    DrawTextCentered(font, cx, y - 7, text, kFrame);
+             static_cast<float>(y), 2.0f, COLOR_BLUE_LIGHT);
+    DrawTextCentered(font, cx, y - 7, text, COLOR_BLUE_LIGHT);
 }
 
 void Pilot::SetPortrait(const std::string& path, bool enemy)
@@ -137,10 +130,10 @@ bool Pilot::ShowsPlaceholder() const
 void Pilot::DrawPortrait(int x, int y, float scale) const
 {
     ImageData* image = portraitRef.Get();
-    image->RenderScaled(x, y, scale, kWhite, false);
+    image->RenderScaled(x, y, scale, COLOR_WHITE, false);
     if (ShowsPlaceholder())
         DrawTextCentered(FONT_TINY, x + Scaled(image->GetWidth(), scale) / 2, y + Scaled(image->GetHeight(), scale) - 20, id,
-                         kWhite);
+                         COLOR_WHITE);
 }
 
 void Pilot::MakeGlitchSlices()
@@ -233,12 +226,12 @@ void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
     ImageData* back = (swirl ? kSwirlRef : kBackgroundRef).Get();
     ImageData* damaged = portrait2Image.empty() ? nullptr : portrait2Ref.Get();
     if (portraitMode == PORTRAIT_NORMAL || !damaged) {
-        back->RenderScaled(x, y, scale, kWhite, false);
-        portraitRef.Get()->RenderScaled(x, y, scale, kWhite, false);
+        back->RenderScaled(x, y, scale, COLOR_WHITE, false);
+        portraitRef.Get()->RenderScaled(x, y, scale, COLOR_WHITE, false);
         if (IsPortraitAnimRunning() && portraitMode != PORTRAIT_DESTROYED) {
             portraitAnim.SetPosition(static_cast<float>(x), static_cast<float>(y));
             portraitAnim.scale = scale;
-            portraitAnim.Draw(kWhite);
+            portraitAnim.Draw(COLOR_WHITE);
         }
         return;
     }
@@ -246,16 +239,16 @@ void Pilot::DrawAnimatedPortrait(int x, int y, float scale, bool swirl)
     // The damaged face is clipped to the background's shape: the glitch bands never spill out.
     PushStencilMode();
     SetStencilMode(STENCIL_WRITE, kPortraitStencil, kPortraitStencil, STENCIL_ALWAYS);
-    back->RenderScaled(x, y, scale, kWhite, false);
+    back->RenderScaled(x, y, scale, COLOR_WHITE, false);
     SetStencilMode(STENCIL_TEST, kPortraitStencil, kPortraitStencil, STENCIL_EQUAL);
-    back->RenderScaled(x, y, scale, kWhite, false);
-    damaged->RenderScaled(x, y, scale, kWhite, false);
+    back->RenderScaled(x, y, scale, COLOR_WHITE, false);
+    damaged->RenderScaled(x, y, scale, COLOR_WHITE, false);
     PushMatrix();
     Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
     Scale(scale, scale, 1.0f);
     Translate(static_cast<float>(glitchOffset), 0.0f, 0.0f);
-    back->Render(0, 0, false, kWhite);
-    damaged->Render(0, 0, false, kWhite);
+    back->Render(0, 0, false, COLOR_WHITE);
+    damaged->Render(0, 0, false, COLOR_WHITE);
     for (const GlitchSlice& slice : glitchSlices) {
         Translate(static_cast<float>(slice.shift), 0.0f, 0.0f);
         // The slices are white: rows are drawn in their own colours. A band below a short image
@@ -322,7 +315,7 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         x = x - 135 - width;
 
     Rect2D rect(x, y, width, height);
-    DrawRectOutline(x, y, width, height, 3, kGold, kFill);
+    DrawRectOutline(x, y, width, height, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     DrawTooltipBox(rect);
     int c = x + width / 2;
     int text = Style("TooltipText");
@@ -332,10 +325,10 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         DrawPortraitBackground(2.0f, 0, c - 60, y + 15);
         // The panel shows the pilot as it is, without advancing its idle animations.
         DrawPortrait(c - 60, y + 15, 2.0f);
-        DrawRectOutline(c - 60, y + 15, 122, 122, 2, kFrame);
+        DrawRectOutline(c - 60, y + 15, 122, 122, 2, COLOR_BLUE_LIGHT);
         line = y + 145;
     }
-    DrawTextCentered(Style("TooltipTitle"), c, line, WrapName(1, Style("TooltipTitle"), 195), kWhite);
+    DrawTextCentered(Style("TooltipTitle"), c, line, WrapName(1, Style("TooltipTitle"), 195), COLOR_WHITE);
     line += 36;
 
     if (!ability.empty()) {
@@ -344,11 +337,11 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         if (powerCost > 0) {
             bool powered = false;
             std::string powerText = PowerText(powered);
-            CentredColumn(text - 2, c, line, width - 20, powerText, powered ? kGreen : kRed);
+            CentredColumn(text - 2, c, line, width - 20, powerText, powered ? COLOR_GREEN : COLOR_RED);
             line += 25;
         }
         std::string description = GetText(GetAbilityInfo().desc);
-        CentredColumn(text, c, line, width - 20, description, kWhite);
+        CentredColumn(text, c, line, width - 20, description, COLOR_WHITE);
         line += TextHeight(text, width - 20, description) + 20;
     }
     if (compact)
@@ -357,11 +350,11 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
     DrawHeadingWithLines(210, c, line, GetText("Pilot_Skills"));
     line += 25;
     if (artificial || level == 0) {
-        CentredColumn(text, c, line, width - 20, GetText("Pilot_None"), kWhite);
+        CentredColumn(text, c, line, width - 20, GetText("Pilot_None"), COLOR_WHITE);
         line += 25;
     } else {
         for (int slot = 1; slot <= level; ++slot) {
-            CentredColumn(text, c, line, width - 20, GetText(GetSkillShortName(slot)), kWhite);
+            CentredColumn(text, c, line, width - 20, GetText(GetSkillShortName(slot)), COLOR_WHITE);
             line += 25;
         }
     }
@@ -371,17 +364,17 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         line += 20;
         std::string xpText = IsXpMaxed() ? GetText("Pilot_Max")
                                          : GetText("Pilot_XP", std::to_string(GetXp()), std::to_string(GetXpMax()));
-        CentredColumn(text, c, line, width - 20, xpText, kWhite);
+        CentredColumn(text, c, line, width - 20, xpText, COLOR_WHITE);
         if (travel > 0) {
             line += 35;
             DrawHeadingWithLines(210, c, line, GetText("Pilot_History"));
             line += 20;
             CentredColumn(text, c, line, width - 20, GetText("Pilot_History_Timelines", std::to_string(travel)),
-                          kWhite);
+                          COLOR_WHITE);
             if (final > 0) {
                 line += 25;
                 CentredColumn(text, c, line, width - 20, GetText("Pilot_History_Final", std::to_string(final)),
-                              kWhite);
+                              COLOR_WHITE);
             }
         }
     }
@@ -424,7 +417,7 @@ Rect2D Pilot::GetSkillTooltip(int x, int y, int slot) const
     std::replace(body.begin(), body.end(), '\n', ' ');
     if (slot == 3 && powerCost > 0 && (power.slots.empty() || power.slots[0] == POWER_OFF))
         body = GetText("Pilot_Unpowered") + " " + body;
-    return DrawTooltip(0, x, y, body, title, kWhite);
+    return DrawTooltip(0, x, y, body, title, COLOR_WHITE);
 }
 
 std::string Pilot::GetXpText() const

@@ -28,17 +28,15 @@ int PassiveLabelFont(int language)
     }
 }
 
-const GL_Color kWhite(255, 255, 255, 1.0f);
-
 }  // namespace
 
 void Skill::DrawIcon(int x, int y, int scale, const GL_Color& tint) const
 {
     if (pIcon)
-        pIcon->RenderScaled(x, y, static_cast<float>(scale), kWhite, false);
+        pIcon->RenderScaled(x, y, static_cast<float>(scale), COLOR_WHITE, false);
     DrawPassiveLabel(scale, x, y);
     // Only a tint of another colour shows; one that differs from white in alpha alone does not.
-    if (tint.r == kWhite.r && tint.g == kWhite.g && tint.b == kWhite.b)
+    if (tint.r == COLOR_WHITE.r && tint.g == COLOR_WHITE.g && tint.b == COLOR_WHITE.b)
         return;
     int w = pIcon ? static_cast<int>(std::lround(static_cast<float>(pIcon->GetWidth()) * static_cast<float>(scale))) : 0;
     int h = pIcon ? static_cast<int>(std::lround(static_cast<float>(pIcon->GetHeight()) * static_cast<float>(scale))) : 0;
@@ -70,7 +68,7 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
                  GL_Color(35, 42, 59, 1.0f));
         DrawLine(static_cast<float>(x), static_cast<float>(top + strip), static_cast<float>(x + iconWidth),
                  static_cast<float>(top + strip), 1.0f, COLOR_BLUE_LIGHT);
-        DrawTextCentered(font, x + iconWidth / 2, top + rise, text, kWhite);
+        DrawTextCentered(font, x + iconWidth / 2, top + rise, text, COLOR_WHITE);
         return;
     }
     static const ImageRef kTitleBox("ui/upgrade/passive_titlebox.png");
@@ -78,6 +76,6 @@ void Skill::DrawPassiveLabel(int scale, int x, int y) const
     int scaledWidth = iconWidth * scale;
     int boxX = x + (scaledWidth - (box ? box->GetWidth() : 0)) / 2;
     if (box)
-        box->Render(boxX, top, false, kWhite);
-    DrawTextCentered(font, x + scaledWidth / 2, top, text, kWhite);
+        box->Render(boxX, top, false, COLOR_WHITE);
+    DrawTextCentered(font, x + scaledWidth / 2, top, text, COLOR_WHITE);
 }

@@ -30,7 +30,7 @@ struct PropertyCache {
     }
 };
 
-PropertyCache& Cache()
+PropertyCache& WeaponPropertyCache()
 {
     static PropertyCache cache;
     return cache;
@@ -40,7 +40,7 @@ PropertyCache& Cache()
 // starts it over, and so does game event 0 when it is first seen after a reload.
 PropertyCache& ValidCache(LuaEnv& lua)
 {
-    PropertyCache& cache = Cache();
+    PropertyCache& cache = WeaponPropertyCache();
     lua_State* L = lua.GetState();
     unsigned generation = L ? LuaEnv::GetStateGeneration(L) : 0;
     if (L != cache.state || generation != cache.generation) {
@@ -229,7 +229,7 @@ int GetWeaponScriptCalls() { return g_scriptCalls; }
 void ResetWeaponScriptCalls() { g_scriptCalls = 0; }
 
 // Forgets the state it was filled from too, as a fresh program has it.
-void FlushWeaponPropertyCache() { Cache() = PropertyCache(); }
+void FlushWeaponPropertyCache() { WeaponPropertyCache() = PropertyCache(); }
 
 std::string GetCachedString(LuaEnv& lua, const std::string& table, const std::string& property)
 {

@@ -25,13 +25,10 @@ namespace {
 constexpr int kLanguageEnglish = 1;
 constexpr int kLanguageRightToLeft = 17;
 
-const GL_Color kFill = COLOR_BLUE_DARK;
 const GL_Color kBorder = COLOR_BLUE_LIGHT;
-const GL_Color kGold(217, 199, 136, 1.0f);
 const GL_Color kClassGood(50, 255, 50, 1.0f);
 const GL_Color kWarning(232, 85, 61, 1.0f);
 const GL_Color kPoweredRow(35, 42, 59, 1.0f);
-const GL_Color kWhite(255, 255, 255, 1.0f);
 const GL_Color kInstalled(255, 255, 50, 1.0f);
 
 // A property read through its getter, or the default when the table has no such getter (the
@@ -343,9 +340,9 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     int text = Style("TooltipText");
     int small = text - 2;
     int centre = x + width / 2;
-    DrawRectOutline(x, y, width, l.height, 1, kBorder, kFill);
+    DrawRectOutline(x, y, width, l.height, 1, kBorder, COLOR_BLUE_DARK);
     int cy = y + 20;
-    cy += DrawColumn(Style("TooltipTitle"), centre, cy, l.textWidth, c.name, kWhite);
+    cy += DrawColumn(Style("TooltipTitle"), centre, cy, l.textWidth, c.name, COLOR_WHITE);
     DrawLine(static_cast<float>(centre - 50), static_cast<float>(cy + 5), static_cast<float>(centre + 50),
              static_cast<float>(cy + 5), 2.0f, kBorder);
     cy += 20;
@@ -353,7 +350,7 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
         cy += DrawColumn(text, centre, cy, l.textWidth, c.classLine, c.wrongClass ? kWarning : kClassGood);
         cy += 10;
     }
-    cy += DrawColumn(text, centre, cy, l.textWidth, c.description, kWhite) + 10;
+    cy += DrawColumn(text, centre, cy, l.textWidth, c.description, COLOR_WHITE) + 10;
 
     int previewX = centre - 80;
     if (TipImage* image = GetTipImage(lua, table))
@@ -401,11 +398,11 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
         if (label.empty())
             return;
         if (currentLanguage == kLanguageRightToLeft) {
-            DrawTextRight(small, x + width - 20, cy, label, kWhite);
-            DrawText(small, x + 20, cy, value, kWhite);
+            DrawTextRight(small, x + width - 20, cy, label, COLOR_WHITE);
+            DrawText(small, x + 20, cy, value, COLOR_WHITE);
         } else {
-            TextSize size = DrawText(small, x + 20, cy, label, kWhite);
-            DrawText(small, x + 25 + static_cast<int>(size.x), cy, value, kWhite);
+            TextSize size = DrawText(small, x + 20, cy, label, COLOR_WHITE);
+            DrawText(small, x + 25 + static_cast<int>(size.x), cy, value, COLOR_WHITE);
         }
         cy += 20;
     };
@@ -413,8 +410,8 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     labelLine(c.selfDamageLabel, c.selfDamageValue);
     labelLine(c.limitedLabel, std::to_string(c.limited));
     if (!c.onKill.empty()) {
-        DrawText(small, x + 20, cy, GetLocalizedText("Skill_OnKill"), kWhite);
-        DrawTextWrapped(small - 1, static_cast<float>(x + 20), static_cast<float>(cy + 15), 120, c.onKill, kWhite);
+        DrawText(small, x + 20, cy, GetLocalizedText("Skill_OnKill"), COLOR_WHITE);
+        DrawTextWrapped(small - 1, static_cast<float>(x + 20), static_cast<float>(cy + 15), 120, c.onKill, COLOR_WHITE);
         cy += 45;
     }
 
@@ -427,10 +424,10 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
             const PowerSlotList* list = i + 1 < slots.size() ? &slots[i + 1] : nullptr;
             bool powered = list && list->IsPowered();
             const int rowHeight = UpgradeRowHeight(upgradeNames[i], width);
-            DrawRectOutline(x + 10, cy, width - 20, rowHeight, 1, kBorder, powered ? kPoweredRow : kFill);
+            DrawRectOutline(x + 10, cy, width - 20, rowHeight, 1, kBorder, powered ? kPoweredRow : COLOR_BLUE_DARK);
             int cost = i < costs.size() ? costs[i] : 0;
             DrawCoreRow(centre, cy + kRowCoresTop, cost, list);
-            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + kRowNameTop, width - 20, upgradeNames[i], kWhite);
+            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + kRowNameTop, width - 20, upgradeNames[i], COLOR_WHITE);
             cy += rowHeight + 5;
         }
     }
@@ -440,7 +437,7 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
         DrawColumn(text - 1, centre, cy + 10, width - 15, c.warning, kWarning);
     }
     Rect2D rect(x, y, width, l.height);
-    DrawRectOutline(x, y, width, l.height, 3, kGold);
+    DrawRectOutline(x, y, width, l.height, 3, COLOR_GOLD);
     DrawTooltipBox(rect);
     return rect;
 }
@@ -461,23 +458,23 @@ void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponI
     int descHeight = TextHeight(text, width - 25, description);
     int height = 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
 
-    DrawRectOutline(x, y, width, height, 1, kBorder, kFill);
+    DrawRectOutline(x, y, width, height, 1, kBorder, COLOR_BLUE_DARK);
     const int centre = x + width / 2;
     int cy = y + 10;
-    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(lua, base, "Name"), kWhite) + 5;
-    DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, kFill);
-    DrawColumn(text, centre, cy + 3, width - 80, GetText("Inventory_Upgrade"), kWhite);
+    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(lua, base, "Name"), COLOR_WHITE) + 5;
+    DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, COLOR_BLUE_DARK);
+    DrawColumn(text, centre, cy + 3, width - 80, GetText("Inventory_Upgrade"), COLOR_WHITE);
     cy += 30 - (large ? 5 : 0);
-    DrawRectOutline(x + 20, cy, width - 40, nameBox, 1, kBorder, installed ? kPoweredRow : kFill);
+    DrawRectOutline(x + 20, cy, width - 40, nameBox, 1, kBorder, installed ? kPoweredRow : COLOR_BLUE_DARK);
     DrawColumn(text, centre, cy + 4, width - 40, upgradeName, installed ? kInstalled : kBorder);
     cy += nameBox + 10;
     // The line spacing follows the language (taller lines for Thai), as the measure above does.
-    DrawColumn(text, centre, cy, width - 25, description, kWhite);
+    DrawColumn(text, centre, cy, width - 25, description, COLOR_WHITE);
     cy += descHeight + 8;
     if (TipImage* image = GetTipImage(lua, table))
         image->Draw(x + width / 2 - 80, cy);
     Rect2D rect(x, y, width, height);
-    DrawRectOutline(x, y, width, height, 3, kGold);
+    DrawRectOutline(x, y, width, height, 3, COLOR_GOLD);
     DrawTooltipBox(rect);
 }
 

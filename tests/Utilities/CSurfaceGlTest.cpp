@@ -24,7 +24,6 @@ namespace {
 const GL_Color kRed(255, 0, 0, 1);
 const GL_Color kGreen(0, 255, 0, 1);
 const GL_Color kBlue(0, 0, 255, 1);
-const GL_Color kWhite(255, 255, 255, 1);
 
 struct Probe {
     const char* what;
@@ -50,13 +49,13 @@ void DrawPrimitiveScene()
     DrawRect(10, 10, 50, 30, kRed);
     DrawRect(100, 10, 100, 20, kRed, kBlue);
     PushColor(GL_Color(1, 1, 1, 0.5f));
-    DrawRect(250, 10, 40, 40, kWhite);
+    DrawRect(250, 10, 40, 40, COLOR_WHITE);
     PopColor();
     DrawLine(10, 100, 200, 100, 4, kGreen);
     DrawTriangle(300, 100, 400, 100, 300, 200, GL_Color(1, 1, 0, 1));
     DrawCircle(500, 150, 40, GL_Color(0, 255, 255, 1));
     DrawArc(650, 150, 40, 90, GL_Color(255, 0, 255, 1));
-    DrawRectOutline(700, 300, 100, 80, 4, kWhite);
+    DrawRectOutline(700, 300, 100, 80, 4, COLOR_WHITE);
     DrawEllipse(900, 150, 60, 30, GL_Color(255, 128, 0, 1));
     DrawArrow(1000, 300, 60, 60, DIR_UP, kGreen);
     PushMatrix();
@@ -147,7 +146,7 @@ TEST_F(CSurfaceGlTest, ScissorAndStencilClipOnBothPaths)
         // only through it, and popping the mode ends the masking.
         PushStencilMode();
         SetStencilMode(STENCIL_WRITE, 2, 2, GL_GREATER);
-        DrawCircle(500, 400, 50, kWhite);
+        DrawCircle(500, 400, 50, COLOR_WHITE);
         DrawRect(700, 350, 100, 100, GL_Color(255, 255, 255, 0));
         SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
         DrawRect(400, 300, 500, 200, kRed);
@@ -352,7 +351,7 @@ TEST_F(CSurfaceGlTest, LowWindowScalesTheVirtualScreenDown)
         PushScissor(768, 360, 768, 360, true);
         DrawRect(0, 0, 1536, 720, kBlue);  // clipped to the bottom-right quarter
         PopScissor();
-        DrawRectOutline(1200, 60, 120, 120, 6, kWhite);
+        DrawRectOutline(1200, 60, 120, 120, 6, COLOR_WHITE);
         EndFrameScissor();
         auto at = [&](const char* what, int x, int y, int r, int g, int b) {
             Rgba px = Pixel(x, y, 600);
@@ -434,7 +433,7 @@ TEST_F(CSurfaceGlTest, StretchedFrameIsDrawnOffscreenAndCopiedToTheWindow)
         DrawRect(540, 310, 100, 50, kBlue);
         // Masking works on the canvas too.
         SetStencilMode(STENCIL_WRITE, 2, 2, GL_GREATER);
-        DrawRect(300, 100, 20, 20, kWhite);
+        DrawRect(300, 100, 20, 20, COLOR_WHITE);
         SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
         DrawRect(250, 50, 200, 200, kGreen);
         SetStencilMode(STENCIL_OFF, 0, 0, 0);
@@ -495,7 +494,7 @@ void DrawManyPictures(const TextureRecord& a, const TextureRecord& b)
                            0.6f, false);
     // Another draw between pictures of one texture.
     GL_BlitImageCommon(&b, false, 20, 200, 40, 40, 0, 1, 1, 1, 1, false);
-    DrawRect(30, 210, 60, 20, kWhite);
+    DrawRect(30, 210, 60, 20, COLOR_WHITE);
     GL_BlitImageCommon(&b, false, 70, 200, 40, 40, 0, 1, 1, 1, 1, false);
     // A scissor: the picture before it stays whole, the ones inside are clipped.
     GL_BlitImageCommon(&a, false, 200, 200, 80, 80, 0, 1, 1, 1, 1, false);
@@ -596,7 +595,7 @@ namespace {
 void DrawBoxes(const TextureRecord& picture)
 {
     DrawRect(10, 10, 50, 30, kRed);
-    DrawRectOutline(100, 10, 60, 40, 4, kWhite, kBlue);
+    DrawRectOutline(100, 10, 60, 40, 4, COLOR_WHITE, kBlue);
     PushMatrix();
     Translate(200, 10, 0);
     Scale(2, 2, 1);
@@ -607,7 +606,7 @@ void DrawBoxes(const TextureRecord& picture)
     PushScissor(400, 0, 50, 50, true);
     DrawRect(380, 10, 100, 30, kGreen);
     PopScissor();
-    DrawRect(500, 10, 20, 20, kWhite);
+    DrawRect(500, 10, 20, 20, COLOR_WHITE);
 }
 }  // namespace
 

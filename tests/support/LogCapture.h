@@ -1,6 +1,7 @@
 #pragma once
 // Reads what the code under test logs: while a capture lives, the log's lines go to it instead of
 // standard output; the sink before it is put back when it ends.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,5 +42,13 @@ private:
     std::shared_ptr<Text> text;
     LogSink previous;
 };
+
+// What the body logs while it runs.
+inline std::string Captured(const std::function<void()>& body)
+{
+    LogCapture logged;
+    body();
+    return logged.Take();
+}
 
 }  // namespace test_support

@@ -43,7 +43,7 @@ public:
     void OnWindowRestored() override { Add("WindowRestored"); }
 };
 
-SDL_Event Make(Uint32 type)
+SDL_Event MakeEvent(Uint32 type)
 {
     SDL_Event ev;
     std::memset(&ev, 0, sizeof(ev));
@@ -53,16 +53,16 @@ SDL_Event Make(Uint32 type)
 
 SDL_Event Window(Uint8 what, int d1 = 0, int d2 = 0)
 {
-    SDL_Event ev = Make(SDL_WINDOWEVENT);
+    SDL_Event ev = MakeEvent(SDL_WINDOWEVENT);
     ev.window.event = what;
     ev.window.data1 = d1;
     ev.window.data2 = d2;
     return ev;
 }
 
-SDL_Event Finger(Uint32 type, float x, float y)
+SDL_Event FingerEvent(Uint32 type, float x, float y)
 {
-    SDL_Event ev = Make(type);
+    SDL_Event ev = MakeEvent(type);
     ev.tfinger.x = x;
     ev.tfinger.y = y;
     return ev;
@@ -92,7 +92,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(CEventTest, WindowAndQuitEventsReachTheirOperations)
 {
-    EXPECT_EQ(Dispatch(Make(SDL_QUIT)), Calls{"RequestQuit()"});
+    EXPECT_EQ(Dispatch(MakeEvent(SDL_QUIT)), Calls{"RequestQuit()"});
     EXPECT_EQ(Dispatch(Window(SDL_WINDOWEVENT_MOVED, 5, 6)), Calls{"WindowMoved()"});
     EXPECT_EQ(Dispatch(Window(SDL_WINDOWEVENT_RESIZED, 800, 600)), Calls{"WindowResize(800,600)"});
     EXPECT_EQ(Dispatch(Window(SDL_WINDOWEVENT_MAXIMIZED)), Calls{"WindowMaximized()"});
@@ -106,25 +106,25 @@ TEST_F(CEventTest, WindowAndQuitEventsReachTheirOperations)
     const Uint32 ignoredTypes[] = {SDL_JOYAXISMOTION, SDL_DROPFILE, SDL_AUDIODEVICEADDED, SDL_MULTIGESTURE,
                                    SDL_TEXTEDITING, SDL_CONTROLLERDEVICEREMAPPED};
     for (Uint32 t : ignoredTypes)
-        EXPECT_TRUE(Dispatch(Make(t)).empty()) << t;
+        EXPECT_TRUE(Dispatch(MakeEvent(t)).empty()) << t;
 }
 
 TEST_F(CEventTest, KeysPassTheirKeyCode)
 {
-    SDL_Event down = Make(SDL_KEYDOWN);
+    SDL_Event down = MakeEvent(SDL_KEYDOWN);
     down.key.keysym.sym = SDLK_a;
     down.key.keysym.scancode = SDL_SCANCODE_A;
     EXPECT_EQ(Dispatch(down), Calls{"KeyDown(97)"});
-    SDL_Event up = Make(SDL_KEYUP);
+    SDL_Event up = MakeEvent(SDL_KEYUP);
     up.key.keysym.sym = SDLK_ESCAPE;
     EXPECT_EQ(Dispatch(up), Calls{"KeyUp(27)"});
 }
 
 TEST_F(CEventTest, MouseButtonsAreDeliveredOnlyInMouseMode)
 {
-    SDL_Event down = Make(SDL_MOUSEBUTTONDOWN);
+    SDL_Event down = MakeEvent(SDL_MOUSEBUTTONDOWN);
     down.button.button = SDL_BUTTON_LEFT;
-    SDL_Event up = Make(SDL_MOUSEBUTTONUP);
+    SDL_Event up = MakeEvent(SDL_MOUSEBUTTONUP);
     up.button.button = SDL_BUTTON_RIGHT;
     EXPECT_EQ(Dispatch(down), Calls{"MouseButton(1,1)"});
     EXPECT_EQ(Dispatch(up), Calls{"MouseButton(2,3)"});
@@ -144,13 +144,13 @@ TEST_F(CEventTest, MouseButtonsAreDeliveredOnlyInMouseMode)
 TEST_F(CEventTest, MouseEventsFromATouchDeviceAreIgnored)
 {
     SetGamepadInputMode();
-    SDL_Event down = Make(SDL_MOUSEBUTTONDOWN);
+    SDL_Event down = MakeEvent(SDL_MOUSEBUTTONDOWN);
     down.button.which = SDL_TOUCH_MOUSEID;
     down.button.button = SDL_BUTTON_LEFT;
     EXPECT_TRUE(Dispatch(down).empty());
     EXPECT_EQ(GetInputMode(), INPUT_GAMEPAD);  // not even a mode switch
 
-    SDL_Event motion = Make(SDL_MOUSEMOTION);
+    SDL_Event motion = MakeEvent(SDL_MOUSEMOTION);
     motion.motion.which = SDL_TOUCH_MOUSEID;
     motion.motion.x = 10;
     EXPECT_TRUE(Dispatch(motion).empty());
@@ -162,7 +162,7 @@ TEST_F(CEventTest, MouseEventsFromATouchDeviceAreIgnored)
 
 TEST_F(CEventTest, WheelAndControllerEvents)
 {
-    SDL_Event wheel = Make(SDL_MOUSEWHEEL);
+    SDL_Event wheel = MakeEvent(SDL_MOUSEWHEEL);
     wheel.wheel.y = 3;
     EXPECT_EQ(Dispatch(wheel), Calls{"MouseWheel(0)"});
     wheel.wheel.y = -1;
@@ -172,13 +172,13 @@ TEST_F(CEventTest, WheelAndControllerEvents)
     wheel.wheel.x = 2;
     EXPECT_EQ(Dispatch(wheel), Calls{});
 
-    SDL_Event axis = Make(SDL_CONTROLLERAXISMOTION);
+    SDL_Event axis = MakeEvent(SDL_CONTROLLERAXISMOTION);
     axis.caxis.which = 2;
     axis.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     axis.caxis.value = -32768;
     EXPECT_EQ(Dispatch(axis), Calls{"ControllerAxis(2,5,-32768)"});
 
-    SDL_Event button = Make(SDL_CONTROLLERBUTTONDOWN);
+    SDL_Event button = MakeEvent(SDL_CONTROLLERBUTTONDOWN);
     button.cbutton.which = 1;
     button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
     EXPECT_EQ(Dispatch(button), Calls{"ControllerButton(1,0," + std::to_string(SDL_CONTROLLERBUTTONDOWN) + ")"});
@@ -193,7 +193,7 @@ TEST_F(CEventTest, WheelAndControllerEvents)
         EXPECT_EQ(Dispatch(button), Calls{}) << extra;
     }
 
-    SDL_Event added = Make(SDL_CONTROLLERDEVICEADDED);
+    SDL_Event added = MakeEvent(SDL_CONTROLLERDEVICEADDED);
     added.cdevice.which = 3;
     EXPECT_EQ(Dispatch(added), Calls{"ControllerDevice(3)"});
     added.type = SDL_CONTROLLERDEVICEREMOVED;
@@ -203,25 +203,25 @@ TEST_F(CEventTest, WheelAndControllerEvents)
 TEST_F(CEventTest, FingersCountAndMapToTheWindowsVirtualSize)
 {
     test_support::LogCapture logged;
-    EXPECT_EQ(Dispatch(Finger(SDL_FINGERDOWN, 0.5f, 0.25f)), Calls{"FingerButton(1,640,180)"});
+    EXPECT_EQ(Dispatch(FingerEvent(SDL_FINGERDOWN, 0.5f, 0.25f)), Calls{"FingerButton(1,640,180)"});
     EXPECT_EQ(GetInputMode(), INPUT_TOUCH);
     EXPECT_EQ(g_FingersDown, 1);
     EXPECT_EQ(g_TouchStart, Point(640, 180));
 
-    EXPECT_EQ(Dispatch(Finger(SDL_FINGERDOWN, 0.1f, 0.1f)), Calls{"FingerButton(1,128,72)"});
+    EXPECT_EQ(Dispatch(FingerEvent(SDL_FINGERDOWN, 0.1f, 0.1f)), Calls{"FingerButton(1,128,72)"});
     EXPECT_EQ(g_FingersDown, 2);
     EXPECT_EQ(g_TouchStart, Point(640, 180));  // where the first finger touched
 
-    EXPECT_EQ(Dispatch(Finger(SDL_FINGERMOTION, 1.0f, 1.0f)), Calls{"FingerMotion(1280,720)"});
+    EXPECT_EQ(Dispatch(FingerEvent(SDL_FINGERMOTION, 1.0f, 1.0f)), Calls{"FingerMotion(1280,720)"});
 
-    EXPECT_EQ(Dispatch(Finger(SDL_FINGERUP, 0.1f, 0.1f)), Calls{"FingerButton(2,128,72)"});
+    EXPECT_EQ(Dispatch(FingerEvent(SDL_FINGERUP, 0.1f, 0.1f)), Calls{"FingerButton(2,128,72)"});
     EXPECT_EQ(g_FingersDown, 1);
     EXPECT_EQ(g_TouchStart, Point(640, 180));
-    Dispatch(Finger(SDL_FINGERUP, 0.5f, 0.25f));
+    Dispatch(FingerEvent(SDL_FINGERUP, 0.5f, 0.25f));
     EXPECT_EQ(g_FingersDown, 0);
     EXPECT_EQ(g_TouchStart, Point(-1, -1));
     // A stray release never makes the count negative.
-    Dispatch(Finger(SDL_FINGERUP, 0.5f, 0.25f));
+    Dispatch(FingerEvent(SDL_FINGERUP, 0.5f, 0.25f));
     EXPECT_EQ(g_FingersDown, 0);
     std::string out = logged.Take();
     EXPECT_NE(out.find("Finger down!  640, 180\n"), std::string::npos);
@@ -235,7 +235,7 @@ TEST_F(CEventTest, FingerPositionsUseTheVirtualSizeOfALowWindow)
     g_WindowHeight = 600;
     g_WindowAspect = 1280.0f / 600.0f;
     test_support::LogCapture logged;
-    Calls calls = Dispatch(Finger(SDL_FINGERDOWN, 0.5f, 0.5f));
+    Calls calls = Dispatch(FingerEvent(SDL_FINGERDOWN, 0.5f, 0.5f));
     logged.Take();
     g_WindowWidth = 1280;
     g_WindowHeight = 720;

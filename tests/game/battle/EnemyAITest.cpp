@@ -53,7 +53,7 @@ end
 
 int Key(const Point& p) { return p.x * 10 + p.y; }
 
-uint32_t FixedClock() { return 4242; }
+uint32_t PlannerClock() { return 4242; }
 
 class EnemyAITest : public UnitFixture {
 protected:
@@ -71,7 +71,7 @@ protected:
         board.ResetBoard();
         g_ActiveLua.CallFunction<void>("SetBoard", &board);
         ai.aiBoard = &board;
-        ai.clockSeed = &FixedClock;
+        ai.clockSeed = &PlannerClock;
     }
     void TearDown() override
     {
@@ -656,7 +656,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
         [&](const LuaTable& table, LuaWriter& out) {
             EnemyAI again{g_ActiveLua};
             again.aiBoard = &board;
-            again.clockSeed = &FixedClock;
+            again.clockSeed = &PlannerClock;
             again.aiActive = true;
             again.Load(table);
             again.Save(out);
@@ -673,7 +673,7 @@ TEST_F(EnemyAITest, SavedPlanResumesWithTheMoveStep)
             text.replace(at, text.find(',', at) + 1 - at, replace);
         EXPECT_TRUE(g_ActiveLua.RunDataString(text, "battle save")) << text;
         loaded.aiBoard = &board;
-        loaded.clockSeed = &FixedClock;
+        loaded.clockSeed = &PlannerClock;
         loaded.aiActive = true;
         unit->SetSelected(false);
         return Logged([&] { loaded.Load(LuaTable("player")); });
@@ -777,7 +777,7 @@ protected:
             mech->bActive = false;
         }
         ai.aiBoard = &board;
-        ai.clockSeed = &FixedClock;
+        ai.clockSeed = &PlannerClock;
     }
     void TearDown() override
     {

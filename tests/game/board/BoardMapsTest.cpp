@@ -51,13 +51,6 @@ bool LoadTable(Board& board, const std::string& text)
     return true;
 }
 
-std::string Captured(const std::function<void()>& step)
-{
-    test_support::LogCapture logged;
-    step();
-    return logged.Take();
-}
-
 // A board with every kind of space key the map table holds; the battle form adds the battle state.
 void LayEveryKindOfSpace(BoardFixture& f, bool battle)
 {
@@ -238,7 +231,7 @@ TEST(BoardMapsTest, MapNamesAreIdentifiers)
         board.width = 8;
         board.height = 8;
         board.ResetBoard();
-        std::string out = Captured([&] { EXPECT_FALSE(board.LoadMap(name)); });
+        std::string out = test_support::Captured([&] { EXPECT_FALSE(board.LoadMap(name)); });
         EXPECT_NE(out.find("is not a valid map name"), std::string::npos) << out;
         // A refused load leaves a valid empty board.
         EXPECT_EQ(board.GetSize(), Point(0, 0));
@@ -255,14 +248,14 @@ TEST(BoardMapsTest, MissingMapLeavesAnEmptyBoard)
     Board::GetMapEnv().Init();
     ASSERT_EQ(Board::GetMapEnv().RunString("function AddMap(name) end"), "");
     BoardFixture f;
-    std::string out = Captured([&] { EXPECT_FALSE(f.board.LoadMap("no_such_map")); });
+    std::string out = test_support::Captured([&] { EXPECT_FALSE(f.board.LoadMap("no_such_map")); });
     EXPECT_EQ(out.rfind("Loading map file: no_such_map\n", 0), 0u) << out;
     EXPECT_NE(out.find("Map no_such_map not found!\n"), std::string::npos) << out;
     EXPECT_EQ(f.board.GetSize(), Point(0, 0));
     EXPECT_EQ(f.board.GetTerrain(Point(0, 0)), TERRAIN_ROAD);
     f.board.Update();  // nothing reads a grid that is not there
     // "null" is the built-in empty map: no file, no log line.
-    out = Captured([&] { EXPECT_TRUE(f.board.LoadMap("null")); });
+    out = test_support::Captured([&] { EXPECT_TRUE(f.board.LoadMap("null")); });
     EXPECT_EQ(out, "");
     Board::GetMapEnv().Close();
 }
@@ -282,7 +275,7 @@ TEST(BoardMapsTest, MapFolderReadsOnlyRegularMapFilesAsData)
     // A map file is data: it reaches no library and cannot run a program.
     test_support::WriteWholeFile(dir + "hostile.map", "hostile = {}\nos.execute(\"touch " + dir + "pwned\")\n");
 
-    std::string out = Captured([&] { Board::LoadMapsFrom(dir); });
+    std::string out = test_support::Captured([&] { Board::LoadMapsFrom(dir); });
     LuaEnv& env = Board::GetMapEnv();
     ASSERT_EQ(env.RunString("GetMapNames = function() return MapList end"), "");
     std::vector<std::string> names = env.CallFunction<std::vector<std::string>>("GetMapNames");
@@ -305,7 +298,7 @@ TEST(BoardMapsTest, MapFolderReadsOnlyRegularMapFilesAsData)
 
 TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
 {
-    std::string out = Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
+    std::string out = test_support::Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
     int loaded = 0;
     for (const char* name : {"orchard_1", "quarry_2", "floes_3", "ridge_4", "harbor_5", "caldera_6"}) {
@@ -329,11 +322,11 @@ TEST(BoardMapsTest, SampleMapsLoadWithZonesAndTags)
 // units or buildings.
 TEST(BoardMapsTest, TheEmptyMapLoadsQuietly)
 {
-    Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
+    test_support::Captured([] { Board::LoadMapsFrom(std::string(test_paths::kContentDir) + "/maps/"); });
     EXPECT_FALSE(Board::MapFileExists("null"));
     Board board{g_ActiveLua};
     bool loaded = false;
-    std::string out = Captured([&] { loaded = board.LoadMap("null"); });
+    std::string out = test_support::Captured([&] { loaded = board.LoadMap("null"); });
     EXPECT_TRUE(loaded);
     EXPECT_EQ(out, "");
     EXPECT_EQ(board.GetMapName(), "null");
@@ -368,7 +361,7 @@ TEST(BoardMapsTest, EditorSaveWritesTheFileAndRereadsIt)
     EXPECT_EQ(copy.buildings.size(), 2u);
     std::remove(path.c_str());
     // A name that is not a map name writes nothing.
-    Captured([&] { EXPECT_FALSE(f.board.SaveMapFile("../escape")); });
+    test_support::Captured([&] { EXPECT_FALSE(f.board.SaveMapFile("../escape")); });
     EXPECT_FALSE(FileExists(GetWorkingDir() + "escape.map", true));
     env.Close();
 }
@@ -506,7 +499,7 @@ TEST(BoardMapsTest, LoopingAndHungryMapFilesAreRefusedByNameWithinTheBudgets)
             test_support::WriteWholeFile(dir + file, map);
         }
         const auto start = std::chrono::steady_clock::now();
-        std::string out = Captured([&] { Board::LoadMapsFrom(dir); });
+        std::string out = test_support::Captured([&] { Board::LoadMapsFrom(dir); });
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, c.mostSeconds * test_support::WallClockScale()) << out;
         std::string logged = c.logged;

@@ -30,13 +30,6 @@ protected:
     }
 };
 
-std::string Captured(const std::function<void()>& body)
-{
-    test_support::LogCapture logged;
-    body();
-    return logged.Take();
-}
-
 std::unique_ptr<Pawn> MakePawn(int id, int team, bool mech, bool bot = false)
 {
     auto p = std::make_unique<Pawn>(g_ActiveLua, team, mech ? "PunchMech" : "Hornet1");
@@ -71,9 +64,9 @@ TEST_F(GameEventsTest, ReadersSeeThePreviousFrameOnly)
 TEST_F(GameEventsTest, IdsOutsideTheTableAreLoggedAndIgnored)
 {
     for (int id : {-1, 80, 1000}) {
-        EXPECT_EQ(Captured([&] { AddGameEvent(id, 5); }), "Error: Tried to add invalid event id\n") << id;
+        EXPECT_EQ(test_support::Captured([&] { AddGameEvent(id, 5); }), "Error: Tried to add invalid event id\n") << id;
         int count = -1;
-        EXPECT_EQ(Captured([&] { count = GetGameEventCount(id); }), "Error: Tried to retrieve invalid event id\n")
+        EXPECT_EQ(test_support::Captured([&] { count = GetGameEventCount(id); }), "Error: Tried to retrieve invalid event id\n")
             << id;
         EXPECT_EQ(count, 0);
         EXPECT_FALSE(GetActionContext().Occurred(id));
@@ -81,7 +74,7 @@ TEST_F(GameEventsTest, IdsOutsideTheTableAreLoggedAndIgnored)
     UpdateGameEvents();
     for (int id = 0; id < GAME_EVENT_COUNT; ++id)
         EXPECT_EQ(GetGameEventCount(id), 0) << id;
-    EXPECT_EQ(Captured([] { AddGameEvent(79); AddGameEvent(0); }), "");
+    EXPECT_EQ(test_support::Captured([] { AddGameEvent(79); AddGameEvent(0); }), "");
 }
 
 TEST_F(GameEventsTest, BlockingSilencesCountersContextAndNamedCounters)

@@ -9,15 +9,6 @@
 #include "tests/game/board/BoardTestSupport.h"
 #include "support/LogCapture.h"
 
-namespace {
-std::string Captured(const std::function<void()>& f)
-{
-    test_support::LogCapture logged;
-    f();
-    return logged.Take();
-}
-}
-
 // Distances from (0, 0) across a strip of every terrain, per path type.
 TEST(GridSearchTest, CostsPerPathType)
 {
@@ -89,7 +80,7 @@ TEST(GridSearchTest, FirstStepAlwaysCostsOneAndBuildingsCostProjectilesMore)
 TEST(GridSearchTest, CacheFillsOnMissAndAnswersFromAnyEarlierSearch)
 {
     BoardFixture f;
-    std::string out = Captured([&] { EXPECT_EQ(f.board.GetDistance(Point(0, 0), Point(3, 4), PATH_GROUND), INT_MAX); });
+    std::string out = test_support::Captured([&] { EXPECT_EQ(f.board.GetDistance(Point(0, 0), Point(3, 4), PATH_GROUND), INT_MAX); });
     // A miss fills a limit-5 search: spaces 7 steps away are beyond it.
     EXPECT_NE(out.find("Dijkstra cache didn't hit, adding\n"), std::string::npos);
     EXPECT_EQ(f.board.GetDistance(Point(0, 0), Point(1, 3), PATH_GROUND), 4);
@@ -97,7 +88,7 @@ TEST(GridSearchTest, CacheFillsOnMissAndAnswersFromAnyEarlierSearch)
     BoardFixture g;
     g.Lay({".W", ".."});
     g.board.GetReachable(Point(0, 0), 3, PATH_FLYER);
-    out = Captured([&] { EXPECT_EQ(g.board.GetDistance(Point(0, 0), Point(1, 0), PATH_GROUND), 1); });
+    out = test_support::Captured([&] { EXPECT_EQ(g.board.GetDistance(Point(0, 0), Point(1, 0), PATH_GROUND), 1); });
     // The flyer search answers for the ground question: no new search, no log line.
     EXPECT_EQ(out, "");
 }

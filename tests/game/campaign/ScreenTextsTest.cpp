@@ -44,12 +44,12 @@
 
 namespace {
 
-struct Language {
+struct ScreenLanguage {
     int id;
     const char* name;
 };
 // English and the languages whose text tables the sample ships (content/scripts/localization).
-const Language kLanguages[] = {
+const ScreenLanguage kScreenLanguages[] = {
     {1, "English"},   {LANGUAGE_CHINESE_SIMPLIFIED, "Chinese"}, {LANGUAGE_CHINESE_TRADITIONAL, "Chinese (traditional)"},
     {LANGUAGE_JAPANESE, "Japanese"}, {LANGUAGE_KOREAN, "Korean"}, {LANGUAGE_THAI, "Thai"},
     {LANGUAGE_ARABIC, "Arabic"},
@@ -443,7 +443,7 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheTitleAndARunWithoutARawTextId)
 {
     app = std::make_unique<CApp>();
     ResizeWindow(1280, 720);
-    for (const Language& language : kLanguages) {
+    for (const ScreenLanguage& language : kScreenLanguages) {
         SetLanguage(language.id);
         where = std::string(language.name) + ", ";
         checked = 0;
@@ -466,7 +466,7 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsW
 {
     app = std::make_unique<CApp>();
     ResizeWindow(1280, 720);
-    for (const Language& language : kLanguages) {
+    for (const ScreenLanguage& language : kScreenLanguages) {
         SetLanguage(language.id);
         where = std::string(language.name) + ", ";
         checked = 0;
@@ -489,7 +489,7 @@ TEST_F(ScreenTextsTest, EveryLanguageShowsTheHangarsListsAndTheRunsLaterWindowsW
 TEST_F(ScreenTextsTest, EveryLanguageGivesEachSquadOneNameInTheHangarAndItsRecords)
 {
     app = std::make_unique<CApp>();
-    for (const Language& language : kLanguages) {
+    for (const ScreenLanguage& language : kScreenLanguages) {
         SetLanguage(language.id);
         for (int squad = 0; squad < 16; ++squad) {
             const std::vector<std::string> list = CallLuaFunction<std::vector<std::string>>("getStartingSquad", squad);

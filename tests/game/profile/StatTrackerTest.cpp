@@ -15,7 +15,7 @@
 
 namespace {
 
-SquadSummary Squad(int index, int mechs = 3)
+SquadSummary SquadOf(int index, int mechs = 3)
 {
     SquadSummary summary;
     summary.squad = index;
@@ -31,7 +31,7 @@ SquadSummary Squad(int index, int mechs = 3)
 
 void PlayRun(StatTracker& stats, int squad, int score, bool victory = false, int islands = 2)
 {
-    stats.BeginGame(Squad(squad));
+    stats.BeginGame(SquadOf(squad));
     stats.current.score = score;
     stats.current.victory = victory;
     stats.current.islands = islands;
@@ -53,7 +53,7 @@ TEST(StatTrackerTest, RecordedRunsEnterTheListInScoreOrderWithFivePerSquad)
     PlayRun(stats, 1, 8);
     PlayRun(stats, 2, 8);
     PlayRun(stats, 3, 5);
-    stats.BeginGame(Squad(4));
+    stats.BeginGame(SquadOf(4));
     stats.current.score = 8;
     stats.current.failures = 99;
     stats.RecordGame();
@@ -77,10 +77,10 @@ TEST(StatTrackerTest, RecordedRunsEnterTheListInScoreOrderWithFivePerSquad)
 TEST(StatTrackerTest, AnUnfinishedRunIsRecordedAsLostAtTheNextStart)
 {
     StatTracker stats;
-    stats.BeginGame(Squad(3));
+    stats.BeginGame(SquadOf(3));
     EXPECT_EQ(stats.games, 0) << "a new tracker has no run to record";
     stats.current.score = 4;
-    stats.BeginGame(Squad(3));
+    stats.BeginGame(SquadOf(3));
     EXPECT_EQ(stats.games, 1);
     EXPECT_EQ(stats.squads[3].games, 1);
     EXPECT_EQ(stats.GetLosses(), 1);
@@ -116,7 +116,7 @@ TEST(StatTrackerTest, SquadAndVictoryIndexesStayInsideTheirLists)
 TEST(StatTrackerTest, KillsDamageAndDeathsByPilotAndEnemyType)
 {
     StatTracker stats;
-    stats.BeginGame(Squad(2));
+    stats.BeginGame(SquadOf(2));
     stats.CountBattle();
     EXPECT_EQ(stats.GetEntry(0, "Pilot_1").battles, 1);
     stats.OnKill(6, 1, "Beetle1", "Mech1");
@@ -144,7 +144,7 @@ TEST(StatTrackerTest, KillsDamageAndDeathsByPilotAndEnemyType)
 
     // A squad summary of fewer than three mechs credits no pilot.
     StatTracker small;
-    small.BeginGame(Squad(2, 2));
+    small.BeginGame(SquadOf(2, 2));
     small.OnKill(6, 0, "Beetle1", "");
     EXPECT_EQ(small.pilots.count("Pilot_0"), 0u);
 
@@ -164,7 +164,7 @@ TEST(StatTrackerTest, TheTableReadsBackAsWritten)
 {
     StatTracker stats;
     PlayRun(stats, 5, 12, true, 3);
-    stats.BeginGame(Squad(7));
+    stats.BeginGame(SquadOf(7));
     stats.current.time = 12.5f;
     stats.current.failures = 2;
     stats.GetEntry(0, "Pilot_0").kills = 4;
