@@ -86,10 +86,11 @@ end
 local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilotHeader = 20,
                 reactorLeft = 300, reactorRight = 432, weapons = 692, frameIndent = 13, margin = 15 }
 -- The controller's: a wider box (1000 on a 1280 screen), the columns right of the reactor's line
--- moved 70 right, so that the reactor (165 to 355) and the pilot (right of it, shifted by the
--- screen as it shifts the pilot 130) share the column left of that line.
-local PAD = { width = 1000, pilot = 0, reactor = 0, first = 70, second = 70, pilotHeader = 20,
-              reactorLeft = 300, reactorRight = 502, weapons = 762, frameIndent = 13, margin = 15 }
+-- moved right, so that the reactor (165 to 355) and the pilot (right of it, shifted by the screen
+-- as it shifts the pilot 130) share the column left of that line; the pilot's column 160 wide, as
+-- on a narrow screen (its name and rename icon side by side need it), the two weapons as there.
+local PAD = { width = 1000, pilot = 0, reactor = 0, first = 76, second = 66, pilotHeader = 20,
+              reactorLeft = 300, reactorRight = 515, weapons = 766, frameIndent = 13, margin = 15 }
 -- The controller's on a narrow screen (a 979 wide box on a 1024 screen): the reactor and the pilot
 -- as on a wide one, the pilot's column 160 wide, and the two weapons right of its line, the first
 -- inside the weapons' focus frame, the second ending 8 short of the window's frame.

@@ -133,6 +133,10 @@ public:
     bool rewardWindowDue = false;
     bool offerCombatTutorial = false;
     bool storePending = false;
+    // Set by the game while its escape menu (or the options it opens) stands over the map: the pad
+    // answers the menu then, and the island window's hints would stand under the menu's own row
+    // (the closed upgrade screen's hint goes with them).
+    bool padHintsCovered = false;
     bool leaveRequested = false;
     // Set by the campaign while a window of its own (the picture slideshow, its question box)
     // stands over the map: no window of the squad opens then, and the requests for the store and

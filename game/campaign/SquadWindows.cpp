@@ -231,6 +231,7 @@ void SquadControl::Render(float alpha, bool flag)
     // The map's alpha (the intro's fade) covers the closed upgrade screen's mech tabs and the island
     // window alike; the tabs stand under the radio window and under the dimming of an open window.
     PushColor(GL_Color(255, 255, 255, alpha));
+    research.closedViewHint = GetOpenWindow() == nullptr && !padHintsCovered;
     if (!research.IsOpen())
         research.DrawTabs();
     RenderIslandWindow(flag);
@@ -272,7 +273,7 @@ void SquadControl::RenderIslandWindow(bool flag)
     if (flag)
         return;
     if (GetInputMode() == INPUT_GAMEPAD) {
-        if (IsWindowOpen())
+        if (IsWindowOpen() || padHintsCovered)
             return;
         GamepadHintList hints;
         auto hint = [&hints](int button, const std::string& id) {

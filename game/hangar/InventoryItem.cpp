@@ -21,6 +21,7 @@
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "game/units/WeaponTooltip.h"
 
 namespace {
 const GL_Color kPlateFill(35, 42, 59, 1.0f);
@@ -480,6 +481,13 @@ void InventoryItem::DrawTooltip()
     if (x + 250 > ScreenSizeX())
         x = p.x - 225;
     DrawTooltipAt(x, y);
+}
+
+int InventoryItem::GetTooltipWidth()
+{
+    if (entry.weapon)
+        return GetHighlightedToggle() == -1 ? entry.weapon->GetTooltipRect(!small).w : UpgradeTooltipWidth();
+    return 0;
 }
 
 void InventoryItem::DrawTooltipAt(int x, int y)

@@ -110,6 +110,8 @@ public:
     void DrawTooltip();
     // The same tooltip with its box's top-left corner at (x, y).
     void DrawTooltipAt(int x, int y);
+    // The width of the tooltip DrawTooltipAt draws now (0 when it draws none).
+    int GetTooltipWidth();
     // The item's rectangle as the next draw lays it out (tests and hit tests use the same).
     Rect2D Layout();
 

@@ -63,9 +63,6 @@ public:
     static constexpr int kToStorage = 100;
     static constexpr int kMaxCores = 10;
     static constexpr int kFirstStored = 3;
-    // The width a weapon's or an upgrade's tooltip takes beside an element of the touch
-    // confirmation (the widest language's box, with the on-kill row's extra room).
-    static constexpr int kTouchTooltipRoom = 300;
 
     explicit ResearchControl(ActiveLua& lua);
     ~ResearchControl() override;
@@ -169,10 +166,21 @@ public:
     void FinishOnScreenRename();
     void DrawGamepadHints();
     void DrawClosedView();
+    // Whether the closed view shows its hint: its owner clears it while another window has the pad.
+    bool closedViewHint = true;
     bool PilotHasAbility() const;
 
     // --- drawing
     void DrawReactorPanel();
+    // Where the reactor's panel stands in the current arrangement (its buttons among it).
+    Rect2D GetReactorPanelRect();
+    // The pilot's column between its neighbours, in the pilot panel's own frame (which the
+    // controller's arrangement draws 130 right of the screen's).
+    struct PilotColumn {
+        int left = 0;
+        int right = 0;
+    };
+    PilotColumn GetPilotNameColumn();
     void DrawUpgradesPanel();
     void DrawHealthUpgrade();
     void DrawMoveUpgrade();

@@ -441,10 +441,20 @@ void ResearchControl::DrawTouchConfirm()
         }
         // At its usual place the tooltip lies over the item's right part, and the confirm button
         // under the chosen element covered its lower rows (the damage among them): here it stands
-        // beside the element and its button, right of them where the screen leaves it room.
-        const int room = kTouchTooltipRoom;
+        // beside the element and its button, right of them where the screen leaves it room, else
+        // left of them. Left of the first weapon on a narrow window it lay on the reactor's
+        // Install and Take out, which stay live over the dimming: the reactor's side is taken
+        // only where the box ends before the reactor.
+        const int width = item.GetTooltipWidth();
+        const Rect2D reactorPanel = GetReactorPanelRect();
+        const auto clear = [&](int x) {
+            const bool onScreen = x >= 0 && x + width <= ScreenSizeX();
+            return onScreen && (x + width + 5 <= reactorPanel.x || x >= reactorPanel.x + reactorPanel.w + 5);
+        };
         const int right = column.x + column.w + 15;
-        item.DrawTooltipAt(right + room <= ScreenSizeX() ? right : column.x - 15 - room, item.GetRect().y - 65);
+        const int left = column.x - 15 - width;
+        const int x = clear(right) ? right : clear(left) ? left : std::max(0, ScreenSizeX() - width);
+        item.DrawTooltipAt(x, item.GetRect().y - 65);
     } else if (touchChoice == 1001) {
         healthToggle.Render();
         element = healthToggle.hitRect;

@@ -345,5 +345,8 @@ void ResearchControl::DrawClosedView()
         DrawMechAlert(mechs[i], 0, kAlert[i], true);
         PopMatrix();
     }
-    DrawGamepadHint(2, 1, true, 1000, 80, y0 + 150, GetText("Gamepad_Upgrades"));
+    // While another of the squad's windows (the store, a reward) takes the pad, X does not open
+    // this screen: its hint would stand beside that window's own.
+    if (closedViewHint)
+        DrawGamepadHint(2, 1, true, 1000, 80, y0 + 150, GetText("Gamepad_Upgrades"));
 }

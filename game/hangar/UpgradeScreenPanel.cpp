@@ -234,21 +234,40 @@ bool ResearchControl::IsReactorHot()
     return inBox || installButton.IsHovered();
 }
 
+Rect2D ResearchControl::GetReactorPanelRect()
+{
+    if (IsGamepad()) {
+        Rect2D panel = gamepadReactorBox.GetRect();
+        panel.w += 15;
+        return panel;
+    }
+    ScriptLine d2("upgrade_divider_2");
+    ScriptLine d3("upgrade_divider_3");
+    const Point a = SafeLayoutPoint(d2.GetFirstPoint());
+    const Point b = SafeLayoutPoint(d3.GetSecondPoint());
+    return Rect2D(a.x, a.y - TouchUp(), b.x - a.x, b.y + (IsTouch() ? 64 : 0) - (a.y - TouchUp()));
+}
+
+ResearchControl::PilotColumn ResearchControl::GetPilotNameColumn()
+{
+    PilotColumn column;
+    if (IsGamepad()) {
+        // Right of the reactor's box, up to the frame's divider.
+        const Rect2D reactorPanel = GetReactorPanelRect();
+        column.left = reactorPanel.x + reactorPanel.w - 130;
+        column.right = SafeLayoutPoint(ScriptLine("upgrade_divider_3").GetFirstPoint()).x - 130;
+    } else {
+        column.left = GetTabRect().x;
+        column.right = SafeLayoutPoint(ScriptLine("upgrade_divider_2").GetFirstPoint()).x;
+    }
+    return column;
+}
+
 void ResearchControl::DrawReactorPanel()
 {
     if (!reactor)
         return;
-    Rect2D panel;
-    if (IsGamepad()) {
-        panel = gamepadReactorBox.GetRect();
-        panel.w += 15;
-    } else {
-        ScriptLine d2("upgrade_divider_2");
-        ScriptLine d3("upgrade_divider_3");
-        const Point a = SafeLayoutPoint(d2.GetFirstPoint());
-        const Point b = SafeLayoutPoint(d3.GetSecondPoint());
-        panel = Rect2D(a.x, a.y - TouchUp(), b.x - a.x, b.y + (IsTouch() ? 64 : 0) - (a.y - TouchUp()));
-    }
+    const Rect2D panel = GetReactorPanelRect();
     if (IsGamepad() || touchChoice != -1)
         DrawRectOutline(panel.x, panel.y, panel.w, panel.h, 2, COLOR_BLUE_LIGHT, kPanelDark);
     Point pips = UpgradeLoc(*lua, "upgrade_reactor_bubbles");
@@ -400,25 +419,37 @@ void ResearchControl::DrawPilotPanel()
         pilotNameButton.SetEnabled(false);
     } else {
         int shift = (currentLanguage == 17 && !IsGamepad()) ? 20 : 0;
-        const int x = namePos.x + shift + (IsGamepad() ? 13 : 0);
+        int x = namePos.x + shift + (IsGamepad() ? 13 : 0);
         const int y = namePos.y - TouchUp();
-        // The name and its rename icon share the column between the panel's left edge and the
-        // reactor's divider. 160 fits the roomy arrangement; in the close one of a narrow screen
-        // the divider stands nearer, and a long one-word name (as Chinese names are) is cut to
-        // leave the icon its place inside the column rather than pushing it over the divider.
+        // The name and its rename icon share the pilot's column. With the mouse and by touch that
+        // column runs from the panel's left edge to the reactor's divider; with the controller the
+        // reactor stands at the panel's left edge and the pilot between the reactor's box and the
+        // frame's divider (this panel is drawn 130 right of the screen's frame there). The name
+        // keeps its place while it fits there with its icon beside it; a longer one moves inside
+        // the column, and a name wider than the column leaves (as one long word is, in Chinese
+        // for one) is cut to it.
         const bool iconLeft = currentLanguage == 17;
-        const int right = dp.x - (IsGamepad() ? 130 : 0) - 4;
-        const int left = box.x + 4;
-        const int iconSide = iconLeft ? x - left : right - x;
-        const int nameSide = iconLeft ? right - x : x - left;
-        const int fit = std::min(2 * (iconSide - 5 - kRenameIconSize), 2 * nameSide);
-        const int nameWidth = std::max(40, std::min(160, fit));
+        const PilotColumn column = GetPilotNameColumn();
+        const int left = column.left + 4;
+        const int right = column.right - 4;
+        const int iconRoom = 5 + kRenameIconSize;
+        const int nameWidth = std::max(40, std::min(160, right - left - iconRoom));
         const std::string name =
             pilot ? pilot->WrapName(1, nameData.size, nameWidth) : GetText("Research_No_Pilot");
+        const int measured = static_cast<int>(GetTextSizeForStyle(nameData.size, 1000, name).x);
+        if (pilot) {
+            const int half = measured / 2;
+            const int lo = iconLeft ? left + iconRoom + half : left + half;
+            const int hi = iconLeft ? right - half : right - (half + 5) - kRenameIconSize;
+            x = lo <= hi ? std::clamp(x, lo, hi) : (lo + hi) / 2;
+        }
         TextSize drawn = DrawTextCentered(nameData.size, x, y, name, COLOR_WHITE);
         const int W = static_cast<int>(drawn.x);
         if (pilot) {
-            int d = std::min(W / 2 + 5, 78);
+            // Beside the name, however wide: a name cut to its room ends with a full stop that
+            // may take it past its width, and held at 78 from the middle the icon covered the
+            // end of a name wider than 146.
+            int d = W / 2 + 5;
             if (iconLeft)
                 d = -5 - W / 2 - kRenameIconSize;
             // y is already raised for touch.

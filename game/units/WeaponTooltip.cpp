@@ -157,6 +157,17 @@ Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, cons
 
 int BaseWidth() { return 210 + 10 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText"); }
 
+// The drawn width: wider for right-to-left text and for a weapon with an effect on a kill.
+int DrawnWidth(const WeaponTooltipContent& c)
+{
+    int width = BaseWidth();
+    if (currentLanguage == kLanguageRightToLeft)
+        width += 20;
+    if (!c.onKill.empty())
+        width += 40;
+    return width;
+}
+
 // The content of the tooltip on screen, read from the weapon's script once while it stays up: a
 // tooltip is measured and drawn every frame, and each read asks the script some fifty questions
 // whose answers change only with the weapon, the mech's class, the squad's classes, the language
@@ -308,7 +319,8 @@ Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, con
 {
     const ContentMemo& held = HeldContent(lua, table, mechClass);
     const WeaponTooltipContent& c = held.content;
-    const int width = BaseWidth();
+    // Measured as it is drawn, so that a caller placing the box beside something knows its width.
+    const int width = DrawnWidth(c);
     Layout l = Size(c, rows, animation, mechClass, width, held.upgradeNames);
     return Rect2D(0, 0, l.width, l.height);
 }
@@ -319,11 +331,7 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     ScopedDrawOverlay overlay;
     const ContentMemo& held = HeldContent(lua, table, mechClass);
     const WeaponTooltipContent& c = held.content;
-    int width = BaseWidth();
-    if (currentLanguage == kLanguageRightToLeft)
-        width += 20;
-    if (!c.onKill.empty())
-        width += 40;
+    const int width = DrawnWidth(c);
     const std::vector<std::string>& upgradeNames = held.upgradeNames;
     Layout l = Size(c, rows, animation, mechClass, width, upgradeNames);
     if (IsWeaponTooltipCentered())
@@ -442,12 +450,14 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     return rect;
 }
 
+int UpgradeTooltipWidth() { return 210 + 12 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText"); }
+
 void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed)
 {
     ScopedDrawOverlay overlay;
     std::string base = StripUpgradeSuffix(weaponId);
     std::string table = base + "_" + (upgrade == 0 ? "A" : "B");
-    int width = 210 + 12 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText");
+    const int width = UpgradeTooltipWidth();
     int text = Style("TooltipText");
     bool large = GetSetting("large_font", 0) == 1;
     int nameBox = large ? 32 : 25;

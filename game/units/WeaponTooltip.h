@@ -44,7 +44,8 @@ Rect2D MeasureWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, con
                             const std::string& table, const std::string& mechClass);
 Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const std::vector<PowerSlotList>& slots, int x, int y,
                          const std::string& table, const std::string& mechClass, int mouseX, int mouseY);
-// The upgrade tooltip of one upgrade table of a weapon.
+// The upgrade tooltip of one upgrade table of a weapon, and its width.
+int UpgradeTooltipWidth();
 void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed);
 
 // The global script table's list field as ints, in order; missing ones are logged and read empty.

@@ -70,6 +70,16 @@ cores=$(saved cores)
 sleep 2
 shot 01_island_window
 
+# ---- Start opens the escape menu over the island: only the menu's hints stand on the screen (the
+# island window's Y and B hints stood under the menu's row); B closes it again.
+pad_taps start
+expect "Escape menu: opened" 10 "Start on the secured island did not open the escape menu"
+sleep 1
+shot 01_escape_menu
+pad_taps b
+expect "Escape menu: closed" 10 "B did not close the escape menu"
+sleep 1
+
 # ---- Y opens the store; the cursor stands on the first weapon of the stock
 pad_taps y
 expect "Store: opened" 10 "Y on the secured island did not open the store"

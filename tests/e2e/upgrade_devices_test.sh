@@ -2,11 +2,11 @@
 # The upgrade screen by each input device, on the first window and on the smallest: opened with the
 # mouse, then a finger on its title bar switches it to its touch layout (the mech's name below the
 # campaign's top bar, the test box above the screen's bottom), a tap on the first mech's weapon
-# (which needs no power) shows its confirmation, the window shrinks to 1024 x 720; a d-pad press
-# switches it to the controller's layout, X on the first weapon opens the picker, B closes it, the
-# window grows back; last a finger taps the test box's button and the mech test starts. Each screen
-# is judged by the console's "layout" and kept as build/screens/devices_*.png, checked for the null
-# image.
+# (which needs no power) shows its confirmation, the window shrinks to 1024 x 720 and the tap shows
+# it there too; a d-pad press switches it to the controller's layout, X on the first weapon opens
+# the picker, B closes it, the window grows back; last a finger taps the test box's button and the
+# mech test starts. Each screen is judged by the console's "layout" and kept as
+# build/screens/devices_*.png, checked for the null image.
 # The console gives the run its cores (what is tested is the screen, not how cores are earned).
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -85,6 +85,14 @@ sleep 0.5
 resize 1024 720
 shot 04_touch_1024
 check "touch at 1024 x 720" touch
+# The fist's confirmation on the narrow window (its card stands at 524, 242, 230 x 150): the tooltip
+# right of the card, clear of the reactor's Install and Take out (it stood left of the card, on them).
+finger touch 639 317
+sleep 0.5
+shot 04_touch_confirm_1024
+check "the touch confirmation at 1024 x 720" touch
+finger touch 40 40
+sleep 0.5
 
 # The first d-pad press only switches to the controller.
 pad_taps dpdown

@@ -1431,6 +1431,56 @@ TEST_F(CampaignScreenTest, EscapeLeavesTheStoreAndStartReachesTheMenuOverTheSqua
     shown(30);
 }
 
+// By pad, only the hints of what takes the pad stand on the screen: on a secured island the escape
+// menu's row stood over the island window's Y and B hints, and with the store open the closed
+// upgrade screen's X "Upgrades" stood beside the store's own (X does not open it then).
+TEST_F(CampaignScreenTest, ByPadOnlyTheHintsOfWhatTakesThePadAreShown)
+{
+    EnterFirstIsland();
+    for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+        Frames(1);
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
+    map->turn = 5;
+    // The island's reward is taken: the window offers the store and the way out.
+    map->squad.reward.claimed = true;
+    map->squad.bank.reputation = 2;
+    SetGamepadInputMode();
+    auto shown = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            Record();
+        }
+    };
+    shown(2);
+    ASSERT_TRUE(map->squad.storePending);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Spend_Reputation"))) << "the island window's hints";
+    EXPECT_TRUE(Drew(GetText("Gamepad_Upgrades"))) << "the closed upgrade screen's hint";
+
+    game->ControllerButton(1, 6);
+    game->ControllerButton(2, 6);
+    ASSERT_TRUE(game->gameMenu->open);
+    shown(10);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Examine_Achievements"))) << "the escape menu's hints";
+    EXPECT_FALSE(Drew(GetText("Gamepad_Spend_Reputation"))) << "the island window's hints under the menu's";
+    EXPECT_FALSE(Drew(GetText("Gamepad_Leave_Island"))) << "the island window's hints under the menu's";
+    EXPECT_FALSE(Drew(GetText("Gamepad_Upgrades"))) << "the upgrade screen's hint under the menu";
+    game->ControllerButton(1, 1);
+    game->ControllerButton(2, 1);
+    ASSERT_FALSE(game->gameMenu->open);
+    shown(2);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Spend_Reputation"))) << "the island window's hints once the menu is closed";
+
+    game->ControllerButton(1, 3);
+    game->ControllerButton(2, 3);
+    shown(30);
+    ASSERT_TRUE(map->squad.store.IsOpen()) << "Y opens the store";
+    EXPECT_FALSE(Drew(GetText("Gamepad_Upgrades"))) << "the upgrade screen's hint beside the store's";
+    map->squad.store.Close();
+    shown(30);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Upgrades"))) << "the upgrade screen's hint once the store is closed";
+}
+
 // The store's question shades the whole screen under its box: the map's top bar and its gear are
 // drawn before the shade, never bright over it.
 TEST_F(CampaignScreenTest, TheStoresQuestionShadesTheTopBarAndTheGearToo)

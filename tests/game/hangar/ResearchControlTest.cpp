@@ -31,6 +31,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/hangar/InventoryItem.h"
 #include "engine/script/LuaWriter.h"
+#include "engine/script/ScriptLine.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hangar/UpgradeTestBox.h"
@@ -1824,25 +1825,89 @@ TEST_F(UpgradePadLayoutTest, TheTouchLayoutKeepsTheTitleTheSkillsAndTheTestButto
     }
 }
 
+// The pilot's name stands whole in the pilot's column with its rename icon beside it, in every
+// arrangement: with the controller the column runs from the reactor's box to the frame's divider,
+// and a two-word name was cut to its surname there (its width was reckoned from the screen's
+// edge, and the icon's room from a place right of the column's middle). A one-word name too long
+// for the column is cut to it rather than pushed over a neighbour.
+TEST_F(UpgradePadLayoutTest, ThePilotsNameStandsWholeInItsColumnInEveryArrangement)
+{
+    CApp app;
+    struct Mode {
+        const char* name;
+        void (*set)();
+    } modes[] = {{"controller", SetGamepadInputMode}, {"touch", SetTouchInputMode}, {"mouse", SetMouseInputMode}};
+    for (const Point& size : kUpgradeSizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const Mode& mode : modes) {
+            Use(mode.set);
+            for (const std::string typed : {"Ralda Veit", "Ines Valkoja", "Wolkenkratzerbergmannsdottir"}) {
+                const std::string state = std::string(mode.name) + ", " + typed;
+                mechs[1]->GetPilot()->Rename(typed);
+                screen->OpenTab(1);
+                Frames();
+                // The column in the screen's frame: the controller's pilot panel is drawn 130 right.
+                const int shift = IsGamepad() ? 130 : 0;
+                int left = screen->GetTabRect().x;
+                int right = SafeLayoutPoint(ScriptLine("upgrade_divider_2").GetFirstPoint()).x;
+                if (IsGamepad()) {
+                    Rect2D reactor = screen->gamepadReactorBox.GetRect();
+                    left = reactor.x + reactor.w + 15;
+                    right = SafeLayoutPoint(ScriptLine("upgrade_divider_3").GetFirstPoint()).x;
+                }
+                // (A name cut to the column ends with a full stop.)
+                const DrawCall* name = nullptr;
+                for (const DrawCall& c : rec.calls) {
+                    std::string drawn = c.image;
+                    if (!drawn.empty() && drawn.back() == '.')
+                        drawn.pop_back();
+                    if (c.kind == DRAWCALL_TEXT && drawn.size() >= 4 && typed.find(drawn) != std::string::npos)
+                        name = &c;
+                }
+                ASSERT_NE(name, nullptr) << at << " " << state << ": the name is not drawn";
+                if (typed.find(' ') != std::string::npos) {
+                    EXPECT_EQ(name->image, typed) << at << " " << state << ": the name is cut in the column " << left << ".." << right;
+                }
+                Rect2D icon = screen->pilotNameButton.hitRect;
+                icon.x += shift;
+                EXPECT_GE(name->bx, static_cast<float>(left)) << at << " " << state << ": the name " << Show(RectOf(*name))
+                                                              << " past the column's left edge " << left;
+                EXPECT_GE(static_cast<float>(icon.x), name->bx + name->w - 1.0f)
+                    << at << " " << state << ": the icon at " << Show(icon) << " on the name " << Show(RectOf(*name));
+                EXPECT_LE(icon.x + icon.w, right) << at << " " << state << ": the icon at " << Show(icon)
+                                                  << " past the column's right edge " << right;
+            }
+        }
+    }
+}
+
 // A tapped weapon (or one of its upgrades) shows its confirm button under it and its tooltip: the
 // button covered the tooltip's lower rows ("Damage: 2" among them), and a weapon that needs no
 // power showed the disabled button's "Switch power" under the words "Needs no power". The
-// button and the tooltip stand apart, and the layout check finds no text over another.
+// button and the tooltip stand apart, and the layout check finds no text over another. The
+// tooltip also leaves the reactor's panel free (its Install and Take out stay live over the
+// dimming): on a 1024 wide window the first weapon's tooltip stood left of it, on them, and that
+// of a second weapon must find its room left of its column, over the dimmed first one.
 TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNoteClear)
 {
     CApp app;
     const Point sizes[] = {{1024, 720}, {1280, 720}};
     int upgradesTapped = 0;
+    // The third mech carries a second weapon too.
+    screen->OpenTab(2);
+    screen->AddWeapon("Science_Lobber");
+    screen->InstallItem(ResearchControl::kFirstStored, 1);
     for (const Point& size : sizes) {
         Resize(app, size);
         ASSERT_FALSE(HasFatalFailure());
         Use(SetTouchInputMode);
-        // The first mech's fist needs no power, the third mech's lobber does.
-        for (int mech : {0, 2}) {
+        // The first mech's fist needs no power, the third mech's weapons do.
+        for (const auto& [mech, slot] : {std::pair<int, size_t>{0, 0}, {2, 0}, {2, 1}}) {
             screen->OpenTab(mech);
             Frames();
-            InventoryItem& weapon = *screen->items[0];
-            ASSERT_TRUE(weapon.GetWeapon()) << at << " mech " << mech;
+            InventoryItem& weapon = *screen->items[slot];
+            ASSERT_TRUE(weapon.GetWeapon()) << at << " mech " << mech << " slot " << slot;
             const bool free = weapon.GetWeapon()->GetPowerCost() == 0;
             EXPECT_EQ(free, mech == 0) << at;
             struct Choice {
@@ -1857,15 +1922,18 @@ TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNo
                     ++upgradesTapped;
                 }
             for (const Choice& choice : choices) {
-                const std::string state = "mech " + std::to_string(mech) + ", " + choice.what + " tapped";
+                const std::string state =
+                    "mech " + std::to_string(mech) + ", slot " + std::to_string(slot) + ", " + choice.what + " tapped";
                 ASSERT_GT(choice.rect.w, 0) << at << " " << state;
                 Tap(Point(choice.rect.x + choice.rect.w / 2, choice.rect.y + choice.rect.h / 2));
-                ASSERT_EQ(screen->touchChoice, 0) << at << " " << state;
+                ASSERT_EQ(screen->touchChoice, static_cast<int>(slot)) << at << " " << state;
                 SetMousePosition(Point(-1, -1));
                 Frame();
                 EXPECT_EQ(Findings(state), "");
                 const Rect2D button = screen->touchConfirm.hitRect;
                 EXPECT_TRUE(OnScreen(button)) << at << " " << state << ": the confirm button " << Show(button);
+                const Rect2D reactor = screen->GetReactorPanelRect();
+                ASSERT_GT(reactor.w, 0) << at;
                 // The tooltip's frame (its preview picture draws the board's pieces clipped to it).
                 bool tooltip = false;
                 for (const DrawCall& c : rec.calls) {
@@ -1876,6 +1944,12 @@ TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNo
                                    static_cast<int>(std::fabs(c.ex - c.sx)), static_cast<int>(std::fabs(c.ey - c.sy)));
                     ASSERT_TRUE(Apart(r, button)) << at << " " << state << ": the tooltip's " << (c.image.empty() ? "box" : c.image)
                                                   << " at " << Show(r) << " under the confirm button at " << Show(button);
+                    for (const auto& [what, live] : {std::pair<const char*, Rect2D>{"reactor", reactor},
+                                                     {"Install", screen->installButton.hitRect},
+                                                     {"Take out", screen->undoButton.hitRect}})
+                        ASSERT_TRUE(Apart(r, live)) << at << " " << state << ": the tooltip's " << (c.image.empty() ? "box" : c.image)
+                                                    << " at " << Show(r) << " on the " << what << " at " << Show(live);
+                    EXPECT_TRUE(OnScreen(r)) << at << " " << state << ": the tooltip's box at " << Show(r);
                 }
                 EXPECT_TRUE(tooltip) << at << " " << state << ": the tooltip is shown";
                 const bool note = Text("Upgrade_No_Power_Required") != nullptr;

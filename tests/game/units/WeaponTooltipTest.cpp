@@ -135,9 +135,13 @@ TEST_F(WeaponTooltipTest, DamageFiguresClassRulesAndRows)
     EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, true, nullptr, {}, "Prime_Ramfist", "Prime").h -
                   MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Prime_Ramfist", "Prime").h,
               130);
-    // An on-kill text widens the drawn box by 40.
+    // An on-kill text widens the drawn box by 40, and the measure says so (a box placed beside
+    // something by its measure lay 40 over it).
     Rect2D drawn = DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 0, 0, "Test_Span", "", -1, -1);
-    EXPECT_EQ(drawn.w, MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Test_Span", "").w + 40);
+    Rect2D plain = DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 0, 0, "Test_Range", "", -1, -1);
+    EXPECT_EQ(drawn.w, plain.w + 40);
+    EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Test_Span", "").w, drawn.w);
+    EXPECT_EQ(MeasureWeaponTooltip(g_ActiveLua, false, nullptr, {}, "Test_Range", "").w, plain.w);
 
     // The upgrade rows show the upgrade names; the upgrade tooltip its label.
     rec.Clear();
