@@ -12,11 +12,6 @@ const char kDefaultArchive[] = "resource.dat";
 std::string s_archiveOverride;
 }  // namespace
 
-// Font entries go to the font registry, which copies what it keeps.
-void HandFontToRegistry(const std::string& name, const char* data, uint32_t size, float scale)
-{
-    FontControl::LoadFonts(name, data, size, scale);
-}
 int GetFontTextureMemoryUsage() { return s_FontTextureMemoryUsage; }
 
 namespace {
@@ -222,9 +217,36 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
     return true;
 }
 
+std::unique_ptr<char[]> ReadFontEntryHead(ResourceArchive& archive, const ResourceEntryHeader& header, uint32_t& size)
+{
+    // The header of a bitmap font file: what the registry notes until the font is first drawn.
+    constexpr uint32_t kBitmapFontHead = 24;
+    const std::string& name = header.name;
+    const bool bitmap = name.size() >= 5 && name.compare(name.size() - 5, 5, ".font") == 0;
+    if (!bitmap || header.size <= kBitmapFontHead) {
+        size = header.size;
+        return archive.ReadData(header, false);
+    }
+    ResourceEntryHeader head = header;
+    head.size = kBitmapFontHead;
+    size = kBitmapFontHead;
+    return archive.ReadData(head, false);
+}
+
 bool LoadFontResource(const std::string& prefix)
 {
-    return VisitResourceEntries(GetResourceArchivePath(), prefix, [](const ResourceEntryHeader& header, const char* data) {
-        HandFontToRegistry(header.name, data, header.size, 1.0f);
-    });
+    const std::string path = GetResourceArchivePath();
+    ResourceArchive archive;
+    if (!archive.Open(path))
+        return false;
+    ResourceEntryHeader header;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i) {
+        if (!archive.ReadHeader(i, header) || header.name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        uint32_t size = 0;
+        std::unique_ptr<char[]> data = ReadFontEntryHead(archive, header, size);
+        if (data)
+            HandFontToRegistry(header.name, data.get(), size, 1.0f, path, header);
+    }
+    return true;
 }
