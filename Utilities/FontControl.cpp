@@ -252,16 +252,17 @@ void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32
 // A bitmap font file of the archive is only noted: from its header (`head`, the first bytes of
 // the file) its size, offset and language are known at once; its glyphs and pages are read and
 // decoded when a text first asks for the font. A start then costs what its own language's texts
-// need, whatever the other languages' fonts hold. A file whose header is already damaged is read
-// now, so that its fault is logged with the start.
+// need, whatever the other languages' fonts hold. A file handed over whole (the archive found its
+// layout damaged, ResourceArchive.h) or whose header is already damaged is read now, so that its
+// fault is logged with the start and the font stays as empty as a damaged file leaves it.
 void NoteArchivedSlot(int id, const std::string& name, const uint8_t* head, uint32_t headSize, int blockIndex,
                       int slot, const std::string& archive, const ResourceEntryHeader& entry)
 {
     const BitmapBlock& b = kBitmapBlocks[blockIndex];
     const uint8_t* data = head;
     const uint32_t size = headSize;
-    if (!data || size < static_cast<uint32_t>(kFontHeaderSize) || std::memcmp(data, "FONT", 4) != 0 ||
-        (data[4] != 1 && data[4] != 2)) {
+    if (!data || size == entry.size || size < static_cast<uint32_t>(kFontHeaderSize) ||
+        std::memcmp(data, "FONT", 4) != 0 || (data[4] != 1 && data[4] != 2)) {
         ReadBitmapSlot(id, name, data, size, b, slot);
         return;
     }

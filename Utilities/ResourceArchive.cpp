@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "Utilities/BitmapFont.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
 #include "platform/os/Log.h"
@@ -230,7 +232,31 @@ std::unique_ptr<char[]> ReadFontEntryHead(ResourceArchive& archive, const Resour
     ResourceEntryHeader head = header;
     head.size = kBitmapFontHead;
     size = kBitmapFontHead;
-    return archive.ReadData(head, false);
+    std::unique_ptr<char[]> bytes = archive.ReadData(head, false);
+    if (!bytes)
+        return nullptr;
+    // The rest of the file's layout is checked now, from its parts (records, texture table, each
+    // page's header), so that a damaged font is found with the start whichever language it
+    // serves. Such a file is read whole: the registry then loads it at once and logs its fault.
+    auto read = [&](int64_t offset, int64_t length, std::vector<uint8_t>& out) {
+        out.clear();
+        if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(header.size))
+            return false;
+        if (length == 0)
+            return true;
+        ResourceEntryHeader part = header;
+        part.dataOffset = header.dataOffset + static_cast<uint32_t>(offset);
+        part.size = static_cast<uint32_t>(length);
+        std::unique_ptr<char[]> piece = archive.ReadData(part, false);
+        if (!piece)
+            return false;
+        out.assign(piece.get(), piece.get() + length);
+        return true;
+    };
+    if (BitmapFontLayoutIsSound(reinterpret_cast<const uint8_t*>(bytes.get()), kBitmapFontHead, header.size, read))
+        return bytes;
+    size = header.size;
+    return archive.ReadData(header, false);
 }
 
 bool LoadFontResource(const std::string& prefix)

@@ -90,7 +90,9 @@ void PlaceRasterisedFonts();
 // True while a bitmap font handed over from the archive has not been asked for yet (not read).
 bool IsFontWaitingForUse(int id);
 // The bytes of a font entry that the font registry needs when it is handed over: of a bitmap font
-// (".font") its header only, of the others every byte. `size` receives how many were read.
+// (".font") its header only, of the others every byte. A bitmap font whose layout fails the
+// loader's checks (its parts are read for them, not its pixels) is read whole, and the registry
+// then loads it at once. `size` receives how many were read.
 std::unique_ptr<char[]> ReadFontEntryHead(ResourceArchive& archive, const ResourceEntryHeader& header, uint32_t& size);
 // The font files the preload is about to hand over, in archive order (empty after it): a built-in
 // font that a later file fills again is not rasterised, since the later one wins.

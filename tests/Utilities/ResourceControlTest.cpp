@@ -351,6 +351,56 @@ TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForTh
     FontControl::Reset();
 }
 
+// Fonts of other scripts are not decoded at the start, but a damaged one is still found there:
+// its parts are checked as the preload passes, and a file that fails is loaded at once, so its
+// fault is logged with the start and the font stays empty; the sound ones wait for their use.
+TEST_F(ResourceControlTest, ADamagedFontOfAnotherScriptIsReportedWithTheStart)
+{
+    fontgen::FontFileSpec spec;
+    fontgen::GlyphRecord glyph;
+    glyph.code = 'A';
+    glyph.width = 5;
+    glyph.height = 7;
+    spec.glyphs = {glyph};
+    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    const std::string sound(bytes.begin(), bytes.end());
+    // The page claims 32767 x 32767 pixels (its offset is in the texture table after the one
+    // record, at 44); the record names a texture the file lacks (its texture id is at 28).
+    std::string hugePage = sound;
+    const uint32_t pageAt = (uint32_t(uint8_t(hugePage[44])) << 24) | (uint32_t(uint8_t(hugePage[45])) << 16) |
+                            (uint32_t(uint8_t(hugePage[46])) << 8) | uint8_t(hugePage[47]);
+    ASSERT_LT(pageAt + 12, hugePage.size());
+    hugePage[pageAt + 8] = hugePage[pageAt + 10] = 0x7F;
+    hugePage[pageAt + 9] = hugePage[pageAt + 11] = static_cast<char>(0xFF);
+    std::string badRecord = sound;
+    badRecord[24 + 7] = 3;
+    currentLanguage = 1;
+    FontControl::Reset();
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"fonts/zh-Hans/black_12.font", sound},
+                {"fonts/jp/NotoSans_16.font", hugePage},
+                {"fonts/ko/NotoSans_12.font", badRecord}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_NE(log.find("TEX file texture is too large (32767x32767"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading texture for font fonts/jp/NotoSans_16.font\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("charinfo[0]: Invalid texture id 3\n"), std::string::npos) << log;
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    EXPECT_FALSE(IsFontWaitingForUse(205));
+    EXPECT_FALSE(IsFontWaitingForUse(302));
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+
+    // Asked for later, the damaged fonts are empty and are not reported again.
+    test_support::LogCapture later;
+    EXPECT_TRUE(FontControl::GetFont(205, 1).textures.empty());
+    EXPECT_TRUE(FontControl::GetFont(205, 1).IsEmpty());
+    EXPECT_TRUE(FontControl::GetFont(302, 1).IsEmpty());
+    EXPECT_EQ(FontControl::GetFont(102, 1).textures.size(), 1u);
+    EXPECT_EQ(later.Take(), "");
+    FontControl::Reset();
+}
+
 // Pictures decoded ahead on other threads load as pictures decoded in turn: the same textures in
 // the same order, the same cursors, outlines and sheets, and every damaged or oversized picture
 // reported once, as the preload reports it.
