@@ -4,10 +4,29 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "Utilities/DecodedPicture.h"
 #include "Utilities/FontControl.h"
 #include "platform/os/Log.h"
+
+namespace {
+// While a font file's layout is only being checked (BitmapFontLayoutIsSound), the checks report
+// nothing: a file that fails is read whole at once, and the loader itself logs why.
+thread_local bool t_quietChecks = false;
+struct QuietChecks {
+    bool saved = t_quietChecks;
+    QuietChecks() { t_quietChecks = true; }
+    ~QuietChecks() { t_quietChecks = saved; }
+    QuietChecks(const QuietChecks&) = delete;
+    QuietChecks& operator=(const QuietChecks&) = delete;
+};
+}  // namespace
+#define REPORT(...)               \
+    do {                          \
+        if (!t_quietChecks)       \
+            Log(__VA_ARGS__);     \
+    } while (0)
 
 namespace {
 uint32_t BE32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
@@ -32,15 +51,15 @@ bool CheckBlock(int64_t offset, int64_t length, int64_t fileSize, const char* ne
                 const char* past)
 {
     if (offset < 0) {
-        Log(negative, static_cast<int>(offset));
+        REPORT(negative, static_cast<int>(offset));
         return false;
     }
     if (offset > fileSize) {
-        Log(beyond, static_cast<int>(offset), static_cast<int>(fileSize));
+        REPORT(beyond, static_cast<int>(offset), static_cast<int>(fileSize));
         return false;
     }
     if (length < 0 || length > fileSize - offset) {
-        Log(past, static_cast<int>(offset), static_cast<int>(length), static_cast<int>(fileSize));
+        REPORT(past, static_cast<int>(offset), static_cast<int>(length), static_cast<int>(fileSize));
         return false;
     }
     return true;
@@ -112,7 +131,7 @@ bool ComputeTexLevels(const TexFileHeader& header, int64_t available, int64_t& n
 {
     int bpp = 0, minW = 1, minH = 1, extra = 0;
     if (!GetPixelFormatInfo(header.format, bpp, minW, minH, extra)) {
-        Log("Pixel format %d unknown/unsupported\n", header.format);
+        REPORT("Pixel format %d unknown/unsupported\n", header.format);
         return false;
     }
     needed = 0;
@@ -124,7 +143,7 @@ bool ComputeTexLevels(const TexFileHeader& header, int64_t available, int64_t& n
         int64_t h = std::max<int64_t>(header.height >> shift, minH);
         int64_t bytes = w * h * bpp / 8 + (level == 0 ? extra : 0);
         if (needed + bytes > available) {
-            Log("Not enough data for level %d (%dx%dx%d): need %d, have %d\n", level, static_cast<int>(w),
+            REPORT("Not enough data for level %d (%dx%dx%d): need %d, have %d\n", level, static_cast<int>(w),
                 static_cast<int>(h), bpp, static_cast<int>(needed + bytes), static_cast<int>(available));
             return false;
         }
@@ -133,34 +152,39 @@ bool ComputeTexLevels(const TexFileHeader& header, int64_t available, int64_t& n
     return true;
 }
 
-bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
+namespace {
+// Every check of a texture file of `size` bytes whose first bytes (at least its header) are at
+// `data`; the decompressed size that compressed pixel data claims comes from `lzSize`(offset,
+// length of the pixel data), so that a caller without the pixels can still ask for it.
+bool CheckTexFile(const uint8_t* data, int64_t size, TexFileHeader& header,
+                  const std::function<int64_t(int64_t, int64_t)>& lzSize)
 {
     if (!data || size < 0) {
-        Log("Invalid parameters: %p %d %p\n", static_cast<const void*>(data), static_cast<int>(size),
+        REPORT("Invalid parameters: %p %d %p\n", static_cast<const void*>(data), static_cast<int>(size),
             static_cast<void*>(&header));
         return false;
     }
     if (reinterpret_cast<uintptr_t>(data) % 4 != 0) {
-        Log("Input pointer %p is not 4-byte aligned\n", static_cast<const void*>(data));
+        REPORT("Input pointer %p is not 4-byte aligned\n", static_cast<const void*>(data));
         return false;
     }
     if (size < kTexHeaderSize) {
-        Log("File too small for TexFileHeader (%d < %d)\n", static_cast<int>(size), kTexHeaderSize);
+        REPORT("File too small for TexFileHeader (%d < %d)\n", static_cast<int>(size), kTexHeaderSize);
         return false;
     }
     if (std::memcmp(data, "TEX\n", 4) != 0) {
-        Log("TEX signature not found\n");
+        REPORT("TEX signature not found\n");
         return false;
     }
     if (data[4] != 1 && data[4] != 2) {
-        Log("Invalid version %u\n", static_cast<unsigned>(data[4]));
+        REPORT("Invalid version %u\n", static_cast<unsigned>(data[4]));
         return false;
     }
     ReadTexFileHeader(data, size, header);
     int64_t stride = (static_cast<int64_t>(header.width) + 7) / 8;
     int64_t expectedBitmap = static_cast<int64_t>(header.height) * stride;
     if (header.opaqueBitmap && static_cast<int64_t>(header.bitmapSize) != expectedBitmap) {
-        Log("Opaque bitmap data is wrong size (%d, should be %d for %dx%d texture)\n",
+        REPORT("Opaque bitmap data is wrong size (%d, should be %d for %dx%d texture)\n",
             static_cast<int>(header.bitmapSize), static_cast<int>(expectedBitmap), header.width, header.height);
         return false;
     }
@@ -173,18 +197,18 @@ bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
                     "Opaque bitmap data extends past end of file (%d + %d > %d)\n"))
         return false;
     if (header.width < 1 || header.height < 1) {
-        Log("TEX file has zero-size texture\n");
+        REPORT("TEX file has zero-size texture\n");
         return false;
     }
     if (header.scale <= 0) {
-        Log("TEX file has scale <= 0\n");
+        REPORT("TEX file has scale <= 0\n");
         return false;
     }
     // A few header bytes must not claim gigabytes: the pixels are expanded to two bytes each and
     // a compressed stream is unpacked to the declared size. Font pages are far below these bounds.
     if (header.width > kMaxFontTextureSide || header.height > kMaxFontTextureSide ||
         static_cast<int64_t>(header.width) * header.height > kMaxFontTexturePixels) {
-        Log("TEX file texture is too large (%dx%d; at most %d a side and %d pixels)\n", header.width, header.height,
+        REPORT("TEX file texture is too large (%dx%d; at most %d a side and %d pixels)\n", header.width, header.height,
             kMaxFontTextureSide, static_cast<int>(kMaxFontTexturePixels));
         return false;
     }
@@ -192,14 +216,14 @@ bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
         return false;
     int bpp = 0, minW = 1, minH = 1, extra = 0;
     if (!GetPixelFormatInfo(header.format, bpp, minW, minH, extra)) {
-        Log("Pixel format %d unknown/unsupported\n", header.format);
+        REPORT("Pixel format %d unknown/unsupported\n", header.format);
         return false;
     }
     int64_t available = header.pixelSize;
     if (header.compressed) {
-        available = ReadLZSize(data + header.pixelOffset, header.pixelSize);
+        available = lzSize(header.pixelOffset, header.pixelSize);
         if (available < 0) {
-            Log("Compressed pixel data has a bad header\n");
+            REPORT("Compressed pixel data has a bad header\n");
             return false;
         }
     }
@@ -208,11 +232,18 @@ bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
         return false;
     // A stream may not make us allocate more than the texture can use.
     if (header.compressed && available > needed) {
-        Log("Compressed pixel data claims %d bytes, the texture needs %d\n", static_cast<int>(available),
+        REPORT("Compressed pixel data claims %d bytes, the texture needs %d\n", static_cast<int>(available),
             static_cast<int>(needed));
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool ParseTexFile(const uint8_t* data, int64_t size, TexFileHeader& header)
+{
+    return CheckTexFile(data, size, header,
+                        [data](int64_t offset, int64_t length) { return ReadLZSize(data + offset, length); });
 }
 
 int DecompressLZ(const uint8_t* source, int64_t length, std::vector<uint8_t>& destination, int64_t maxOutput)
@@ -309,7 +340,7 @@ bool DecodeFontTexture(const uint8_t* data, int64_t size, std::vector<uint8_t>& 
                        int& height)
 {
     if (!data || size <= 0) {
-        Log("Invalid parameters: %p %d\n", static_cast<const void*>(data), static_cast<int>(size));
+        REPORT("Invalid parameters: %p %d\n", static_cast<const void*>(data), static_cast<int>(size));
         return false;
     }
     if (IsPngData(data, static_cast<size_t>(size))) {
@@ -318,25 +349,25 @@ bool DecodeFontTexture(const uint8_t* data, int64_t size, std::vector<uint8_t>& 
         auto fits = [](int w, int h) {
             if (static_cast<int64_t>(w) * h <= kMaxFontTexturePixels)
                 return true;
-            Log("Error: image font page claims %d x %d pixels (at most %d); skipped\n", w, h,
+            REPORT("Error: image font page claims %d x %d pixels (at most %d); skipped\n", w, h,
                 static_cast<int>(kMaxFontTexturePixels));
             return false;
         };
         DecodedPicture page(data, static_cast<uint32_t>(std::min<int64_t>(size, UINT32_MAX)), "font page", fits);
         if (!page) {
-            Log("Failed to parse PNG file\n");
+            REPORT("Failed to parse PNG file\n");
             return false;
         }
-        Log("Pixel format %u unsupported\n", 0u);
+        REPORT("Pixel format %u unsupported\n", 0u);
         return false;
     }
     if (size < 4 || std::memcmp(data, "TEX\n", 4) != 0) {
-        Log("Unknown data format\n");
+        REPORT("Unknown data format\n");
         return false;
     }
     TexFileHeader header;
     if (!ParseTexFile(data, size, header)) {
-        Log("Failed to parse TEX file\n");
+        REPORT("Failed to parse TEX file\n");
         return false;
     }
     const uint8_t* pixels = data + header.pixelOffset;
@@ -347,13 +378,13 @@ bool DecodeFontTexture(const uint8_t* data, int64_t size, std::vector<uint8_t>& 
         int64_t needed = 0;
         ComputeTexLevels(header, INT64_MAX, needed);
         if (DecompressLZ(pixels, header.pixelSize, expanded, needed) != 0) {
-            Log("Error uncompressing texture\n");
+            REPORT("Error uncompressing texture\n");
             return false;
         }
         pixels = expanded.data();
     }
     if (header.format != 64) {
-        Log("Pixel format %u unsupported\n", static_cast<unsigned>(header.format));
+        REPORT("Pixel format %u unsupported\n", static_cast<unsigned>(header.format));
         return false;
     }
     width = header.width;
@@ -376,7 +407,9 @@ bool LoadFontTexture(FontTexture& texture, const uint8_t* data, int64_t size, bo
     return true;
 }
 
-bool ParseCharInfo(const uint8_t* records, int count, int textureCount, int version, CharInfoMap& map)
+namespace {
+// Checks the records in file order and, given a map, reads them into it.
+bool ReadCharInfo(const uint8_t* records, int count, int textureCount, int version, CharInfoMap* map)
 {
     const int recordSize = version == 1 ? 16 : 20;
     for (int i = 0; i < count; ++i) {
@@ -396,20 +429,27 @@ bool ParseCharInfo(const uint8_t* records, int count, int textureCount, int vers
         info.xOffset = BE16s(r + base + 8);
         info.advanceFix = BE16s(r + base + 10);
         if (info.code & 0x80000000u) {
-            Log("charinfo[%d]: Invalid character %d\n", i, static_cast<int>(info.code));
+            REPORT("charinfo[%d]: Invalid character %d\n", i, static_cast<int>(info.code));
             return false;
         }
         if (version != 1 && (info.texture < 0 || info.texture >= textureCount)) {
-            Log("charinfo[%d]: Invalid texture id %d\n", i, info.texture);
+            REPORT("charinfo[%d]: Invalid texture id %d\n", i, info.texture);
             return false;
         }
         if (info.x < 0 || info.y < 0) {
-            Log("charinfo[%d] (U+%04X): Invalid coordinates %d,%d\n", i, info.code, info.x, info.y);
+            REPORT("charinfo[%d] (U+%04X): Invalid coordinates %d,%d\n", i, info.code, info.x, info.y);
             return false;
         }
-        map[info.code] = info;
+        if (map)
+            (*map)[info.code] = info;
     }
     return true;
+}
+}  // namespace
+
+bool ParseCharInfo(const uint8_t* records, int count, int textureCount, int version, CharInfoMap& map)
+{
+    return ReadCharInfo(records, count, textureCount, version, &map);
 }
 
 void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outlineLayers, float scale,
@@ -446,110 +486,204 @@ void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outl
     }
 }
 
-bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth)
+namespace {
+// Where the parts of a font file lie, as its header and texture table state them.
+struct FontFileLayout {
+    int version = 0;
+    int layers = 0;
+    float glyphScale = 1.0f;
+    int64_t recordsOffset = 0;
+    int count = 0;
+    int recordSize = 0;
+    int textureCount = 1;
+    int64_t textureField = 0;   // version 1: the texture's offset; version 2: the table's
+    int64_t textureField2 = 0;  // version 1: the texture's size; version 2: the texture count
+    std::vector<std::pair<int64_t, int64_t>> textureBlocks;  // offset and size of each texture
+};
+
+// The bytes of both record blocks (the outline glyphs' block follows the normal one).
+int64_t RecordsLength(const FontFileLayout& layout)
+{
+    return static_cast<int64_t>(layout.count) * layout.recordSize * (layout.layers > 0 ? 2 : 1);
+}
+
+// The header's checks, from its 24 bytes and the file's size alone: the version, the record
+// size, and the character records' block inside the file.
+bool ReadFontHeader(const uint8_t* data, int64_t dataSize, FontFileLayout& layout)
 {
     if (!data || dataSize < kFontHeaderSize) {
-        Log("File too small for FontFileHeader (%d < %d)\n", static_cast<int>(dataSize), kFontHeaderSize);
+        REPORT("File too small for FontFileHeader (%d < %d)\n", static_cast<int>(dataSize), kFontHeaderSize);
         return false;
     }
     if (std::memcmp(data, "FONT", 4) != 0) {
-        Log("FNT signature not found\n");
+        REPORT("FNT signature not found\n");
         return false;
     }
-    int version = data[4];
+    const int version = data[4];
     if (version != 1 && version != 2) {
-        Log("Invalid version %u\n", static_cast<unsigned>(version));
+        REPORT("Invalid version %u\n", static_cast<unsigned>(version));
         return false;
     }
-    size = data[5];
-    yOffset = data[6];
-    int layers = 0;
-    float glyphScale = 1.0f;
+    layout.version = version;
     if (version == 2) {
-        layers = data[7] & 0x0F;
-        glyphScale = static_cast<float>(data[7] >> 4);
-        if (glyphScale <= 0.0f)
-            glyphScale = 1.0f;
+        layout.layers = data[7] & 0x0F;
+        layout.glyphScale = static_cast<float>(data[7] >> 4);
+        if (layout.glyphScale <= 0.0f)
+            layout.glyphScale = 1.0f;
     }
-    scale = glyphScale;
-    int64_t recordsOffset = static_cast<int32_t>(BE32(data + 8));
-    int count = BE16s(data + 12);
-    int recordSize = BE16s(data + 14);
-    int64_t textureField = static_cast<int32_t>(BE32(data + 16));
-    int64_t textureField2 = static_cast<int32_t>(BE32(data + 20));
-    int textureCount = 1;
+    layout.recordsOffset = static_cast<int32_t>(BE32(data + 8));
+    layout.count = BE16s(data + 12);
+    layout.recordSize = BE16s(data + 14);
+    layout.textureField = static_cast<int32_t>(BE32(data + 16));
+    layout.textureField2 = static_cast<int32_t>(BE32(data + 20));
     if (version == 2) {
-        if (textureField2 < 1) {
-            Log("Invalid texture count (%d)\n", static_cast<int>(textureField2));
+        if (layout.textureField2 < 1) {
+            REPORT("Invalid texture count (%d)\n", static_cast<int>(layout.textureField2));
             return false;
         }
-        textureCount = static_cast<int>(textureField2);
+        layout.textureCount = static_cast<int>(layout.textureField2);
     }
     const int requiredSize = version == 1 ? 16 : 20;
-    if (recordSize != requiredSize) {
-        Log("Character info size is wrong (%d, should be %zu)\n", recordSize, static_cast<size_t>(requiredSize));
+    if (layout.recordSize != requiredSize) {
+        REPORT("Character info size is wrong (%d, should be %zu)\n", layout.recordSize,
+               static_cast<size_t>(requiredSize));
         return false;
     }
-    if (count < 0) {
-        Log("Invalid character count (%d)\n", count);
+    if (layout.count < 0) {
+        REPORT("Invalid character count (%d)\n", layout.count);
         return false;
     }
-    int64_t blockLength = static_cast<int64_t>(count) * recordSize * (layers > 0 ? 2 : 1);
-    if (!CheckBlock(recordsOffset, blockLength, dataSize, "Character info offset is negative (%d)\n",
-                    "Character info starts beyond end of file (%d > %d)\n",
-                    "Character info extends past end of file (%d + %d > %d)\n"))
-        return false;
+    return CheckBlock(layout.recordsOffset, RecordsLength(layout), dataSize,
+                      "Character info offset is negative (%d)\n",
+                      "Character info starts beyond end of file (%d > %d)\n",
+                      "Character info extends past end of file (%d + %d > %d)\n");
+}
 
-    glyphs.assign(characters.size(), GlyphQuad());
-    advances.assign(characters.size(), 0.0f);
-    if (layers > 0)
-        outlineGlyphs.assign(characters.size(), GlyphQuad());
+// Version 2: the texture table's block inside the file.
+bool CheckTextureTable(const FontFileLayout& layout, int64_t dataSize)
+{
+    return CheckBlock(layout.textureField, static_cast<int64_t>(layout.textureCount) * 12, dataSize,
+                      "Texture info offset is negative (%d)\n",
+                      "Font texture info data starts beyond end of file (%d > %d)\n",
+                      "Font texture info data extends past end of file (%d + %d > %d)\n");
+}
 
-    std::vector<std::pair<int64_t, int64_t>> textureBlocks;
-    if (version == 2) {
-        int64_t tableLength = static_cast<int64_t>(textureCount) * 12;
-        if (!CheckBlock(textureField, tableLength, dataSize, "Texture info offset is negative (%d)\n",
-                        "Font texture info data starts beyond end of file (%d > %d)\n",
-                        "Font texture info data extends past end of file (%d + %d > %d)\n"))
-            return false;
-        for (int t = 0; t < textureCount; ++t) {
-            const uint8_t* entry = data + textureField + static_cast<int64_t>(t) * 12;
-            textureBlocks.emplace_back(static_cast<int32_t>(BE32(entry)), static_cast<int64_t>(BE32(entry + 4)));
+// Each texture's offset and size (from the table's bytes in version 2), each inside the file.
+bool ReadTextureBlocks(const uint8_t* table, int64_t dataSize, FontFileLayout& layout)
+{
+    layout.textureBlocks.clear();
+    if (layout.version == 2) {
+        for (int t = 0; t < layout.textureCount; ++t) {
+            const uint8_t* entry = table + static_cast<int64_t>(t) * 12;
+            layout.textureBlocks.emplace_back(static_cast<int32_t>(BE32(entry)), static_cast<int64_t>(BE32(entry + 4)));
         }
     } else {
-        textureBlocks.emplace_back(textureField, static_cast<uint32_t>(textureField2));
+        layout.textureBlocks.emplace_back(layout.textureField, static_cast<uint32_t>(layout.textureField2));
     }
-    if (static_cast<int>(textureBlocks.size()) != textureCount) {
-        Log("Texture count error\n");
+    if (static_cast<int>(layout.textureBlocks.size()) != layout.textureCount) {
+        REPORT("Texture count error\n");
         return false;
     }
-    for (const auto& block : textureBlocks) {
+    for (const auto& block : layout.textureBlocks) {
         if (!CheckBlock(block.first, block.second, dataSize, "Texture offset is negative (%d)\n",
                         "Font texture data starts beyond end of file (%d > %d)\n",
                         "Font texture data extends past end of file (%d + %d > %d)\n"))
             return false;
     }
+    return true;
+}
+}  // namespace
 
+bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth)
+{
+    FontFileLayout layout;
+    const bool headerSound = ReadFontHeader(data, dataSize, layout);
+    if (layout.version != 0) {
+        size = data[5];
+        yOffset = data[6];
+        scale = layout.glyphScale;
+    }
+    if (!headerSound)
+        return false;
+
+    glyphs.assign(characters.size(), GlyphQuad());
+    advances.assign(characters.size(), 0.0f);
+    if (layout.layers > 0)
+        outlineGlyphs.assign(characters.size(), GlyphQuad());
+
+    if (layout.version == 2 && !CheckTextureTable(layout, dataSize))
+        return false;
+    if (!ReadTextureBlocks(data + (layout.version == 2 ? layout.textureField : 0), dataSize, layout))
+        return false;
+
+    const int count = layout.count;
     CharInfoMap normal;
-    if (!ParseCharInfo(data + recordsOffset, count, textureCount, version, normal))
+    if (!ReadCharInfo(data + layout.recordsOffset, count, layout.textureCount, layout.version, &normal))
         return false;
     CharInfoMap outline;
-    if (layers > 0 &&
-        !ParseCharInfo(data + recordsOffset + static_cast<int64_t>(count) * recordSize, count, textureCount, version,
-                       outline))
+    if (layout.layers > 0 &&
+        !ReadCharInfo(data + layout.recordsOffset + static_cast<int64_t>(count) * layout.recordSize, count,
+                      layout.textureCount, layout.version, &outline))
         return false;
 
-    BuildGlyphQuads(normal, characters, 0, glyphScale, glyphs, &advances, &glyphMap, &missing);
-    if (layers > 0)
-        BuildGlyphQuads(outline, characters, layers, glyphScale, outlineGlyphs, nullptr, nullptr, nullptr);
+    BuildGlyphQuads(normal, characters, 0, layout.glyphScale, glyphs, &advances, &glyphMap, &missing);
+    if (layout.layers > 0)
+        BuildGlyphQuads(outline, characters, layout.layers, layout.glyphScale, outlineGlyphs, nullptr, nullptr,
+                        nullptr);
 
-    for (const auto& block : textureBlocks) {
+    for (const auto& block : layout.textureBlocks) {
         FontTexture texture;
         if (!LoadFontTexture(texture, data + block.first, block.second, smooth)) {
-            Log("Error loading texture for font %s\n", name.c_str());
+            REPORT("Error loading texture for font %s\n", name.c_str());
             return false;
         }
         textures.push_back(texture);
+    }
+    return true;
+}
+
+bool BitmapFontLayoutIsSound(const uint8_t* head, int64_t headSize, int64_t fileSize, const FontFilePartReader& read)
+{
+    QuietChecks quiet;
+    FontFileLayout layout;
+    if (headSize < kFontHeaderSize || !ReadFontHeader(head, fileSize, layout))
+        return false;
+    std::vector<uint8_t> part;
+    if (layout.version == 2) {
+        if (!CheckTextureTable(layout, fileSize) ||
+            !read(layout.textureField, static_cast<int64_t>(layout.textureCount) * 12, part))
+            return false;
+    }
+    if (!ReadTextureBlocks(part.data(), fileSize, layout))
+        return false;
+    // The records are checked as the loader checks them, without building the glyph map.
+    if (!read(layout.recordsOffset, RecordsLength(layout), part))
+        return false;
+    for (int block = 0; block < (layout.layers > 0 ? 2 : 1); ++block)
+        if (!ReadCharInfo(part.data() + static_cast<int64_t>(block) * layout.count * layout.recordSize, layout.count,
+                          layout.textureCount, layout.version, nullptr))
+            return false;
+    // Each texture's header, and the size its compressed pixels claim; not the pixels.
+    for (const auto& block : layout.textureBlocks) {
+        // The loader hands a texture's bytes on from where they lie in the file: an offset off a
+        // four-byte boundary fails there, and so does a page that is not a TEX file.
+        if (block.second <= 0 || block.first % 4 != 0)
+            return false;
+        if (!read(block.first, std::min<int64_t>(block.second, kTexHeaderSize), part) ||
+            static_cast<int64_t>(part.size()) < kTexHeaderSize || std::memcmp(part.data(), "TEX\n", 4) != 0)
+            return false;
+        bool readable = true;
+        auto lzSize = [&](int64_t offset, int64_t length) -> int64_t {
+            std::vector<uint8_t> lz;
+            if (!read(block.first + offset, std::min<int64_t>(length, 8), lz)) {
+                readable = false;
+                return -1;
+            }
+            return ReadLZSize(lz.data(), static_cast<int64_t>(lz.size()));
+        };
+        TexFileHeader header;
+        if (!CheckTexFile(part.data(), block.second, header, lzSize) || !readable || header.format != 64)
+            return false;
     }
     return true;
 }

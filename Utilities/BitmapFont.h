@@ -3,6 +3,7 @@
 // 8-bit alpha, optionally LZ10 or LZ11 compressed). These files come from outside the program:
 // every count, offset and size is checked against the file (in 64-bit arithmetic) before use.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -73,3 +74,11 @@ bool ParseCharInfo(const uint8_t* records, int count, int textureCount, int vers
 void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outlineLayers, float scale,
                      std::vector<GlyphQuad>& glyphs, std::vector<float>* advances,
                      std::unordered_map<uint32_t, uint32_t>* glyphMap, CharSet* missing);
+
+// Reads `length` bytes at `offset` of a font file into `out`; false when they cannot be read.
+using FontFilePartReader = std::function<bool(int64_t offset, int64_t length, std::vector<uint8_t>& out)>;
+// Whether a font file of `fileSize` bytes, whose first `headSize` bytes are at `head`, passes every
+// check of the loader that needs no decoding: its header, the texture table, the character records
+// and each texture's header with the size its compressed pixels claim. Reads those parts alone
+// through `read`, never the pixels, and logs nothing. A damaged stream of pixels still passes.
+bool BitmapFontLayoutIsSound(const uint8_t* head, int64_t headSize, int64_t fileSize, const FontFilePartReader& read);

@@ -16,7 +16,7 @@ uint32_t ReadBE32(const unsigned char* p)
 
 // A PNG's chunks must lie inside the file: the decoder sizes its buffers by the lengths the chunks
 // claim before it finds the data missing. Other picture formats are left to the decoder.
-bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& name)
+bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& name, bool quiet)
 {
     if (!IsPngData(bytes, size))
         return true;
@@ -24,7 +24,8 @@ bool PngChunksFit(const unsigned char* bytes, uint32_t size, const std::string& 
     while (at + 12 <= size) {
         const uint32_t length = ReadBE32(bytes + at);
         if (length > size - at - 12) {
-            Log("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
+            if (!quiet)
+                Log("Error: image %s has a PNG chunk of %u bytes at byte %llu of its %u bytes; skipped\n",
                         name.c_str(), length, static_cast<unsigned long long>(at), size);
             return false;
         }
@@ -46,15 +47,38 @@ bool IsPngData(const unsigned char* bytes, size_t size)
 DecodedPicture::DecodedPicture(const unsigned char* bytes, uint32_t size, const std::string& name,
                                const std::function<bool(int, int)>& fits)
 {
+    Decode(bytes, size, name, fits, false);
+}
+
+DecodedPicture DecodedPicture::DecodeQuietly(const unsigned char* bytes, uint32_t size,
+                                             const std::function<bool(int, int)>& fits)
+{
+    DecodedPicture picture;
+    picture.Decode(bytes, size, std::string(), fits, true);
+    return picture;
+}
+
+DecodedPicture::DecodedPicture(DecodedPicture&& other) noexcept
+    : pixels(other.pixels), width(other.width), height(other.height)
+{
+    other.pixels = nullptr;
+    other.width = 0;
+    other.height = 0;
+}
+
+void DecodedPicture::Decode(const unsigned char* bytes, uint32_t size, const std::string& name,
+                            const std::function<bool(int, int)>& fits, bool quiet)
+{
     if (!bytes || size == 0 || size > static_cast<uint32_t>(INT_MAX))
         return;
-    if (!PngChunksFit(bytes, size, name))
+    if (!PngChunksFit(bytes, size, name, quiet))
         return;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
         return;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        Log("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
+        if (!quiet)
+            Log("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
         return;
     }
     if (fits && !fits(w, h))

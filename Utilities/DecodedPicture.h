@@ -15,14 +15,26 @@ public:
 
     DecodedPicture(const unsigned char* bytes, uint32_t size, const std::string& name,
                    const std::function<bool(int width, int height)>& fits = nullptr);
+    // Decodes only a picture that decodes without a word: one the constructor above would refuse
+    // (and report) is left undecoded, for that constructor to report. `fits` must not report
+    // either. Safe on any thread.
+    static DecodedPicture DecodeQuietly(const unsigned char* bytes, uint32_t size,
+                                        const std::function<bool(int width, int height)>& fits);
     ~DecodedPicture();
     DecodedPicture(const DecodedPicture&) = delete;
     DecodedPicture& operator=(const DecodedPicture&) = delete;
+    // The pixels move over; the other is left empty.
+    DecodedPicture(DecodedPicture&& other) noexcept;
     explicit operator bool() const { return pixels != nullptr && width > 0 && height > 0; }
 
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
+
+private:
+    DecodedPicture() = default;
+    void Decode(const unsigned char* bytes, uint32_t size, const std::string& name,
+                const std::function<bool(int width, int height)>& fits, bool quiet);
 };
 
 // The bytes start with the PNG signature.

@@ -3,16 +3,24 @@
 #include <thai/thbrk.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <future>
+#include <map>
+#include <memory>
+#include <system_error>
 #include <iterator>
 #include <unordered_set>
 
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
 
+#include "Utilities/BitmapFont.h"
 #include "Utilities/FileHelper.h"
+#include "Utilities/FontRaster.h"
 #include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
@@ -31,6 +39,15 @@ bool FontControl::preloadDone = false;
 
 namespace {
 ThBrk* s_thaiBreaker = nullptr;
+
+// A bitmap font file of the archive that the registry has not read yet: the archive it came from,
+// its entry (checked again before it is read) and the block and slot it fills.
+struct ArchivedFont {
+    std::string archive;
+    ResourceEntryHeader entry;
+    int blockIndex = 0;
+    int slot = 0;
+};
 
 struct CharSets {
     bool loaded = false;
@@ -54,6 +71,12 @@ struct FontState {
     std::unordered_map<std::string, int> plainSizes;
     // The font each style's classic size came to, while the loaded fonts stay as they are.
     std::unordered_map<std::string, int> resolved;
+    // Bitmap fonts handed over from the archive and not read yet, by id: where each file lies.
+    std::unordered_map<int, ArchivedFont> waiting;
+    // While the preload runs (a batch is open), the built-in TrueType fonts are rasterised on
+    // threads of their own as their files come, by id.
+    bool batchOpen = false;
+    std::map<int, std::future<RasterisedFace>> rasterising;
     CharSets sets;
 };
 
@@ -130,8 +153,12 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+void FinishRasterising(int id);
+
 void ReleaseEntry(int id)
 {
+    Fonts().waiting.erase(id);
+    FinishRasterising(id);
     auto it = Fonts().fonts.find(id);
     if (it != Fonts().fonts.end()) {
         it->second.Release();
@@ -203,6 +230,154 @@ int BitmapSlotId(int block, float size)
     if (s >= 10) return block + 1;
     return block;
 }
+
+float SlotYOffset(const BitmapBlock& b, int slot)
+{
+    return static_cast<float>(b.language == 17                      ? kYOffsetArabic[slot]
+                              : (b.language == 2 || b.language == 12) ? kYOffsetChinese[slot]
+                                                                      : kYOffsetOther[slot]);
+}
+
+// Reads a bitmap font file into its slot: its language's characters, linear pages but for the
+// "Warning" slot, and the slot's own line offset in place of the file's.
+void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const BitmapBlock& b, int slot)
+{
+    Fonts().waiting.erase(id);
+    Font& font = Fonts().fonts[id];
+    font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), slot != 10);
+    font.yOffset = SlotYOffset(b, slot);
+    font.language = b.language;
+}
+
+// A bitmap font file of the archive is only noted: from its header (`head`, the first bytes of
+// the file) its size, offset and language are known at once; its glyphs and pages are read and
+// decoded when a text first asks for the font. A start then costs what its own language's texts
+// need, whatever the other languages' fonts hold. A file handed over whole (the archive found its
+// layout damaged, ResourceArchive.h) or whose header is already damaged is read now, so that its
+// fault is logged with the start and the font stays as empty as a damaged file leaves it.
+void NoteArchivedSlot(int id, const std::string& name, const uint8_t* head, uint32_t headSize, int blockIndex,
+                      int slot, const std::string& archive, const ResourceEntryHeader& entry)
+{
+    const BitmapBlock& b = kBitmapBlocks[blockIndex];
+    const uint8_t* data = head;
+    const uint32_t size = headSize;
+    if (!data || size == entry.size || size < static_cast<uint32_t>(kFontHeaderSize) ||
+        std::memcmp(data, "FONT", 4) != 0 || (data[4] != 1 && data[4] != 2)) {
+        ReadBitmapSlot(id, name, data, size, b, slot);
+        return;
+    }
+    Font& font = Fonts().fonts[id];
+    font.Release();
+    font.name = name;
+    font.size = data[5];
+    font.yOffset = SlotYOffset(b, slot);
+    font.language = b.language;
+    ArchivedFont& waiting = Fonts().waiting[id];
+    waiting.archive = archive;
+    waiting.entry = entry;
+    waiting.blockIndex = blockIndex;
+    waiting.slot = slot;
+}
+
+// Reads a noted font from its archive: the entry is checked against what was noted (the file may
+// have been replaced since), else looked up by name. A font that cannot be read stays empty and
+// is reported once.
+void ReadArchivedFont(int id)
+{
+    auto it = Fonts().waiting.find(id);
+    if (it == Fonts().waiting.end())
+        return;
+    const ArchivedFont from = std::move(it->second);
+    Fonts().waiting.erase(it);
+    const BitmapBlock& b = kBitmapBlocks[from.blockIndex];
+    std::unique_ptr<char[]> data;
+    uint32_t size = 0;
+    ResourceArchive archive;
+    if (archive.Open(from.archive)) {
+        ResourceEntryHeader header;
+        if (archive.ReadHeader(from.entry.index, header, true) && header.name == from.entry.name &&
+            header.dataOffset == from.entry.dataOffset && header.size == from.entry.size) {
+            data = archive.ReadData(header, false);
+        } else {
+            for (uint32_t i = 0; i < archive.GetCount() && !data; ++i)
+                if (archive.ReadHeader(i, header, true) && header.name == from.entry.name)
+                    data = archive.ReadData(header, false);
+        }
+        if (data)
+            size = header.size;
+    }
+    if (!data) {
+        Log("Error: font %s could not be read again from the resource file; texts in it stay blank\n",
+            from.entry.name.c_str());
+        Font& font = Fonts().fonts[id];
+        font.Release();
+        font.name = from.entry.name;
+        return;
+    }
+    ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot);
+}
+
+// Waits for the id's rasterisation, if one runs, and places it into the font (main thread: the
+// pages become textures). A rasterisation that failed leaves the font empty, reported.
+void FinishRasterising(int id)
+{
+    auto it = Fonts().rasterising.find(id);
+    if (it == Fonts().rasterising.end())
+        return;
+    std::future<RasterisedFace> job = std::move(it->second);
+    Fonts().rasterising.erase(it);
+    Font& font = Fonts().fonts[id];
+    try {
+        PlaceRasterisedFace(job.get(), font);
+    } catch (const std::exception& e) {
+        Log("Error: font %s could not be rasterised (%s)\n", font.name.c_str(), e.what());
+        const std::string name = font.name;
+        font.Release();
+        font.name = name;
+    }
+}
+
+// Rasterises a built-in TrueType font on a thread of its own; the font's entry stands at once
+// with its name and size, and is filled when the preload ends or a text first asks for it. The
+// thread has its own copy of the file and of the characters. Without a thread the font is
+// rasterised here and now.
+void StartRasterising(int id, const std::shared_ptr<const std::string>& file, const std::string& name,
+                      int pointSize, int stroke)
+{
+    FinishRasterising(id);
+    Font& font = Fonts().fonts[id];
+    font.Release();
+    font.name = name;
+    font.size = static_cast<float>(pointSize);
+    font.yOffset = 0.0f;
+    font.language = 0;
+    font.scale = 1.0f;
+    auto characters = std::make_shared<const CharSet>(LatinCharSet());
+    TrueTypeRequest request = MakeTrueTypeRequest(name, reinterpret_cast<const uint8_t*>(file->data()), file->size(),
+                                                  pointSize, stroke, *characters, 1.0f);
+    try {
+        Fonts().rasterising[id] = std::async(std::launch::async, [request, file, characters] {
+            return RasteriseTrueTypeFont(request);
+        });
+    } catch (const std::system_error&) {
+        LoadTrueTypeFont(font, name, reinterpret_cast<const uint8_t*>(file->data()), file->size(), pointSize, stroke,
+                         *characters, 1.0f);
+    }
+}
+
+// The font of an id as drawing finds it: a noted bitmap font is read now, a font still being
+// rasterised is waited for.
+Font& FontEntry(int id)
+{
+    if (!Fonts().waiting.empty() && Fonts().waiting.count(id) != 0)
+        ReadArchivedFont(id);
+    if (!Fonts().rasterising.empty())
+        FinishRasterising(id);
+    return Fonts().fonts[id];
+}
+
+int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
+                 const ResourceEntryHeader* entry);
 }  // namespace
 
 // ---- Font ----
@@ -266,6 +441,41 @@ void SetPreloadFontOrder(std::vector<std::string> names) { s_preloadFontOrder = 
 
 int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t size, float scale)
 {
+    return LoadFontFile(name, bytes, size, scale, nullptr, nullptr);
+}
+
+void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale,
+                        const std::string& archive, const ResourceEntryHeader& entry)
+{
+    LoadFontFile(name, bytes, size, scale, &archive, &entry);
+}
+
+bool IsFontWaitingForUse(int id) { return Fonts().waiting.count(id) != 0; }
+
+void BeginFontBatch() { Fonts().batchOpen = true; }
+
+void PlaceRasterisedFonts()
+{
+    for (auto it = Fonts().rasterising.begin(); it != Fonts().rasterising.end();) {
+        const int id = it->first;
+        ++it;
+        auto job = Fonts().rasterising.find(id);
+        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            FinishRasterising(id);
+    }
+}
+
+void FinishFontBatch()
+{
+    Fonts().batchOpen = false;
+    while (!Fonts().rasterising.empty())
+        FinishRasterising(Fonts().rasterising.begin()->first);
+}
+
+namespace {
+int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
+                 const ResourceEntryHeader* entry)
+{
     const int firstFree = Fonts().nextFaceBase;
     const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
 
@@ -287,6 +497,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         Log("Loading font %s (Scale: %.1fx)\n", name.c_str(), scale);
 
     bool builtIn = false;
+    std::shared_ptr<const std::string> file;
     for (const TrueTypeSlot& slot : kTrueTypeFonts) {
         if (name != slot.file)
             continue;
@@ -296,6 +507,13 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
         ForgetFontSizes();
         if (FilledAgainLater(name, slot.id))
             continue;
+        if (Fonts().batchOpen) {
+            if (!file)
+                file = std::make_shared<const std::string>(bytes ? std::string(bytes, size) : std::string());
+            StartRasterising(slot.id, file, name, slot.pointSize, slot.stroke);
+            continue;
+        }
+        FinishRasterising(slot.id);
         Font& font = Fonts().fonts[slot.id];
         LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
     }
@@ -315,12 +533,11 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
                 if (!warning && oneToOne == twice)
                     return firstFree;
                 int id = b.block + slot;
-                Font& font = Fonts().fonts[id];
-                font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), !warning);
-                font.yOffset = static_cast<float>(b.language == 17   ? kYOffsetArabic[slot]
-                                                  : (b.language == 2 || b.language == 12) ? kYOffsetChinese[slot]
-                                                                                          : kYOffsetOther[slot]);
-                font.language = b.language;
+                if (archive && entry)
+                    NoteArchivedSlot(id, name, data, size, static_cast<int>(&b - kBitmapBlocks), slot, *archive,
+                                     *entry);
+                else
+                    ReadBitmapSlot(id, name, data, size, b, slot);
                 return firstFree;
             }
         }
@@ -347,6 +564,7 @@ int FontControl::LoadFonts(const std::string& name, const char* bytes, uint32_t 
     Fonts().nextFaceBase += 15;
     return firstFree;
 }
+}  // namespace
 
 void FontControl::SwitchLanguageFonts()
 {
@@ -377,12 +595,12 @@ bool FontControl::HasFont(int id) { return Fonts().fonts.count(id) != 0; }
 Font& FontControl::GetFont(int id, int language)
 {
     switch (id) {
-    case 700: return Fonts().fonts[18];
-    case 701: return Fonts().fonts[12];
-    case 702: return Fonts().fonts[15];
-    case 703: return Fonts().fonts[10];
-    case 704: return Fonts().fonts[20];
-    case 705: return Fonts().fonts[5];
+    case 700: return FontEntry(18);
+    case 701: return FontEntry(12);
+    case 702: return FontEntry(15);
+    case 703: return FontEntry(10);
+    case 704: return FontEntry(20);
+    case 705: return FontEntry(5);
     default: break;
     }
     if (language == 0)
@@ -390,15 +608,14 @@ Font& FontControl::GetFont(int id, int language)
     int block = GetLanguageFontBlock(language);
     if (block != 0 && id < 100 && !nativeFontSwitch) {
         if (id == 5)
-            return Fonts().fonts[block + 11];
+            return FontEntry(block + 11);
         auto it = Fonts().fonts.find(id);
         float size = it != Fonts().fonts.end() ? it->second.size : 12.0f;
-        return Fonts().fonts[BitmapSlotId(block, size)];
+        return FontEntry(BitmapSlotId(block, size));
     }
-    auto it = Fonts().fonts.find(id);
-    if (it != Fonts().fonts.end())
-        return it->second;
-    return Fonts().fonts[12];
+    if (Fonts().fonts.count(id) != 0)
+        return FontEntry(id);
+    return FontEntry(12);
 }
 
 int FontControl::GetFontStyle(int language, const std::string& style)
@@ -506,9 +723,11 @@ void FontControl::ClearStyleCache()
 
 void FontControl::ReleaseAll()
 {
+    FinishFontBatch();
     for (auto& entry : Fonts().fonts)
         entry.second.Release();
     Fonts().fonts.clear();
+    Fonts().waiting.clear();
     Fonts().resolved.clear();
     ForgetFontSizes();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "Utilities/FontControl.h"
+#include "Utilities/FontRaster.h"
 #include "Utilities/GlStateReset.h"
 #include "Utilities/PictureBatch.h"
 #include "platform/os/Log.h"
@@ -56,16 +57,31 @@ struct FtStroker {
     }
 };
 
-// Appends the atlas page to the font's textures and starts it afresh.
-void FlushPage(GlyphAtlas& atlas, Font& font)
+// The atlas page's pixels as they are uploaded: its used rows, the height rounded up to a power
+// of two (those rows upload as empty).
+FontPagePixels PagePixels(const GlyphAtlas& atlas, bool linear)
 {
-    font.textures.push_back(atlas.CreateTexture());
+    FontPagePixels page;
+    page.width = atlas.Width();
+    page.height = atlas.TextureHeight();
+    page.linear = linear;
+    page.pixels.assign(static_cast<size_t>(page.width) * page.height * 2, 0);
+    size_t used = static_cast<size_t>(std::min(page.height, atlas.Height())) * atlas.Width() * 2;
+    std::memcpy(page.pixels.data(), atlas.Pixels().data(), used);
+    return page;
+}
+
+// Appends the atlas page to the face's pages and starts it afresh.
+void FlushPage(GlyphAtlas& atlas, std::vector<FontPagePixels>& pages, bool linear)
+{
+    pages.push_back(PagePixels(atlas, linear));
     atlas.Clear();
 }
 
 // Renders one glyph into the atlas and fills its quad; returns the table advance in whole pixels.
 float RasteriseGlyph(GlyphAtlas& atlas, FT_Face face, FT_Stroker stroker, uint32_t c, size_t index,
-                     std::vector<GlyphQuad>& quads, Font& font, float scale, CharSet* missing)
+                     std::vector<GlyphQuad>& quads, std::vector<FontPagePixels>& pages, bool linear, float scale,
+                     CharSet* missing)
 {
     uint32_t code = (c == 0xFEFF || c == 0xA0) ? 0x20 : c;
     FT_UInt glyphIndex = FT_Get_Char_Index(face, code);
@@ -111,13 +127,13 @@ float RasteriseGlyph(GlyphAtlas& atlas, FT_Face face, FT_Stroker stroker, uint32
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool added = atlas.AddGlyph(w, r, pixels.data(), x0, y0, x1, y1);
     if (!added) {
-        FlushPage(atlas, font);
+        FlushPage(atlas, pages, linear);
         added = atlas.AddGlyph(w, r, pixels.data(), x0, y0, x1, y1);
     }
     float advance26 = static_cast<float>(face->glyph->advance.x);
     long tableAdvance = face->glyph->advance.x >> 6;
     if (added) {
-        quad.page = static_cast<int>(font.textures.size());
+        quad.page = static_cast<int>(pages.size());
         quad.bearingX = bitmapGlyph->left / scale;
         quad.bearingY = bitmapGlyph->top / scale;
         quad.SetRect(w / scale, r / scale, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1),
@@ -247,15 +263,38 @@ void DeleteFontTexture(unsigned int id)
     }
 }
 
-bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes, size_t count, int pointSize,
-                      int stroke, const CharSet& characters, float scale)
+TrueTypeRequest MakeTrueTypeRequest(const std::string& name, const uint8_t* bytes, size_t count, int pointSize,
+                                    int stroke, const CharSet& characters, float scale)
 {
-    font.Release();
+    TrueTypeRequest request;
+    request.name = name;
+    request.bytes = bytes;
+    request.count = count;
+    request.pointSize = pointSize;
+    request.stroke = stroke;
+    request.characters = &characters;
+    request.scale = scale;
+    request.scaledFace = g_bFontScaledFace;
+    request.outlineAtlas = g_bFontOutlineAtlas;
+    request.maxTextureSide = GetFontMaxTextureSize();
+    return request;
+}
+
+RasterisedFace RasteriseTrueTypeFont(const TrueTypeRequest& request)
+{
+    RasterisedFace result;
+    Font& font = result.font;
+    const std::string& name = request.name;
+    const uint8_t* bytes = request.bytes;
+    const size_t count = request.count;
+    const int pointSize = request.pointSize;
+    static const CharSet kNone;
+    const CharSet& characters = request.characters ? *request.characters : kNone;
     font.name = name;
     font.size = static_cast<float>(pointSize);
     font.yOffset = 0.0f;
     font.language = 0;
-    font.scale = g_bFontScaledFace ? scale : 1.0f;
+    font.scale = request.scaledFace ? request.scale : 1.0f;
     if (font.scale <= 0.0f)
         font.scale = 1.0f;
     const float fontScale = font.scale;
@@ -264,7 +303,7 @@ bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes,
     if (FT_Init_FreeType(&library.lib)) {
         library.lib = nullptr;
         Log("Error: FT_Init_FreeType failed\n");
-        return false;
+        return result;
     }
     FtFace face;
     if (!bytes || count == 0 ||
@@ -272,43 +311,72 @@ bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes,
         face.face = nullptr;
         // A damaged font leaves an empty font (drawn as nothing) instead of ending the program.
         Log("Error: FT_New_Face failed (there is probably a problem with your font file) %s\n", name.c_str());
-        return false;
+        return result;
     }
     FtStroker stroker;
     if (FT_Stroker_New(library.lib, &stroker.stroker))
         stroker.stroker = nullptr;
     else
-        FT_Stroker_Set(stroker.stroker, static_cast<FT_Fixed>(stroke * 64 * fontScale), FT_STROKER_LINECAP_ROUND,
-                       FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Stroker_Set(stroker.stroker, static_cast<FT_Fixed>(request.stroke * 64 * fontScale),
+                       FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     FT_UInt dpi = static_cast<FT_UInt>(96.0f * fontScale);
     if (FT_Set_Char_Size(face.face, pointSize * 64, pointSize * 64, dpi, dpi)) {
         Log("Error: FT_Set_Char_Size failed for %s\n", name.c_str());
-        return false;
+        return result;
     }
 
     font.glyphs.assign(characters.size(), GlyphQuad());
     font.advances.assign(characters.size(), 0.0f);
-    if (g_bFontOutlineAtlas)
+    if (request.outlineAtlas)
         font.outlineGlyphs.assign(characters.size(), GlyphQuad());
 
-    int side = GetFontMaxTextureSize();
-    GlyphAtlas atlas(std::min(side, 512), std::min(side, 1024), g_bFontScaledFace);
+    const int side = request.maxTextureSide;
+    const bool linear = request.scaledFace;
+    GlyphAtlas atlas(std::min(side, 512), std::min(side, 1024), linear);
     size_t index = 0;
     for (uint32_t c : characters) {
-        font.advances[index] = RasteriseGlyph(atlas, face.face, nullptr, c, index, font.glyphs, font, fontScale,
-                                              &font.missing);
+        font.advances[index] = RasteriseGlyph(atlas, face.face, nullptr, c, index, font.glyphs, result.pages, linear,
+                                              fontScale, &font.missing);
         font.glyphMap[c] = static_cast<uint32_t>(index);
         ++index;
     }
-    FlushPage(atlas, font);
+    FlushPage(atlas, result.pages, linear);
 
-    if (g_bFontOutlineAtlas && stroker.stroker) {
+    if (request.outlineAtlas && stroker.stroker) {
         index = 0;
         for (uint32_t c : characters) {
-            RasteriseGlyph(atlas, face.face, stroker.stroker, c, index, font.outlineGlyphs, font, fontScale, nullptr);
+            RasteriseGlyph(atlas, face.face, stroker.stroker, c, index, font.outlineGlyphs, result.pages, linear,
+                           fontScale, nullptr);
             ++index;
         }
-        FlushPage(atlas, font);
+        FlushPage(atlas, result.pages, linear);
     }
-    return true;
+    result.ok = true;
+    return result;
+}
+
+void PlaceRasterisedFace(RasterisedFace face, Font& font)
+{
+    font.Release();
+    std::vector<FontPagePixels> pages = std::move(face.pages);
+    font = std::move(face.font);
+    font.textures.clear();
+    for (const FontPagePixels& page : pages) {
+        FontTexture texture;
+        texture.width = page.width;
+        texture.height = page.height;
+        texture.id = UploadFontTexture(page.pixels.data(), page.width, page.height, page.linear, true);
+        texture.bytes = page.width * page.height * 4;
+        s_FontTextureMemoryUsage += texture.bytes;
+        font.textures.push_back(texture);
+    }
+}
+
+bool LoadTrueTypeFont(Font& font, const std::string& name, const uint8_t* bytes, size_t count, int pointSize,
+                      int stroke, const CharSet& characters, float scale)
+{
+    RasterisedFace face = RasteriseTrueTypeFont(MakeTrueTypeRequest(name, bytes, count, pointSize, stroke, characters, scale));
+    const bool ok = face.ok;
+    PlaceRasterisedFace(std::move(face), font);
+    return ok;
 }

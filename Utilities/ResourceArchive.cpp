@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "Utilities/BitmapFont.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
 #include "platform/os/Log.h"
@@ -12,11 +14,6 @@ const char kDefaultArchive[] = "resource.dat";
 std::string s_archiveOverride;
 }  // namespace
 
-// Font entries go to the font registry, which copies what it keeps.
-void HandFontToRegistry(const std::string& name, const char* data, uint32_t size, float scale)
-{
-    FontControl::LoadFonts(name, data, size, scale);
-}
 int GetFontTextureMemoryUsage() { return s_FontTextureMemoryUsage; }
 
 namespace {
@@ -222,9 +219,60 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
     return true;
 }
 
+std::unique_ptr<char[]> ReadFontEntryHead(ResourceArchive& archive, const ResourceEntryHeader& header, uint32_t& size)
+{
+    // The header of a bitmap font file: what the registry notes until the font is first drawn.
+    constexpr uint32_t kBitmapFontHead = 24;
+    const std::string& name = header.name;
+    const bool bitmap = name.size() >= 5 && name.compare(name.size() - 5, 5, ".font") == 0;
+    if (!bitmap || header.size <= kBitmapFontHead) {
+        size = header.size;
+        return archive.ReadData(header, false);
+    }
+    ResourceEntryHeader head = header;
+    head.size = kBitmapFontHead;
+    size = kBitmapFontHead;
+    std::unique_ptr<char[]> bytes = archive.ReadData(head, false);
+    if (!bytes)
+        return nullptr;
+    // The rest of the file's layout is checked now, from its parts (records, texture table, each
+    // page's header), so that a damaged font is found with the start whichever language it
+    // serves. Such a file is read whole: the registry then loads it at once and logs its fault.
+    auto read = [&](int64_t offset, int64_t length, std::vector<uint8_t>& out) {
+        out.clear();
+        if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(header.size))
+            return false;
+        if (length == 0)
+            return true;
+        ResourceEntryHeader part = header;
+        part.dataOffset = header.dataOffset + static_cast<uint32_t>(offset);
+        part.size = static_cast<uint32_t>(length);
+        std::unique_ptr<char[]> piece = archive.ReadData(part, false);
+        if (!piece)
+            return false;
+        out.assign(piece.get(), piece.get() + length);
+        return true;
+    };
+    if (BitmapFontLayoutIsSound(reinterpret_cast<const uint8_t*>(bytes.get()), kBitmapFontHead, header.size, read))
+        return bytes;
+    size = header.size;
+    return archive.ReadData(header, false);
+}
+
 bool LoadFontResource(const std::string& prefix)
 {
-    return VisitResourceEntries(GetResourceArchivePath(), prefix, [](const ResourceEntryHeader& header, const char* data) {
-        HandFontToRegistry(header.name, data, header.size, 1.0f);
-    });
+    const std::string path = GetResourceArchivePath();
+    ResourceArchive archive;
+    if (!archive.Open(path))
+        return false;
+    ResourceEntryHeader header;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i) {
+        if (!archive.ReadHeader(i, header) || header.name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        uint32_t size = 0;
+        std::unique_ptr<char[]> data = ReadFontEntryHead(archive, header, size);
+        if (data)
+            HandFontToRegistry(header.name, data.get(), size, 1.0f, path, header);
+    }
+    return true;
 }

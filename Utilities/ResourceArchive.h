@@ -74,15 +74,33 @@ std::unique_ptr<char[]> ReadResourceEntry(const std::string& name, const std::st
 // the first), and hands its header and bytes to visit; false when the archive cannot be opened.
 bool VisitResourceEntries(const std::string& path, const std::string& prefix,
                           const std::function<void(const ResourceEntryHeader&, const char*)>& visit);
-// Passes one font file of the archive on to the font registry.
-void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale);
+// Passes one font file of the archive (its entry in the archive at `archive`) on to the font
+// registry. A bitmap font is only noted there and read from the archive again when a text first
+// asks for it; the others are read now.
+void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale,
+                        const std::string& archive, const ResourceEntryHeader& entry);
+// While a batch is open (the preload), the built-in TrueType fonts handed over are rasterised on
+// threads of their own; a text that asks for one waits for it, and finishing the batch places
+// them all (their pages become textures on the calling thread, which holds the GL context).
+void BeginFontBatch();
+void FinishFontBatch();
+// Places the fonts of the batch whose rasterising has finished (their pages then leave memory
+// as they become textures); the others go on.
+void PlaceRasterisedFonts();
+// True while a bitmap font handed over from the archive has not been asked for yet (not read).
+bool IsFontWaitingForUse(int id);
+// The bytes of a font entry that the font registry needs when it is handed over: of a bitmap font
+// (".font") its header only, of the others every byte. A bitmap font whose layout fails the
+// loader's checks (its parts are read for them, not its pixels) is read whole, and the registry
+// then loads it at once. `size` receives how many were read.
+std::unique_ptr<char[]> ReadFontEntryHead(ResourceArchive& archive, const ResourceEntryHeader& header, uint32_t& size);
 // The font files the preload is about to hand over, in archive order (empty after it): a built-in
 // font that a later file fills again is not rasterised, since the later one wins.
 void SetPreloadFontOrder(std::vector<std::string> names);
 // Bytes of all font atlas textures, as the font registry counts them.
 int GetFontTextureMemoryUsage();
-// Hands every entry whose name begins with the prefix to the font registry; false when the archive
-// cannot be opened.
+// Hands every entry whose name begins with the prefix to the font registry (bitmap fonts wait
+// there for their first use); false when the archive cannot be opened.
 bool LoadFontResource(const std::string& prefix);
 // Reads "img/" + name, makes its texture and returns the registry's normal texture for it.
 const TextureRecord* LoadImageResource(const std::string& name);

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <climits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "Utilities/DecodedPicture.h"
 #include "Utilities/FreeType.h"
 #include "Utilities/IslandOutline.h"
+#include "Utilities/PicturePrefetch.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/core/CApp.h"
 #include "engine/core/CEvent.h"
@@ -27,6 +31,14 @@
 #include "platform/os/PlatformOS.h"
 
 namespace {
+// The picture the preload's workers decoded for the entry now being loaded, while it is loaded:
+// the first decoding of these bytes takes it instead of decoding them again.
+struct ReadyPicture {
+    std::unique_ptr<DecodedPicture> picture;
+    const unsigned char* bytes = nullptr;
+    uint32_t size = 0;
+};
+
 // Everything the registry holds, in one place so that tests can start clean.
 struct Registry {
     std::unordered_map<std::string, std::unique_ptr<ImageData>> images;
@@ -64,6 +76,7 @@ struct Registry {
     std::string lookupName;
     // Every lookup by name, counted for the frame benchmarks.
     unsigned long long lookups = 0;
+    ReadyPicture ready;
 };
 
 ResourceHooks RealHooks()
@@ -105,16 +118,45 @@ bool TextureFits(long long w, long long h, const std::string& name, const char* 
     return false;
 }
 
+// The same test without a word and without asking GL (the workers that decode ahead use it).
+std::function<bool(int, int)> QuietTextureFits()
+{
+    const long long maxSide = MaxTextureSide();
+    return [maxSide](int w, int h) {
+        return w > 0 && h > 0 && w <= maxSide && h <= maxSide && 4LL * w * h <= kTextureBudgetBytes;
+    };
+}
+
+DecodedPicture ReadyOrDecode(const unsigned char* bytes, uint32_t size, const std::string& name)
+{
+    ReadyPicture& ready = R().ready;
+    if (ready.picture && ready.bytes == bytes && ready.size == size) {
+        DecodedPicture picture(std::move(*ready.picture));
+        ready.picture.reset();
+        return picture;
+    }
+    return DecodedPicture(bytes, size, name, [&name](int w, int h) { return TextureFits(w, h, name, "picture"); });
+}
+
 // Decoded RGBA pixels of a picture, whose size must also fit a texture.
 struct Decoded : DecodedPicture {
     Decoded(const unsigned char* bytes, uint32_t size, const std::string& name)
-        : DecodedPicture(bytes, size, name, [&name](int w, int h) { return TextureFits(w, h, name, "picture"); })
+        : DecodedPicture(ReadyOrDecode(bytes, size, name))
     {
     }
     PixelBuffer Buffer() const { return PixelBuffer(reinterpret_cast<const uint32_t*>(pixels), width, height); }
 };
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The threads that decoded and rasterised for the preload each freed their buffers into an
+// allocator arena of their own, which keeps the pages: they go back to the system at once.
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 std::regex CompilePattern(const std::string& pattern, const char* global)
 {
@@ -229,7 +271,8 @@ bool ResourceControl::Preload(CEvent* handler)
     Log("Opening the resource file... \n");
 
     ResourceArchive archive;
-    if (!archive.Open(GetResourceArchivePath()))
+    const std::string archivePath = GetResourceArchivePath();
+    if (!archive.Open(archivePath))
         return false;
     Log("Resource file accessed... \n");
     r.entriesTotal = static_cast<int>(std::min<uint32_t>(archive.GetCount(), INT_MAX));
@@ -241,11 +284,21 @@ bool ResourceControl::Preload(CEvent* handler)
     ResourceEntryHeader header;
     // The font files in archive order first (their headers only, damaged ones left to the load
     // below to report): a built-in font that a later file fills again is rasterised only once.
+    // The pictures are listed too, for the workers that decode them ahead.
     std::vector<std::string> fontOrder;
-    for (uint32_t i = 0; i < archive.GetCount(); ++i)
-        if (archive.ReadHeader(i, header, true) && header.name.compare(0, 6, "fonts/") == 0)
+    std::vector<PictureEntry> pictures;
+    for (uint32_t i = 0; i < archive.GetCount(); ++i) {
+        if (!archive.ReadHeader(i, header, true))
+            continue;
+        if (header.name.compare(0, 6, "fonts/") == 0)
             fontOrder.push_back(header.name);
+        else if (header.name.compare(0, 4, "img/") == 0)
+            pictures.push_back({i, header.dataOffset, header.size});
+    }
     SetPreloadFontOrder(std::move(fontOrder));
+    PicturePrefetch prefetch(archivePath, std::move(pictures), QuietTextureFits(), GetPicturePrefetchThreads());
+    // The built-in fonts are rasterised on other cores while the pictures load here.
+    BeginFontBatch();
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         ++r.entriesLoaded;
         if (archive.ReadHeader(i, header)) {
@@ -257,6 +310,9 @@ bool ResourceControl::Preload(CEvent* handler)
                 std::unique_ptr<char[]> data = archive.ReadData(header, false);
                 if (data) {
                     const auto* bytes = reinterpret_cast<const unsigned char*>(data.get());
+                    r.ready.picture = prefetch.Take(i);
+                    r.ready.bytes = bytes;
+                    r.ready.size = header.size;
                     if (Contains(name, "img/mouse"))
                         CreateCursorFromImage(bytes, header.size, name);
                     if (Contains(name, "islands/island") && !Contains(name, "OL")) {
@@ -272,6 +328,7 @@ bool ResourceControl::Preload(CEvent* handler)
                     } else {
                         CreateTextureFromImage(bytes, header.size, name);
                     }
+                    r.ready = ReadyPicture();
                 }
                 r.hooks.checkGLError();
                 std::fflush(stdout);
@@ -279,9 +336,10 @@ bool ResourceControl::Preload(CEvent* handler)
                     Log("Completed image loading...%s\n", name.c_str());
                 firstImage = false;
             } else if (name.compare(0, 6, "fonts/") == 0) {
-                std::unique_ptr<char[]> data = archive.ReadData(header, false);
+                uint32_t size = 0;
+                std::unique_ptr<char[]> data = ReadFontEntryHead(archive, header, size);
                 if (data)
-                    HandFontToRegistry(name, data.get(), header.size, 1.0f);
+                    HandFontToRegistry(name, data.get(), size, 1.0f, archivePath, header);
             }
         }
 
@@ -306,15 +364,19 @@ bool ResourceControl::Preload(CEvent* handler)
         }
         // A termination signal ends the load like the window's close button.
         if (quit || g_bTerminateRequested) {
+            FinishFontBatch();
             SetPreloadFontOrder({});
             r.loadingLogOn = false;
             return false;
         }
         GetGameServices().UpdateOverlay();
+        PlaceRasterisedFonts();
     }
     archive.Close();
+    FinishFontBatch();
     SetPreloadFontOrder({});
     r.loadingLogOn = false;
+    ReturnFreedMemory();
     Log("Fonts memory usage: %d MB\n", GetFontTextureMemoryUsage() >> 20);
     Log("Resource Preload: %1.3f\n", platform::CounterMilliseconds() - start);
     r.preloadDone = true;

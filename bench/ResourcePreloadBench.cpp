@@ -5,6 +5,12 @@
 // outlines, recolouring) is measured. Besides the time it reports the memory the preloaded
 // registry holds (the heap, where a software GL driver also keeps its textures), whole and per
 // 100 entries, so that growth of the content shows in the figures.
+//
+// A start per language: the sample archive preloaded with the scripts loaded (their character
+// sets decide which glyphs each bitmap font holds) and the language current, reporting the bytes
+// of font textures the preload made; and the first text drawn in that language afterwards, whose
+// fonts are made ready on their first use. Together they show what a start costs in each language
+// and that a start in one language does not pay for the others' texts.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -19,8 +25,11 @@
 #include <unistd.h>
 
 #include "Utilities/CSurface.h"
+#include "Utilities/FontControl.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/Language.h"
+#include "game/scriptapi/ActiveLua.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/SampleArt.h"
 #include "tools/respack/ResourcePacker.h"
@@ -58,6 +67,8 @@ GlContext& Gl()
 // The registry as the preload leaves it, torn down again between runs.
 void PrepareRegistry()
 {
+    // The fonts go too, so that the heap figure and the font texture bytes are this preload's.
+    FontControl::ReleaseAll();
     ResourceControl::Reset();
     ResourceHooks& h = ResourceControl::Hooks();
     h.checkGLError = [] {};
@@ -129,6 +140,7 @@ void RunPreload(benchmark::State& state, const std::string& archive)
     SetResourceArchivePath(archive);
     int entries = 0;
     double held = 0;
+    int fontTextures = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRegistry();
@@ -148,9 +160,11 @@ void RunPreload(benchmark::State& state, const std::string& archive)
         state.PauseTiming();
         entries = ResourceControl::GetEntriesTotal();
         held = HeapInUse() - before;
+        fontTextures = GetFontTextureMemoryUsage();
         state.ResumeTiming();
     }
     state.counters["entries"] = entries;
+    state.counters["font_texture_mib"] = fontTextures / double(1 << 20);
     state.counters["held_mib"] = held / (1 << 20);
     state.counters["held_kib_per_100_entries"] = entries > 0 ? held / 1024 * 100 / entries : 0;
     state.counters["time_per_entry"] =
@@ -172,6 +186,86 @@ void BM_PreloadSampleArchive(benchmark::State& state)
     RunPreload(state, std::string(VORNHOLT_GAME_DIR) + "/resources/resource.dat");
 }
 BENCHMARK(BM_PreloadSampleArchive)->Unit(benchmark::kMillisecond);
+
+// The scripts of the installation once (character sets, font styles).
+bool LoadScripts()
+{
+    static int loaded = -1;
+    if (loaded < 0) {
+        loaded = chdir(VORNHOLT_GAME_DIR) == 0 && !g_ActiveLua.Init() ? 1 : 0;
+        if (loaded == 1) {
+            FontControl::LoadFontScript();
+            LoadCharSets();
+        }
+    }
+    return loaded == 1;
+}
+
+// Language ids as the settings give them: 1 English, 2 Chinese, 10 Japanese, 11 Korean.
+void BM_PreloadSampleArchiveInLanguage(benchmark::State& state)
+{
+    if (!Gl().ok || !LoadScripts()) {
+        state.SkipWithError("needs a display for the font atlases and the installation's scripts");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    currentLanguage = static_cast<int>(state.range(0));
+    RunPreload(state, std::string(VORNHOLT_GAME_DIR) + "/resources/resource.dat");
+    FontControl::ReleaseAll();
+    currentLanguage = 1;
+}
+BENCHMARK(BM_PreloadSampleArchiveInLanguage)->ArgName("language")->Arg(1)->Arg(2)->Arg(10)->Arg(11)
+    ->Unit(benchmark::kMillisecond);
+
+// After a preload in the language (not timed): the two bitmap fonts most of its texts are drawn
+// with (sizes 12 and 16) asked for the first time, as the first text drawn in it asks for them.
+void BM_FirstTextFontsInLanguage(benchmark::State& state)
+{
+    if (!Gl().ok || !LoadScripts()) {
+        state.SkipWithError("needs a display for the font atlases and the installation's scripts");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const int language = static_cast<int>(state.range(0));
+    const int block = GetLanguageFontBlock(language);
+    std::string archive = std::string(VORNHOLT_GAME_DIR) + "/resources/resource.dat";
+    SetResourceArchivePath(archive);
+    currentLanguage = language;
+    size_t glyphs = 0;
+    int fontTextures = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRegistry();
+        SetResourceArchivePath(archive);
+        bool ok;
+        {
+            QuietStdout quiet;
+            ok = ResourceControl::Preload(nullptr);
+        }
+        if (!ok) {
+            state.SkipWithError("the archive did not load");
+            break;
+        }
+        state.ResumeTiming();
+        glyphs = FontControl::GetFont(block + 2, language).glyphs.size() +
+                 FontControl::GetFont(block + 5, language).glyphs.size();
+        benchmark::DoNotOptimize(glyphs);
+        state.PauseTiming();
+        fontTextures = GetFontTextureMemoryUsage();
+        state.ResumeTiming();
+    }
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+    state.counters["font_texture_mib"] = fontTextures / double(1 << 20);
+    FontControl::ReleaseAll();
+    ResourceControl::Reset();
+    ResetResourceArchivePath();
+    currentLanguage = 1;
+}
+// Each iteration preloads the archive untimed first: a fixed count keeps the run short.
+BENCHMARK(BM_FirstTextFontsInLanguage)->ArgName("language")->Arg(2)->Arg(10)->Arg(11)->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PreloadGeneratedArchive(benchmark::State& state)
 {

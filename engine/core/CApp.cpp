@@ -349,8 +349,13 @@ void CApp::RunFrame()
         if (game && game->IsQuitRequested())
             RequestQuit();
     }
-    if (running)
+    if (running) {
         OnRender();
+        if (gameCreated && !firstFrameLogged) {
+            firstFrameLogged = true;
+            Log("First frame drawn\n");
+        }
+    }
 
     if (GetSetting("no_limit", 0) == 0) {
         float target = (1.0f / static_cast<float>(frameCap)) * 1000.0f;

@@ -83,6 +83,8 @@ private:
     SDL_GLContext glContext = nullptr;
     SDL_GameController* controller = nullptr;
     bool gameCreated = false;
+    // The first whole frame is logged once: the start-up's length is measured up to it.
+    bool firstFrameLogged = false;
     std::unique_ptr<GameObject> game;
     int windowedX = -1;
     int windowedY = -1;

@@ -83,6 +83,27 @@ protected:
         return logged.Take();
     }
     const GlyphQuad& QuadOf(uint32_t c) { return font.glyphs.at(font.glyphMap.at(c)); }
+    // The start's check of a file as the archive hands it over: its first 24 bytes, and the other
+    // parts on request. It logs nothing; `readBytes` receives how many bytes it asked for.
+    bool LayoutSound(const Bytes& bytes, int64_t* readBytes = nullptr)
+    {
+        int64_t total = std::min<int64_t>(static_cast<int64_t>(bytes.size()), kFontHeaderSize);
+        auto read = [&](int64_t offset, int64_t length, std::vector<uint8_t>& out) {
+            out.clear();
+            if (offset < 0 || length < 0 || offset + length > static_cast<int64_t>(bytes.size()))
+                return false;
+            out.assign(bytes.begin() + offset, bytes.begin() + offset + length);
+            total += length;
+            return true;
+        };
+        test_support::LogCapture logged;
+        const bool sound = BitmapFontLayoutIsSound(bytes.data(), std::min<int64_t>(bytes.size(), kFontHeaderSize),
+                                                   static_cast<int64_t>(bytes.size()), read);
+        EXPECT_EQ(logged.Take(), "");
+        if (readBytes)
+            *readBytes = total;
+        return sound;
+    }
     Font font;
 };
 
@@ -258,11 +279,16 @@ TEST_F(BitmapFontTest, DamagedFontFilesAreLoggedAndLoadNothingUnsafe)
         EXPECT_EQ(log.rfind(c.expected, 0), 0u) << "expected " << c.expected << "got " << log;
         EXPECT_TRUE(font.textures.empty()) << c.expected;
         EXPECT_TRUE(font.IsEmpty()) << c.expected;
+        // The start's check, which reads no pixels, finds the same fault.
+        EXPECT_FALSE(LayoutSound(bytes)) << c.expected;
     }
+    EXPECT_TRUE(LayoutSound(good));
     // Every truncation of a good file is refused without reading past its end.
     for (size_t size = 0; size < good.size(); ++size) {
-        Load(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)), Set({'A', '@'}));
+        const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size));
+        Load(cut, Set({'A', '@'}));
         EXPECT_TRUE(font.textures.empty()) << size;
+        EXPECT_FALSE(LayoutSound(cut)) << size;
     }
     EXPECT_EQ(s_FontTextureMemoryUsage, 0);
 }
@@ -325,9 +351,11 @@ TEST_F(BitmapFontTest, DamagedTexturesFailTheirFontWithTheReason)
         FontFileSpec fontFile = BasicSpec();
         fontFile.textures = {fontgen::WriteTex(alpha, 16, 8, TexCompression::None), tex,
                          fontgen::WriteTex(alpha, 16, 8, TexCompression::None)};
-        std::string log = Load(fontgen::WriteFont(fontFile), Set({'A'}));
+        const Bytes file = fontgen::WriteFont(fontFile);
+        std::string log = Load(file, Set({'A'}));
         EXPECT_NE(log.find(c.expected), std::string::npos) << "expected " << c.expected << "got " << log;
         EXPECT_NE(log.find("Error loading texture for font fonts/test.font\n"), std::string::npos) << log;
+        EXPECT_FALSE(LayoutSound(file)) << c.expected;
         // No half-built font is left: neither the textures before the bad one nor the glyphs.
         EXPECT_TRUE(font.textures.empty()) << c.expected;
         EXPECT_TRUE(font.IsEmpty()) << c.expected;
@@ -435,5 +463,50 @@ TEST_F(BitmapFontTest, AFontTextureThatClaimsGigabytesIsRefused)
     EXPECT_NE(log.find("Error loading texture for font fonts/test.font\n"), std::string::npos) << log;
     EXPECT_TRUE(font.textures.empty());
     EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    EXPECT_FALSE(LayoutSound(Bytes(bytes.begin(), bytes.end())));
+}
+
+// The start's check reads a file's header, texture table, records and page headers, never its
+// pixels: sound files of every version and compression pass it after reading a small part of
+// them, and a file whose page starts off a four-byte boundary (which the loader refuses) fails.
+// A damaged compressed stream is found only when the page is decoded.
+TEST_F(BitmapFontTest, TheStartsCheckReadsNoPixelsAndPassesSoundFiles)
+{
+    const Bytes alpha = Alpha(256, 128);
+    for (int version : {1, 2}) {
+        for (TexCompression compression : {TexCompression::None, TexCompression::LZ10, TexCompression::LZ11}) {
+            if (version == 1 && compression != TexCompression::None)
+                continue;
+            FontFileSpec spec = BasicSpec(version);
+            spec.textures = {fontgen::WriteTex(alpha, 256, 128, compression, version)};
+            if (version == 2)
+                spec.textures.push_back(fontgen::WriteTex(alpha, 256, 128, compression, version));
+            const Bytes file = fontgen::WriteFont(spec);
+            int64_t read = 0;
+            EXPECT_TRUE(LayoutSound(file, &read)) << version << " " << static_cast<int>(compression);
+            EXPECT_LT(read, 300) << "of " << file.size();
+            Load(file, Set({'A'}));
+            EXPECT_EQ(font.textures.size(), spec.textures.size());
+        }
+    }
+
+    FontFileSpec spec = BasicSpec();
+    spec.textures = {fontgen::WriteTex(alpha, 256, 128, TexCompression::LZ10)};
+    Bytes file = fontgen::WriteFont(spec);
+    // The page's offset in the texture table (after three records: 24 + 60), moved by two bytes.
+    Bytes shifted = file;
+    const uint32_t page = (uint32_t(file[84]) << 24) | (uint32_t(file[85]) << 16) | (uint32_t(file[86]) << 8) | file[87];
+    shifted.insert(shifted.begin() + page, {0, 0});
+    SetBE32(shifted, 84, page + 2);
+    std::string log = Load(shifted, Set({'A'}));
+    EXPECT_NE(log.find("is not 4-byte aligned"), std::string::npos) << log;
+    EXPECT_FALSE(LayoutSound(shifted));
+
+    // A stream cut inside its pixels: the header's claims hold, so only the load finds it.
+    Bytes cut = file;
+    SetBE32(cut, page + 20, 8);  // the pixel data is only the stream's header and four bytes
+    log = Load(cut, Set({'A'}));
+    EXPECT_NE(log.find("Error uncompressing texture\n"), std::string::npos) << log;
+    EXPECT_TRUE(LayoutSound(cut));
 }
 }  // namespace

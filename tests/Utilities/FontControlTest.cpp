@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/ui/TextTestSupport.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
+#include "tools/respack/ResourcePacker.h"
 #include "support/LogCapture.h"
+#include "support/TestHome.h"
 
 
 namespace {
@@ -31,6 +36,73 @@ fontgen::Bytes SmallBitmapFont()
     return fontgen::WriteFont(fontFile);
 }
 
+// Four letters on two pages (one compressed each way), with outline glyphs.
+fontgen::Bytes TwoPageBitmapFont()
+{
+    fontgen::FontFileSpec fontFile;
+    fontFile.size = 16;
+    fontFile.yOffset = 2;
+    fontFile.outlineLayers = 1;
+    const uint32_t codes[] = {'@', 'A', 'B', 'C'};
+    for (int i = 0; i < 4; ++i) {
+        fontgen::GlyphRecord g;
+        g.code = codes[i];
+        g.texture = i % 2;
+        g.x = 1 + 10 * (i / 2);
+        g.y = 2;
+        g.width = 6;
+        g.height = 9;
+        g.yOffset = i - 1;
+        g.xOffset = 64 * i;
+        g.advanceFix = 32;
+        fontFile.glyphs.push_back(g);
+        g.width += 2;
+        g.height += 2;
+        fontFile.outlineGlyphs.push_back(g);
+    }
+    fontgen::Bytes first(32 * 16), second(32 * 16);
+    for (size_t i = 0; i < first.size(); ++i) {
+        first[i] = static_cast<uint8_t>(i * 7);
+        second[i] = static_cast<uint8_t>(255 - i * 3);
+    }
+    fontFile.textures = {fontgen::WriteTex(first, 32, 16, fontgen::TexCompression::LZ10),
+                         fontgen::WriteTex(second, 32, 16, fontgen::TexCompression::LZ11)};
+    return fontgen::WriteFont(fontFile);
+}
+
+void ExpectSameQuads(const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].page, b[i].page) << i;
+        EXPECT_EQ(a[i].bearingX, b[i].bearingX) << i;
+        EXPECT_EQ(a[i].bearingY, b[i].bearingY) << i;
+        EXPECT_EQ(a[i].advance, b[i].advance) << i;
+        EXPECT_EQ(std::memcmp(a[i].vertices, b[i].vertices, sizeof(a[i].vertices)), 0) << i;
+    }
+}
+
+// Everything a text is measured and drawn with.
+void ExpectSameFont(const Font& a, const Font& b)
+{
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.yOffset, b.yOffset);
+    EXPECT_EQ(a.scale, b.scale);
+    EXPECT_EQ(a.language, b.language);
+    EXPECT_EQ(a.glyphMap, b.glyphMap);
+    EXPECT_EQ(a.missing, b.missing);
+    EXPECT_EQ(a.advances, b.advances);
+    ExpectSameQuads(a.glyphs, b.glyphs);
+    ExpectSameQuads(a.outlineGlyphs, b.outlineGlyphs);
+    ASSERT_EQ(a.textures.size(), b.textures.size());
+    for (size_t i = 0; i < a.textures.size(); ++i) {
+        EXPECT_EQ(a.textures[i].width, b.textures[i].width) << i;
+        EXPECT_EQ(a.textures[i].height, b.textures[i].height) << i;
+        EXPECT_EQ(a.textures[i].bytes, b.textures[i].bytes) << i;
+    }
+}
+
 class FontControlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -40,9 +112,19 @@ protected:
     }
     void TearDown() override
     {
+        ResetResourceArchivePath();
         currentLanguage = 1;
         text_test::CloseScripts();
     }
+    // Writes an archive of the entries that the readers then open; its path.
+    std::string UseArchive(const std::vector<respack::PackEntry>& entries, const std::string& path = "")
+    {
+        std::string file = path.empty() ? test_support::Home() + "/fonts_" + std::to_string(archives++) + ".dat" : path;
+        EXPECT_TRUE(test_support::WriteWholeFile(file, respack::BuildArchive(entries)));
+        SetResourceArchivePath(file);
+        return file;
+    }
+    int archives = 0;
     void LoadBuiltIn(const char* name)
     {
         static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
@@ -310,6 +392,170 @@ TEST_F(FontControlTest, DamagedFontEntriesLeaveEmptyFontsThatStillLayOut)
         EXPECT_TRUE(BuildTextGeometry(font, 0, 0, 100, id, 1.0f, "Grid 7").batches.empty());
     }
 }
+// The archive's bitmap fonts are only noted when they are handed over (at the start, or at a
+// language switch): the first text that asks for one reads it, and it is then the very font that
+// a direct load of the file makes.
+TEST_F(FontControlTest, AnArchivedBitmapFontIsReadOnItsFirstUseAsADirectLoadReadsIt)
+{
+    const fontgen::Bytes bytes = TwoPageBitmapFont();
+    const std::string file(bytes.begin(), bytes.end());
+    struct Case {
+        const char* name;
+        int language;
+        int id;
+    } cases[] = {{"fonts/zh-Hans/black_12.font", 2, 102},
+                 {"fonts/jp/NotoSans_16.font", 10, 205},
+                 {"fonts/ar/NotoSans_Warning.font", 17, 610}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentLanguage = c.language;
+        FontControl::Reset();
+        test_support::LogCapture logged;
+        FontControl::LoadFonts(c.name, file.data(), static_cast<uint32_t>(file.size()), 1.0f);
+        const Font direct = FontControl::GetFont(c.id, 1);
+        const int directBytes = s_FontTextureMemoryUsage;
+        ASSERT_EQ(direct.textures.size(), 2u);
+        ASSERT_FALSE(direct.glyphs.empty());
+
+        FontControl::Reset();
+        UseArchive({{"img/before.png", "x"}, {c.name, file}});
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        EXPECT_TRUE(FontControl::HasFont(c.id));
+        EXPECT_TRUE(IsFontWaitingForUse(c.id));
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        const Font& used = FontControl::GetFont(c.id, 1);
+        EXPECT_FALSE(IsFontWaitingForUse(c.id));
+        ExpectSameFont(used, direct);
+        EXPECT_EQ(s_FontTextureMemoryUsage, directBytes);
+        EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+    }
+}
+
+// The sample's fonts: an English start notes sizes 12 and 16 of every other script and reads
+// none of them; a switch to Chinese notes its every size and reads only the one a text asks for.
+TEST_F(FontControlTest, AStartReadsNoOtherScriptsFontAndASwitchReadsOnlyWhatATextAsksFor)
+{
+    test_support::LogCapture logged;
+    for (const char* folder : {"fonts/zh-Hans/", "fonts/jp", "fonts/ko/", "fonts/zh-Hant", "fonts/th/", "fonts/ar/"})
+        ASSERT_TRUE(LoadFontResource(folder));
+    logged.Take();
+    for (int block = 100; block <= 600; block += 100) {
+        EXPECT_TRUE(IsFontWaitingForUse(block + 2)) << block;
+        EXPECT_TRUE(IsFontWaitingForUse(block + 5)) << block;
+        EXPECT_FALSE(FontControl::HasFont(block + 9)) << block;
+    }
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+
+    FontControl::preloadDone = true;
+    currentLanguage = 2;
+    FontControl::SwitchLanguageFonts();
+    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+    for (int slot = 0; slot < 12; ++slot)
+        EXPECT_TRUE(IsFontWaitingForUse(100 + slot)) << slot;
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    const Font& large = FontControl::GetFont(109);  // slot "24"
+    EXPECT_FALSE(IsFontWaitingForUse(109));
+    EXPECT_FALSE(large.glyphs.empty());
+    ASSERT_FALSE(large.textures.empty());
+    int bytes = 0;
+    for (const FontTexture& t : large.textures)
+        bytes += t.bytes;
+    EXPECT_EQ(s_FontTextureMemoryUsage, bytes);
+    EXPECT_EQ(large.language, 2);
+    EXPECT_FLOAT_EQ(large.yOffset, 2.0f);
+    for (int id : {100, 102, 105, 111, 202, 205})
+        EXPECT_TRUE(IsFontWaitingForUse(id)) << id;
+}
+
+// A noted font is read from where it was noted; an archive replaced since is searched by name,
+// and one that is gone leaves the font blank with one message. A file whose header is already
+// damaged is read (and reported) at once, as before.
+TEST_F(FontControlTest, ANotedFontFollowsItsArchiveOrStaysBlank)
+{
+    const fontgen::Bytes bytes = TwoPageBitmapFont();
+    const std::string file(bytes.begin(), bytes.end());
+    const std::string name = "fonts/jp/NotoSans_12.font";
+    enum class Then { Kept, Rewritten, Removed };
+    struct Case {
+        const char* what;
+        Then then;
+        bool drawn;
+        const char* message;
+    } cases[] = {
+        {"kept", Then::Kept, true, ""},
+        {"rewritten with an entry before it", Then::Rewritten, true, ""},
+        {"removed", Then::Removed, false, "Error: font fonts/jp/NotoSans_12.font could not be read again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontControl::Reset();
+        const std::string path = UseArchive({{name, file}});
+        test_support::LogCapture logged;
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        logged.Take();
+        ASSERT_TRUE(IsFontWaitingForUse(202));
+        if (c.then == Then::Rewritten)
+            UseArchive({{"fonts/jp/NotoSans_8.font", std::string(300, 'z')}, {"img/x.png", "x"}, {name, file}}, path);
+        if (c.then == Then::Removed)
+            std::remove(path.c_str());
+        const Font& font = FontControl::GetFont(202, 1);
+        std::string log = logged.Take();
+        EXPECT_FALSE(IsFontWaitingForUse(202));
+        EXPECT_EQ(font.textures.size(), c.drawn ? 2u : 0u);
+        EXPECT_EQ(font.glyphs.empty(), !c.drawn);
+        if (*c.message)
+            EXPECT_NE(log.find(c.message), std::string::npos) << log;
+        else
+            EXPECT_EQ(log, "");
+        // Asked again, the font is as it was: nothing is read or reported twice.
+        FontControl::GetFont(202, 1);
+        EXPECT_EQ(logged.Take(), "");
+    }
+
+    FontControl::Reset();
+    UseArchive({{name, std::string(64, 'J')}});
+    test_support::LogCapture logged;
+    ASSERT_TRUE(LoadFontResource("fonts/"));
+    EXPECT_NE(logged.Take().find("FNT signature not found\n"), std::string::npos);
+    EXPECT_FALSE(IsFontWaitingForUse(202));
+    EXPECT_TRUE(FontControl::GetFont(202, 1).IsEmpty());
+}
+
+// While the preload runs, the built-in fonts are rasterised on threads of their own: a text that
+// asks for one meanwhile waits for it, and each comes out as the font rasterised at once.
+TEST_F(FontControlTest, BuiltInFontsRasterisedBesideThePreloadAreTheFontsRasterisedAtOnce)
+{
+    static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const char* const files[] = {"fonts/PellFont11Bold.ttf", "fonts/PellFont8.ttf", "fonts/Pell15.ttf"};
+    const int ids[] = {12, 18, 20, 9, 15};
+    for (const char* file : files)
+        LoadBuiltIn(file);
+    std::map<int, Font> atOnce;
+    for (int id : ids) {
+        atOnce[id] = FontControl::GetFont(id, 1);
+        ASSERT_FALSE(atOnce[id].glyphs.empty()) << id;
+        ASSERT_FALSE(atOnce[id].textures.empty()) << id;
+    }
+    const int bytes = s_FontTextureMemoryUsage;
+
+    FontControl::Reset();
+    test_support::LogCapture logged;
+    BeginFontBatch();
+    for (const char* file : files)
+        HandFontToRegistry(file, face.data(), static_cast<uint32_t>(face.size()), 1.0f, "", ResourceEntryHeader());
+    for (int id : ids)
+        EXPECT_TRUE(FontControl::HasFont(id)) << id;
+    // Asked for before the batch ends: waited for.
+    ExpectSameFont(FontControl::GetFont(18, 1), atOnce[18]);
+    FinishFontBatch();
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        ExpectSameFont(FontControl::GetFont(id, 1), atOnce[id]);
+    }
+    EXPECT_EQ(s_FontTextureMemoryUsage, bytes);
+    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+}
+
 TEST(FontControlCharSetTest, SetsAskedBeforeTheScriptsRunAreAskedAgainLater)
 {
     text_test::CloseScripts();

@@ -4,14 +4,17 @@
 #include <map>
 #include <stb_image_write.h>
 
+#include "Utilities/FontControl.h"
 #include "Utilities/FreeType.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
+#include "Utilities/PicturePrefetch.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
 #include "support/TestHome.h"
 #include "tools/artgen/Canvas.h"
+#include "tools/fontgen/lib/FontFileWriter.h"
 #include "tools/respack/ResourcePacker.h"
 #include "support/LogCapture.h"
 
@@ -311,6 +314,165 @@ TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
     EXPECT_EQ(log.find("Testing first image img/early"), std::string::npos);
     EXPECT_NE(log.find("Resource Preload: "), std::string::npos);
     EXPECT_GE(frames, 1);
+}
+
+// The preload hands the bitmap fonts over without reading their glyphs and pages: a start makes
+// no font page for a script its texts do not use, and the page is made when a text asks.
+TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForThem)
+{
+    fontgen::FontFileSpec spec;
+    fontgen::GlyphRecord glyph;
+    glyph.code = 'A';
+    glyph.width = 5;
+    glyph.height = 7;
+    spec.glyphs = {glyph};
+    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    const std::string file(bytes.begin(), bytes.end());
+    currentLanguage = 1;
+    FontControl::Reset();
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"fonts/zh-Hans/black_12.font", file},
+                {"fonts/zh-Hans/black_24.font", file},
+                {"fonts/jp/NotoSans_16.font", file}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_NE(log.find("Fonts memory usage: 0 MB\n"), std::string::npos) << log;
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    EXPECT_TRUE(IsFontWaitingForUse(205));
+    EXPECT_FALSE(FontControl::HasFont(109));  // another script's size 24 is not kept at all
+
+    const Font& font = FontControl::GetFont(205, 1);
+    ASSERT_EQ(font.textures.size(), 1u);
+    EXPECT_EQ(s_FontTextureMemoryUsage, 16 * 16 * 2);
+    EXPECT_EQ(font.language, 10);
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    FontControl::Reset();
+}
+
+// Fonts of other scripts are not decoded at the start, but a damaged one is still found there:
+// its parts are checked as the preload passes, and a file that fails is loaded at once, so its
+// fault is logged with the start and the font stays empty; the sound ones wait for their use.
+TEST_F(ResourceControlTest, ADamagedFontOfAnotherScriptIsReportedWithTheStart)
+{
+    fontgen::FontFileSpec spec;
+    fontgen::GlyphRecord glyph;
+    glyph.code = 'A';
+    glyph.width = 5;
+    glyph.height = 7;
+    spec.glyphs = {glyph};
+    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    const std::string sound(bytes.begin(), bytes.end());
+    // The page claims 32767 x 32767 pixels (its offset is in the texture table after the one
+    // record, at 44); the record names a texture the file lacks (its texture id is at 28).
+    std::string hugePage = sound;
+    const uint32_t pageAt = (uint32_t(uint8_t(hugePage[44])) << 24) | (uint32_t(uint8_t(hugePage[45])) << 16) |
+                            (uint32_t(uint8_t(hugePage[46])) << 8) | uint8_t(hugePage[47]);
+    ASSERT_LT(pageAt + 12, hugePage.size());
+    hugePage[pageAt + 8] = hugePage[pageAt + 10] = 0x7F;
+    hugePage[pageAt + 9] = hugePage[pageAt + 11] = static_cast<char>(0xFF);
+    std::string badRecord = sound;
+    badRecord[24 + 7] = 3;
+    currentLanguage = 1;
+    FontControl::Reset();
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"fonts/zh-Hans/black_12.font", sound},
+                {"fonts/jp/NotoSans_16.font", hugePage},
+                {"fonts/ko/NotoSans_12.font", badRecord}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_NE(log.find("TEX file texture is too large (32767x32767"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error loading texture for font fonts/jp/NotoSans_16.font\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("charinfo[0]: Invalid texture id 3\n"), std::string::npos) << log;
+    EXPECT_TRUE(IsFontWaitingForUse(102));
+    EXPECT_FALSE(IsFontWaitingForUse(205));
+    EXPECT_FALSE(IsFontWaitingForUse(302));
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+
+    // Asked for later, the damaged fonts are empty and are not reported again.
+    test_support::LogCapture later;
+    EXPECT_TRUE(FontControl::GetFont(205, 1).textures.empty());
+    EXPECT_TRUE(FontControl::GetFont(205, 1).IsEmpty());
+    EXPECT_TRUE(FontControl::GetFont(302, 1).IsEmpty());
+    EXPECT_EQ(FontControl::GetFont(102, 1).textures.size(), 1u);
+    EXPECT_EQ(later.Take(), "");
+    FontControl::Reset();
+}
+
+// Pictures decoded ahead on other threads load as pictures decoded in turn: the same textures in
+// the same order, the same cursors, outlines and sheets, and every damaged or oversized picture
+// reported once, as the preload reports it.
+TEST_F(ResourceControlTest, PicturesDecodedAheadLoadAsPicturesDecodedInTurn)
+{
+    std::string giant = Png(4, 4, Rgba(1, 2, 3));
+    for (int at : {16, 20}) {
+        giant[at] = 0;
+        giant[at + 1] = 0;
+        giant[at + 2] = 0x2E;
+        giant[at + 3] = static_cast<char>(0xE0);
+    }
+    std::string claims = Png(4, 4, Rgba(1, 2, 3));
+    claims[33] = 0x7F;
+    Canvas shape(6, 6);
+    shape.FillRect(2, 2, 2, 2, Rgba(40, 200, 60));
+    Canvas island(20, 12);
+    island.FillRect(3, 3, 12, 6, Rgba(90, 140, 70));
+    std::vector<respack::PackEntry> entries = {{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                                               {"img/base.png", Png(4, 3, Rgba(9, 9, 9))},
+                                               {"img/base_OL.png", Png(4, 3, Rgba(250, 250, 250))},
+                                               {"img/giant.png", giant},
+                                               {"img/icons/power.png", EncodePng(shape)},
+                                               {"fonts/sample.ttf", "not a font"},
+                                               {"img/units/aliens/bug.png", EncodePng(shape)},
+                                               {"img/mouse/pointer.png", Png(5, 5, Rgba(255, 255, 255))},
+                                               {"img/claims.png", claims},
+                                               {"img/strategy/islands/island0.png", EncodePng(island)},
+                                               {"img/wide.png", Png(65, 4, Rgba(1, 1, 1))},
+                                               {"img/broken.png", "this is not a PNG"}};
+    for (int i = 0; i < 40; ++i)
+        entries.push_back({"img/many/" + std::to_string(i) + ".png", Png(3 + i % 7, 2 + i % 5, Rgba(i, 2 * i, 3 * i))});
+    struct Result {
+        std::map<unsigned int, std::vector<uint32_t>> uploads;
+        std::map<unsigned int, std::pair<int, int>> sizes;
+        std::vector<std::string> cursors;
+        std::vector<Point> island;
+        std::string log;
+    };
+    auto load = [&](int threads) {
+        SetUp();
+        SetFontMaxTextureSize(64);
+        ResourceControl::SetPatterns("img/units/aliens/.*", "img/icons/.*");
+        UseArchive(entries);
+        SetPicturePrefetchThreads(threads);
+        Result result;
+        EXPECT_TRUE(Preload(&result.log));
+        SetPicturePrefetchThreads(-1);
+        // The preload's own time differs from run to run.
+        result.log.erase(result.log.find("Resource Preload: "));
+        result.uploads = uploads;
+        result.sizes = sizes;
+        result.cursors = cursors;
+        result.island = ResourceControl::GetIslandOutline("strategy/islands/island0.png");
+        uploads.clear();
+        sizes.clear();
+        cursors.clear();
+        nextId = 0;
+        return result;
+    };
+    const Result inTurn = load(0);
+    ASSERT_GT(inTurn.uploads.size(), 40u);
+    EXPECT_NE(inTurn.log.find("claims 12000 x 12000 pixels"), std::string::npos) << inTurn.log;
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        const Result ahead = load(threads);
+        EXPECT_TRUE(ahead.uploads == inTurn.uploads);
+        EXPECT_EQ(ahead.sizes, inTurn.sizes);
+        EXPECT_EQ(ahead.cursors, inTurn.cursors);
+        EXPECT_EQ(ahead.island, inTurn.island);
+        EXPECT_EQ(ahead.log, inTurn.log);
+    }
 }
 
 TEST_F(ResourceControlTest, DamagedCursorPicturesCostOnlyThatCursor)

@@ -177,6 +177,57 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
     currentLanguage = 1;
 }
 
+// The archive's bitmap fonts are read when a text first asks for them, in the middle of a frame:
+// the text then draws pixel for pixel as with the font read at once, and what was drawn before
+// it in the frame stays as it was.
+TEST_F(TextDrawGlTest, AFontReadWhenATextFirstAsksForItDrawsAsAFontReadAtOnce)
+{
+    struct Case {
+        int language;
+        const char* name;
+        const char* file;
+        int font;
+    } cases[] = {{2, "Chinese_Simplified", "fonts/zh-Hans/black_16.font", 105},
+                 {10, "Japanese", "fonts/jp/NotoSans_12.font", 202},
+                 {17, "Arabic", "fonts/ar/NotoSans_24.font", 609}};
+    ASSERT_TRUE(UsePath(true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        currentLanguage = c.language;
+        const std::string text = GetLanguageText(c.name, "Button_NewGame") + " " +
+                                 GetLanguageText(c.name, "Sample_Line");
+        auto frame = [&] {
+            BeginFrame(nullptr, false);
+            DrawRect(100.0f, 280.0f, 60.0f, 20.0f, GL_Color(0, 0, 255, 1.0f));
+            DrawText(c.font, 200, 300, text, GL_Color(255, 255, 255, 1.0f));
+            DrawTextOutlined(c.font, 200, 400, text, GL_Color(255, 255, 0, 1.0f), GL_Color(255, 0, 0, 1.0f));
+            EndFrameScissor();
+            return ReadFrame();
+        };
+        test_support::LogCapture logged;
+        FontControl::Reset();
+        ClearTextLayoutCache();
+        uint32_t size = 0;
+        std::unique_ptr<char[]> bytes = ReadResourceEntry(c.file, "resource.dat", size);
+        ASSERT_NE(bytes, nullptr);
+        FontControl::LoadFonts(c.file, bytes.get(), size, 1.0f);
+        const std::vector<uint8_t> atOnce = frame();
+
+        FontControl::Reset();
+        ClearTextLayoutCache();
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        ASSERT_TRUE(IsFontWaitingForUse(c.font));
+        const std::vector<uint8_t> onFirstUse = frame();
+        EXPECT_FALSE(IsFontWaitingForUse(c.font));
+        logged.Take();
+
+        EXPECT_GT(LitPixels(onFirstUse, kWidth, kHeight).lit, 150);
+        EXPECT_TRUE(atOnce == onFirstUse) << "the text drawn with the font read on its first use differs";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    currentLanguage = 1;
+}
+
 TEST_F(TextDrawGlTest, WrappedAndCentredTextKeepsToItsColumn)
 {
     ASSERT_TRUE(UsePath(true));
