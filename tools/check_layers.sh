@@ -6,16 +6,16 @@
 # Inside game/ the folders stand in one order, each including only its own and the ones below it:
 #   board/ units/     the battle's rules and its units: one layer, as a board holds units and a
 #                     unit acts on its board; the run's power grid (board/PowerBar.h) is one of
-#                     them. The run's records that the rules read stand with them though declared
-#                     with their own screens: the effects and their applier and the corporation
-#                     (campaign/Effect.h, EffectApplier.h, Corporation.h).
+#                     them, and so are the run's records the rules read (the effects and their
+#                     applier, the corporation, the rules' run state: units/RulesContext.h).
 #   profile/          the player's records, achievements and trackers
-#   hud/              the battle's and the map's widgets (and campaign/CounterLabel.h, a widget);
-#                     the grid's bar (PowerBarView) draws the grid and does nothing else
+#   hud/              the battle's and the map's widgets; the grid's bar (PowerBarView) draws the
+#                     grid and does nothing else
 #   hangar/ events/ battle/ menus/   the screens, in this order
 #   campaign/         the run and the program's game object, which hold the screens
 #   scriptapi/        the script binding, which reaches everything; its ActiveLua.h (the script
-#                     environment the game runs in) and ScriptPawnGone.h stand below every folder
+#                     environment the game runs in) stands below every folder
+# A file is ranked by its folder alone, but for the script environment's header (above).
 # engine/core/main.cpp is the program's top (it links the game) and may include anything of the
 # program; nothing of the program includes tests/ or tools/. Crossings still to be removed are
 # listed in tools/layers/exceptions.txt.
@@ -40,10 +40,8 @@ layer_of() {
 game_rank() {
   rank=""
   case "$1" in
-    game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) rank=0 ;;
-    game/board/* | game/units/* | game/campaign/Effect.h | game/campaign/EffectApplier.h | \
-      game/campaign/Corporation.h) rank=1 ;;
-    game/campaign/CounterLabel.h) rank=3 ;;
+    game/scriptapi/ActiveLua.h) rank=0 ;;
+    game/board/* | game/units/*) rank=1 ;;
     game/profile/*) rank=2 ;;
     game/hud/*) rank=3 ;;
     game/hangar/*) rank=4 ;;

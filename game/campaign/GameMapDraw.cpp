@@ -31,7 +31,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"

@@ -3,7 +3,7 @@
 #include "engine/core/CApp.h"
 #include "engine/core/GameServices.h"
 #include "game/board/Board.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/campaign/Game.h"
 #include "game/events/Store.h"
 #include "game/profile/OverlayHelper.h"

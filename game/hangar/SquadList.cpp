@@ -13,7 +13,7 @@
 #include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/InputCodes.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"

@@ -11,7 +11,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/NetworkedBox.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "game/profile/QuestTracker.h"
 #include "game/scriptapi/ActiveLua.h"
 

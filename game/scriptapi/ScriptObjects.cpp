@@ -14,7 +14,7 @@
 #include "engine/script/Random.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/campaign/GameMap.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"

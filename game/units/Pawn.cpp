@@ -7,7 +7,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/ParticleEmitter.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/board/GameEvents.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"

@@ -40,7 +40,7 @@
 #include "game/board/Board.h"
 #include "game/board/MapBudget.h"
 #include "game/board/Tileset.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/campaign/RunContext.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"

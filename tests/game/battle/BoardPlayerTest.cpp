@@ -16,7 +16,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/ui/Cursor.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/scriptapi/ActiveLua.h"

@@ -18,7 +18,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
 #include "game/profile/Profile.h"

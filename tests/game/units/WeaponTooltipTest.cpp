@@ -8,7 +8,7 @@
 #include "engine/core/Language.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
