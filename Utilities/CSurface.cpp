@@ -722,6 +722,17 @@ void ResetRenderer()
     ResetDrawingState();
 }
 
+void ReapplyDrawingState()
+{
+    if (IsDrawRecording())
+        return;
+    SetModelViewMatrix(s_gl.draw.modelView.Current());
+    ApplyScissorTop();
+    const StencilMode m = s_gl.draw.stencil.Current();
+    SetStencilMode(m.mode, m.reference, m.mask, m.function);
+    ApplyTextColor(s_gl.draw.textColors.Top());
+}
+
 void ResetDrawingState()
 {
     DiscardImageBatch();

@@ -28,3 +28,6 @@ void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, in
 bool GatherColoredTriangles(const ColoredVertex* vertices, int count);
 // Forgets waiting pictures without drawing them (resets; the context may be gone).
 void DiscardImageBatch();
+// Hands GL the stacks' current matrix, scissor, stencil mode and text colour (after drawing that
+// left GL alone: HiddenDrawing.h).
+void ReapplyDrawingState();

@@ -5,11 +5,13 @@
 #include "Utilities/DrawRecorderLines.h"
 
 #include "Utilities/CSurface.h"
+#include "Utilities/CSurfaceTarget.h"
+#include "Utilities/HiddenDrawing.h"
+#include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
 
 #include <algorithm>
-
-#include <algorithm>
+#include <utility>
 
 namespace {
 // The recorder drawing goes to, the layer and overlay depth stamped on each call, and the picture
@@ -41,6 +43,16 @@ struct RecordingState {
 };
 
 RecordingState s_recording;
+
+// Hidden drawing: its depth, the recording set aside while it lasts, and the recorder that takes
+// the hidden calls meanwhile (so that the drawing layer keeps GL out of it, as it does for any
+// recording) and forgets them at the end.
+struct HiddenState {
+    int depth = 0;
+    RecordingState under;
+    DrawRecorder sink;
+};
+HiddenState s_hidden;
 }  // namespace
 
 std::vector<std::string> DrawRecorder::Images(bool imagesOnly) const
@@ -114,7 +126,55 @@ void StartDrawRecording(DrawRecorder* recorder)
 
 void StopDrawRecording() { StartDrawRecording(nullptr); }
 
-void ResetDrawRecording() { s_recording = RecordingState(); }
+void ResetDrawRecording()
+{
+    s_recording = RecordingState();
+    s_hidden.depth = 0;
+    s_hidden.under = RecordingState();
+    s_hidden.sink.Clear();
+}
+
+// The depths a drawing goes on with across the hidden drawing's start and end.
+static void CarryDepths(const RecordingState& from, RecordingState& to)
+{
+    to.layer = from.layer;
+    to.overlay = from.overlay;
+    to.scenery = from.scenery;
+    to.attached = from.attached;
+    to.lastAttached = from.lastAttached;
+    to.sceneryUnder = from.sceneryUnder;
+}
+
+void BeginHiddenDrawing()
+{
+    if (s_hidden.depth++ > 0)
+        return;
+    // Pictures waiting for a draw belong to what was drawn before: they go first.
+    if (!s_recording.recorder)
+        FlushImageBatch();
+    // The layer, overlay and scenery depths go on through the hidden drawing (its own begins and
+    // ends balance them); the recorder and what it keeps beside its calls are set aside.
+    s_hidden.under = std::move(s_recording);
+    s_recording = RecordingState();
+    CarryDepths(s_hidden.under, s_recording);
+    s_recording.recorder = &s_hidden.sink;
+}
+
+void EndHiddenDrawing()
+{
+    if (s_hidden.depth == 0 || --s_hidden.depth > 0)
+        return;
+    CarryDepths(s_recording, s_hidden.under);
+    s_recording = std::move(s_hidden.under);
+    s_hidden.under = RecordingState();
+    s_hidden.sink.Clear();
+    // The stacks moved on while GL was left alone (balanced drawing leaves them as they were);
+    // GL takes their state again before the next draw.
+    if (!s_recording.recorder)
+        ReapplyDrawingState();
+}
+
+bool IsDrawingHidden() { return s_hidden.depth > 0; }
 
 DrawRecorder* GetDrawRecorder() { return s_recording.recorder; }
 

@@ -410,6 +410,12 @@ HudLayoutOptions ScreenLayoutOptions()
     return options;
 }
 
+namespace {
+bool s_checkingFrame = false;
+}  // namespace
+
+bool IsCheckingFrameLayout() { return s_checkingFrame; }
+
 std::vector<LayoutFault> CheckFrameLayout(const std::function<void()>& draw)
 {
     // Called between frames by the program, or by a test with its own recording running: the
@@ -418,7 +424,9 @@ std::vector<LayoutFault> CheckFrameLayout(const std::function<void()>& draw)
     DrawRecorder recorder;
     recorder.texts = true;
     StartDrawRecording(&recorder);
+    s_checkingFrame = true;
     draw();
+    s_checkingFrame = false;
     StartDrawRecording(outer);
     const std::vector<LayoutFault> faults = ScreenLayoutFaults(recorder, ScreenLayoutOptions());
     for (const LayoutFault& f : faults)

@@ -51,6 +51,10 @@ std::vector<LayoutFault> ScreenLayoutFaults(const DrawRecorder& recorder, const 
 // screen's options, and logs each finding as "Layout: <what>: <detail>", then "Layout check: <n>
 // findings". Returns the findings.
 std::vector<LayoutFault> CheckFrameLayout(const std::function<void()>& draw);
+// Whether the frame being drawn is CheckFrameLayout's recording: a screen's own check of its
+// frames then waits, as its recording would take the place of this one and the marks kept beside
+// it (the pieces set on a box's edge, the lines of wrapped texts) with it.
+bool IsCheckingFrameLayout();
 
 // The faults as lines for a test's message, each prefixed with the state the frame shows.
 std::string DescribeLayoutFaults(const std::vector<LayoutFault>& faults, const std::string& state);

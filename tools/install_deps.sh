@@ -10,6 +10,8 @@ if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache
+  # The faster linker (CMakeLists.txt takes it when it is there).
+  lld
   liblua5.1-0-dev
   libboost-dev
   libsdl2-dev libx11-dev

@@ -47,8 +47,8 @@ logs="$build/test-logs"
 mkdir -p "$logs"
 export SDL_AUDIODRIVER=dummy
 # Below 4 cores the games the whole-program tests play are held to 30 frames a second: drawn by the
-# software renderer each takes all the processor it is given, and there two of them beside the
-# builds left the builds almost nothing. They play by the clock either way.
+# software renderer a frame costs 14 to 38 ms of a core, so that two games at their full rate took
+# both cores and the builds beside them got almost nothing. They play by the clock either way.
 if [ "$(nproc)" -lt 4 ] && [ -z "${VORNHOLT_TEST_FRAME_CAP:-}" ]; then
   export VORNHOLT_TEST_FRAME_CAP=30
   left_out_frames="the whole-program tests' games held to 30 frames a second (fewer than 4 cores)"
@@ -92,6 +92,8 @@ start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-fa
 # were the longest share on 8 cores, longer than the whole run. They drive a real window by the
 # clock while the builds load the machine: a test that misses a click under that load gets one
 # more try (a fault that is real fails twice); the summary names every test that needed it.
+# Below 4 cores two lanes (with the games held to 20 frames a second) were tried: beside the whole
+# run and the builds the first four battles missed their clicks and failed twice.
 lanes="${VORNHOLT_E2E_LANES:-}"
 if [ -z "$lanes" ]; then
   lanes=1
@@ -129,7 +131,7 @@ if [ "$sanitize" = 1 ]; then
   san_start=${share_start[sanitizer share]}
   record "build: the sanitizer build" "$((1 - built))" "$((SECONDS - san_start))"
 else
-  left_out="sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it)"
+  left_out="sanitizer share left out (fewer than 4 cores, or VORNHOLT_SANITIZE_TESTS=0; VORNHOLT_SANITIZE_TESTS=1 or tools/sanitize.sh runs it); the short kill soaks play in the unit tests' share"
   echo "$left_out"
 fi
 
@@ -146,7 +148,10 @@ jobs=$(nproc)
 # tests: there they are given three times the time (a limit met with room on 8 cores was missed on 4).
 if [ "$jobs" -lt 8 ] && [ -z "${VORNHOLT_TEST_TIME_SCALE:-}" ]; then export VORNHOLT_TEST_TIME_SCALE=3; fi
 cd "$build"
-share "unit tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L unit
+# The short kill soaks play in the sanitizer share; where that share is left out they play here.
+unit_labels=unit
+[ "$sanitize" = 1 ] || unit_labels='^(unit|soak)$'
+share "unit tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L "$unit_labels"
 if [ -n "${DISPLAY:-}" ]; then
   share "window tests" nice -n 10 ctest --output-on-failure -j"$jobs" -L gl
 else

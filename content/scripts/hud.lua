@@ -47,8 +47,16 @@ AddLayout("GetBox", HUD_BOXES)
 local SCREEN_LOCATIONS = {
 	pawn_list = function() return Point(20, 70) end,
 	-- The unit box's name bar stands clear of the unit list's collapse button under three rows
-	-- (list at 70, rows 66 apart, a 20-high button): its top is 49 above the box.
-	mech_box = function() return Point(20, ScreenSizeY() - 236) end,
+	-- (list at 70, rows 66 apart, a 20-high button, ending at 292): its top is 49 above the box.
+	-- In the box's compact form (by touch, and on a window narrower than 1280) the name bar is 56
+	-- high and the unit's move stat stands 29 above it, 202 above this place: never higher than 298.
+	mech_box = function()
+		local y = ScreenSizeY() - 236
+		if (IsTouch ~= nil and IsTouch()) or ScreenSizeX() < 1280 then
+			y = math.max(y, 500)
+		end
+		return Point(20, y)
+	end,
 	space_info_tile = function() return Point(40, 45) end,
 	environment_info = function() return Point(ScreenSizeX() / 2 + 300, 70) end,
 	enemy_warning = function() return Point(ScreenSizeX() / 2, 110) end,

@@ -1,6 +1,6 @@
 -- The upgrade screen's layout: where its panels, slots, toggles, reactor, storage and test box
 -- stand, relative to the window box "upgrade_box". Computed on each request, so a layout refresh
--- after a screen size change moves them.
+-- after a screen size change (or a change of the input device) moves them.
 --
 -- Two arrangements. Where the screen is wide enough, the box takes the width between the mech
 -- tabs and the storage column on the right, and the columns inside stand well apart. On a
@@ -17,27 +17,51 @@ end
 
 -- With the controller the window's frame stands 160 right of the box and reaches 30 past it, the
 -- reactor with its two controller rows moves into the pilot's column (left of the pilot, who moves
--- right), and the hints Close, Test mech and Customize stand in a column right of the frame. On a
+-- right), and the hints Close, Test mech and Customize stand in a column beside the frame. On a
 -- wide screen the box starts further left and is wider than with the mouse, so that the column of
 -- hints and the storage picker fit right of the frame, and the reactor and the pilot side by side
--- left of the frame's line; the close arrangement of a narrow screen is kept as it is.
--- STAND-IN: no controller arrangement for a screen narrower than 1270: there the close one is used,
--- whose frame (160 right of the box, 30 past it) reaches past the screen's right edge with the
--- hint column right of it; a narrow controller layout (the hints under the frame) is missing.
+-- left of the frame's line. On a narrower screen the box starts at the screen's left edge (the
+-- tabs are not shown with the controller) and reaches near its right edge: the picker and the
+-- column of hints stand in the 160 wide column left of the frame, and the columns inside close up.
 local function Pad()
-	return IsGamepad ~= nil and IsGamepad() and not Narrow()
+	return IsGamepad ~= nil and IsGamepad()
 end
+
+-- By touch the screen raises most of the panel's parts by 32 and makes every button 32 taller,
+-- and its frame reaches 32 above the box and 64 below it; the test box comes 54 lower than its
+-- place and 32 taller. The box starts 32 lower than with the mouse (the frame's top and the title
+-- above it stay under the campaign's top bar), the buttons' boxes are smaller and the columns'
+-- parts stand closer, so that the frame ends high enough for the test box (and on a narrow screen
+-- the storage row) under it.
+local function Touch()
+	return IsTouch ~= nil and IsTouch() and not Pad()
+end
+
+-- How far the touch frame reaches below the box.
+local TOUCH_BELOW = 64
 
 local function UpgradeBox()
 	if Pad() then
+		if Narrow() then
+			-- From 10 left of the screen (the title bar's boxes start 15 right of the box), the
+			-- frame ending 25 short of the screen's right edge (its shadow hangs 18 past it).
+			return Rect2D(-10, 112, ScreenSizeX() - 45, ScreenSizeY() - 232)
+		end
 		return Rect2D(60, 112, ScreenSizeX() - 280, ScreenSizeY() - 232)
-	end
-	if Narrow() then
-		return Rect2D(140, 112, ScreenSizeX() - 150, ScreenSizeY() - 282)
 	end
 	-- The title tab stands above the box: the box starts low enough that the campaign's top bar,
 	-- drawn after the squad's windows, leaves the title free.
-	return Rect2D(160, 112, ScreenSizeX() - 320, ScreenSizeY() - 232)
+	local x = Narrow() and 140 or 160
+	local w = Narrow() and ScreenSizeX() - 150 or ScreenSizeX() - 320
+	if Touch() then
+		-- The frame (32 above the box) ends 164 above the screen's bottom: room for the test box
+		-- and the storage row (its items, and its page line under them) under it.
+		return Rect2D(x, 144, w, ScreenSizeY() - 144 - 164 - TOUCH_BELOW)
+	end
+	if Narrow() then
+		return Rect2D(x, 112, w, ScreenSizeY() - 282)
+	end
+	return Rect2D(x, 112, w, ScreenSizeY() - 232)
 end
 
 local function Box()
@@ -66,11 +90,21 @@ local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilo
 -- screen as it shifts the pilot 130) share the column left of that line.
 local PAD = { width = 1000, pilot = 0, reactor = 0, first = 70, second = 70, pilotHeader = 20,
               reactorLeft = 300, reactorRight = 502, weapons = 762, frameIndent = 13, margin = 15 }
+-- The controller's on a narrow screen (a 979 wide box on a 1024 screen): the reactor and the pilot
+-- as on a wide one, the pilot's column 160 wide, and the two weapons right of its line, the first
+-- inside the weapons' focus frame, the second ending 8 short of the window's frame.
+local PAD_CLOSE = { width = 979, pilot = 0, reactor = 0, first = 76, second = 66, pilotHeader = 20,
+                    reactorLeft = 300, reactorRight = 515, weapons = 766, frameIndent = 13, margin = 15 }
 local CLOSE = { width = 874, pilot = -10, reactor = -60, first = -71, second = -75, pilotHeader = 10,
                 reactorLeft = 240, reactorRight = 372, weapons = 617, frameIndent = 2, margin = 10 }
 
 local function Cols()
-	local a = Pad() and PAD or (Narrow() and CLOSE or ROOMY)
+	local a
+	if Pad() then
+		a = Narrow() and PAD_CLOSE or PAD
+	else
+		a = Narrow() and CLOSE or ROOMY
+	end
 	local w = Box().w
 	local function spread(x)
 		return math.floor(x * w / a.width + 0.5)
@@ -104,10 +138,23 @@ end
 
 -- Where the vertical separators end: near the box's bottom.
 local function LineEnd()
+	if Touch() then
+		-- (The screen draws the reactor's lines 64 further down: past its Take out button.)
+		return Box().h - 6
+	end
 	if Narrow() then
 		return Box().h - 8
 	end
 	return Box().h - 14
+end
+
+-- A height by the input device: by touch the screen makes each of these 32 taller or moves it, and
+-- the columns' parts stand closer.
+local function ByTouch(touch, other)
+	if Touch() then
+		return touch
+	end
+	return other
 end
 
 local function Pilot(x, y) return At(x + Cols().pilot, y) end
@@ -117,14 +164,19 @@ local function Second(x, y) return At(x + Cols().second, y) end
 
 -- The storage: a column right of the box, or a row under it on a narrow screen.
 local function Armory()
+	local b = Box()
 	if Pad() then
-		-- Right of the frame (the screen draws it 30 further right with the controller).
-		local b = Box()
+		-- The screen draws it 30 further right with the controller: right of the frame, or on a
+		-- narrow screen in the column left of the frame (which starts 160 right of the box).
+		if Narrow() then
+			return Rect2D(b.x + 160 - 8 - 140 - 30, b.y, 140, 420)
+		end
 		return Rect2D(b.x + b.w + 10, 80, 146, 420)
 	end
 	if Narrow() then
-		local b = Box()
-		return Rect2D(b.x, b.y + b.h + 6, 478, ScreenSizeY() - (b.y + b.h + 6) - 4)
+		-- Under the frame, which by touch reaches further down.
+		local top = b.y + b.h + ByTouch(TOUCH_BELOW, 0) + 6
+		return Rect2D(b.x, top, 478, ScreenSizeY() - top - 4)
 	end
 	return Rect2D(ScreenSizeX() - 152, 80, 146, 420)
 end
@@ -132,10 +184,11 @@ end
 local function ArmoryItem(k)
 	local a = Armory()
 	if Pad() then
-		return Point(a.x + 12, 125 + 110 * k)
+		return Point(a.x + 12, a.y + 45 + 110 * k)
 	end
 	if Narrow() then
-		return Point(a.x + 12 + 132 * k, a.y + 38)
+		-- By touch the row is lower: the items stand closer to its header, over its page line.
+		return Point(a.x + 12 + 132 * k, a.y + ByTouch(32, 38))
 	end
 	return Point(ScreenSizeX() - 140, 125 + 110 * k)
 end
@@ -143,7 +196,7 @@ end
 local function ArmoryPage(down)
 	local a = Armory()
 	if Pad() then
-		return Point(a.x + (down and 72 or 6), 425)
+		return Point(a.x + (down and 72 or 6), a.y + 345)
 	end
 	if Narrow() then
 		return Point(a.x + 410, a.y + (down and 84 or 44))
@@ -151,13 +204,24 @@ local function ArmoryPage(down)
 	return Point(ScreenSizeX() - (down and 80 or 146), 425)
 end
 
+-- The test box's top: under the box, or by touch (which draws it 54 lower) under the frame.
+local function TestTop()
+	if Touch() then
+		local b = Box()
+		return b.y + b.h + TOUCH_BELOW + 6 - 54
+	end
+	return ScreenSizeY() - 104
+end
+
 local UPGRADE_LOCATIONS = {
-	upgrade_skillbutton0 = function() return First(455, 160) end,
-	upgrade_skillbutton1 = function() return Second(705, 160) end,
+	-- By touch the weapons stand higher: their health and move toggles above them end at 82
+	-- (raised 32 by the screen), their line at 90.
+	upgrade_skillbutton0 = function() return First(455, ByTouch(98, 160)) end,
+	upgrade_skillbutton1 = function() return Second(705, ByTouch(98, 160)) end,
 	upgrade_skillbutton2 = function() return Pilot(90, 52) end,
 	upgrade_skillimage = function() return Point(55, 30) end,
-	upgrade_upgrade_0 = function() return Point(0, 160) end,
-	upgrade_upgrade_1 = function() return Point(118, 160) end,
+	upgrade_upgrade_0 = function() return Point(0, ByTouch(154, 160)) end,
+	upgrade_upgrade_1 = function() return Point(118, ByTouch(154, 160)) end,
 	upgrade_health_loc = function() return First(455, 52) end,
 	upgrade_movement_loc = function() return Second(705, 52) end,
 	upgrades_header = function() return At(Cols().frame, 14) end,
@@ -175,15 +239,19 @@ local UPGRADE_LOCATIONS = {
 		if Pad() then return Pilot(80, 14) end
 		return At(Cols().pilotHeader, 14)
 	end,
-	upgrade_pilotskill1_2 = function() return Pilot(91, 262) end,
-	upgrade_pilotskill2_2 = function() return Pilot(91, 330) end,
-	upgrade_pilotskill1_3 = function() return Pilot(91, 250) end,
-	upgrade_pilotskill2_3 = function() return Pilot(91, 312) end,
-	upgrade_pilotskill3_3 = function() return Pilot(91, 374) end,
-	upgrade_button = function() return Reactor(323, 320) end,
+	-- By touch the screen raises the first of two skills and the third of three by 32 and lowers
+	-- the second of three by 32, each 62 high: they stand at 204, 270 and 336, under the rank.
+	upgrade_pilotskill1_2 = function() return Pilot(91, ByTouch(236, 262)) end,
+	upgrade_pilotskill2_2 = function() return Pilot(91, ByTouch(270, 330)) end,
+	upgrade_pilotskill1_3 = function() return Pilot(91, ByTouch(204, 250)) end,
+	upgrade_pilotskill2_3 = function() return Pilot(91, ByTouch(238, 312)) end,
+	upgrade_pilotskill3_3 = function() return Pilot(91, ByTouch(368, 374)) end,
+	-- Install (68 high by touch) under the pips, which end at 244; the screen puts Take out (58
+	-- high) 97 under it.
+	upgrade_button = function() return Reactor(323, ByTouch(248, 320)) end,
 	upgrade_platform_unit = function() return Point(0, -62) end,
 	reactor_tooltip = function() return At(Cols().reactorRight + 8, 60) end,
-	reactor_undoTip = function() return At(Cols().reactorRight + 8, 380) end,
+	reactor_undoTip = function() return At(Cols().reactorRight + 8, ByTouch(345, 380)) end,
 	upgrade_healthTip = function() return First(455, 115) end,
 	upgrade_moveTip = function() return Second(705, 115) end,
 	upgrade_classTip = function() return At(300, -20) end,
@@ -198,15 +266,16 @@ local UPGRADE_LOCATIONS = {
 local UPGRADE_BOXES = {
 	upgrade_skill_big = function() return Rect2D(0, 0, 230, 150) end,
 	upgrade_skill_small = function() return Rect2D(0, 0, 122, 82) end,
-	upgrade_upgrade_0 = function() return Rect2D(0, 0, 112, 56) end,
+	-- A toggle, and a pilot's skill: 32 taller by touch.
+	upgrade_upgrade_0 = function() return Rect2D(0, 0, 112, ByTouch(30, 56)) end,
 	upgrade_health_button = function() return Rect2D(0, 0, 112, 56) end,
 	upgrade_movement_button = function() return Rect2D(0, 0, 112, 56) end,
-	upgrade_reactor_box = function() return Rect2D(0, 0, 85, 55) end,
-	upgrade_undo_box = function() return Rect2D(0, 0, 85, 40) end,
+	upgrade_reactor_box = function() return Rect2D(0, 0, 85, ByTouch(36, 55)) end,
+	upgrade_undo_box = function() return Rect2D(0, 0, 85, ByTouch(26, 40)) end,
 	reactor_box = function()
 		local c = Cols()
-		local p = At(c.reactorLeft, 40)
-		return Rect2D(p.x, p.y, c.reactorRight - c.reactorLeft - 2, 262)
+		local p = At(c.reactorLeft, ByTouch(8, 40))
+		return Rect2D(p.x, p.y, c.reactorRight - c.reactorLeft - 2, ByTouch(236, 262))
 	end,
 	-- With the controller the reactor stands at the frame's left edge (the screen widens it by 15).
 	reactor_box_gamepad = function()
@@ -215,8 +284,8 @@ local UPGRADE_BOXES = {
 	end,
 	upgrade_box = function() return UpgradeBox() end,
 	upgrade_armory = function() return Armory() end,
-	upgrade_test = function() return Rect2D(ScreenSizeX() - 300, ScreenSizeY() - 104, 190, 90) end,
-	upgrade_test_button = function() return Rect2D(ScreenSizeX() - 300, ScreenSizeY() - 104, 180, 90) end,
+	upgrade_test = function() return Rect2D(ScreenSizeX() - 300, TestTop(), 190, 90) end,
+	upgrade_test_button = function() return Rect2D(ScreenSizeX() - 300, TestTop(), 180, 90) end,
 }
 
 local UPGRADE_BUTTONS = {
@@ -251,8 +320,10 @@ local UPGRADE_LINES = {
 	upgrade_divider_1 = function() return { At(Cols().left + 15, 4), At(Cols().right, 4) } end,
 	upgrade_divider_2 = function() return { At(Cols().reactorLeft, 14), At(Cols().reactorLeft, LineEnd()) } end,
 	upgrade_divider_3 = function() return { At(Cols().reactorRight, 14), At(Cols().reactorRight, LineEnd()) } end,
-	upgrade_divider_4 = function() return { At(Cols().frame, 130), At(Cols().right - 5, 130) } end,
-	upgrade_divider_weapons = function() return { At(Cols().weapons, 150), At(Cols().weapons, LineEnd()) } end,
+	upgrade_divider_4 = function() return { At(Cols().frame, ByTouch(90, 130)), At(Cols().right - 5, ByTouch(90, 130)) } end,
+	upgrade_divider_weapons = function()
+		return { At(Cols().weapons, ByTouch(96, 150)), At(Cols().weapons, LineEnd()) }
+	end,
 }
 
 AddLayout("GetImageLoc", UPGRADE_LOCATIONS)

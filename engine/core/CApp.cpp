@@ -99,8 +99,8 @@ int TestFrameCap(int cap, const char* setting)
         return cap;
     char* end = nullptr;
     const long asked = std::strtol(setting, &end, 10);
-    if (*end != '\0' || asked < 30) {
-        Log("Error: VORNHOLT_TEST_FRAME_CAP must be a whole number of 30 or more, not \"%s\"; it is left unused\n", setting);
+    if (*end != '\0' || asked < 20) {
+        Log("Error: VORNHOLT_TEST_FRAME_CAP must be a whole number of 20 or more, not \"%s\"; it is left unused\n", setting);
         return cap;
     }
     return asked < cap ? static_cast<int>(asked) : cap;

@@ -109,7 +109,8 @@ bool IsFullscreenOn();
 // The frame cap for a display refresh rate: 60 for an unknown rate, halved at 120 Hz and above,
 // kept within 30 to 144.
 int FrameCapForRefreshRate(int hz);
-// The cap a tester sets below the display's (VORNHOLT_TEST_FRAME_CAP, 30 or more): the whole-program
+// The cap a tester sets below the display's (VORNHOLT_TEST_FRAME_CAP, 20 or more, so that a quarter
+// second's touch hold still spans five frames): the whole-program
 // tests play by the clock, and a game drawn by a software renderer takes all the processor it is
 // given, which on a small machine leaves nothing to the builds and tests beside it. An unset
 // setting leaves the cap; a bad one is logged and left unused.

@@ -251,7 +251,8 @@ void BoardPlayer::Draw()
     // pulse) has started there and the check only looks. From the 30th frame on, each frame is
     // recorded until one shows the interface as the frame before it did (judged), or for at most
     // 30 frames while something keeps moving.
-    if (GetSetting("debug", 0) == 1 && ++iLayoutCheckFrames >= 30) {
+    // Not while the console's check records this frame: its recording would lose what it keeps.
+    if (GetSetting("debug", 0) == 1 && !IsCheckingFrameLayout() && ++iLayoutCheckFrames >= 30) {
         if (CheckLayout() || iLayoutCheckFrames >= 60) {
             iLayoutCheckFrames = 0;
             lastLayoutFrame.Clear();
@@ -399,8 +400,11 @@ void BoardPlayer::DrawInterface()
     // 14. The first open tip, held back while the radio speaks so the two are not read at once.
     bool enemyBusy = enemyPhase && !IsBannerShowing();
     if (!tips.empty() && !radio.IsBusy() && !tutorialAnim.IsOpen() && !TipWaitsForBanner() &&
-        (!enemyBusy || !IsBoardBusy()))
+        (!enemyBusy || !IsBoardBusy())) {
+        // A tip beside a unit near the objective box would hide what the mission asks for.
+        tips.front().keepClearOf = objectives.ShownRects();
         tips.front().Render();
+    }
     // 15. Info mode.
     DrawInfoMode(deployment);
     // 16. to 18. Tooltips of the buttons and panels.

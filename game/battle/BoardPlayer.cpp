@@ -479,6 +479,9 @@ void BoardPlayer::UpdateTurn()
 
 void BoardPlayer::OnBannerDone()
 {
+    // The battle takes the player's input again from here (a press or a finger's lift during the
+    // banner is dropped): a tester waits for this line.
+    Log("Battle: the %s banner is done\n", sBannerText.c_str());
     bannerAnim.Stop();
     bannerAnim.duration = 1.3f;
     sBannerText.clear();

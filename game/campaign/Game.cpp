@@ -18,6 +18,7 @@
 #include "engine/core/SaveThread.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/Cursor.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/DataFile.h"
 #include "engine/script/DataFileLoad.h"
@@ -624,28 +625,36 @@ void Game::ToggleEditorTest()
 
 void Game::Render()
 {
-    // A plain backdrop in place of the title screen, and behind the editor while no run exists.
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
-    if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult == 0)
-        mainMenu.Render();
     // The game-over summary stands over the finished campaign. The ending of a won run that plays
     // before it covers the whole screen: the campaign is not drawn under it, where its region names
     // and top bar stood under the ending's texts.
     const bool campaignBehind = mainMenu.gameOverResult != 0 && !mainMenu.ending.active;
-    if ((mode == MODE_CAMPAIGN || (mode == MODE_MENU && campaignBehind)) && map) {
-        map->Render();
-        // The notice of an unlocked island stands over the campaign map.
-        if (mode == MODE_CAMPAIGN && !map->IsBattleRunning() && GetUnlockWindow().open)
-            GetUnlockWindow().Render();
-    }
-    if (mode == MODE_MENU && !boardScreen && mainMenu.gameOverResult != 0)
-        mainMenu.Render();
-    if (mode == MODE_EDITOR && editorBoard) {
-        // The run's backdrop stays behind the editor opened from a run.
-        if (map)
-            map->RenderBackground();
-        editorBoard->DrawGrid();
-    }
+    const bool title = mode == MODE_MENU && !boardScreen;
+    const bool campaign = (mode == MODE_CAMPAIGN || (mode == MODE_MENU && campaignBehind)) && map;
+    DrawScreenStack({
+        // A plain backdrop in place of the title screen, and behind the editor while no run exists.
+        {true, true,
+         [] {
+             DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()),
+                      GL_Color(28, 40, 52, 1.0f));
+         }},
+        {title && mainMenu.gameOverResult == 0, mainMenu.CoversWindow(), [this] { mainMenu.Render(); }},
+        {campaign, campaign && map->CoversWindow(),
+         [this] {
+             map->Render();
+             // The notice of an unlocked island stands over the campaign map.
+             if (mode == MODE_CAMPAIGN && !map->IsBattleRunning() && GetUnlockWindow().open)
+                 GetUnlockWindow().Render();
+         }},
+        {title && mainMenu.gameOverResult != 0, false, [this] { mainMenu.Render(); }},
+        {mode == MODE_EDITOR && editorBoard != nullptr, false,
+         [this] {
+             // The run's backdrop stays behind the editor opened from a run.
+             if (map)
+                 map->RenderBackground();
+             editorBoard->DrawGrid();
+         }},
+    });
     if (choiceBox.open) {
         DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
         choiceBox.Render();

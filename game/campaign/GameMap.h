@@ -61,6 +61,9 @@ public:
     void StartNewGame(const Squad& squad);
     void Update();
     void Render();
+    // Render paints the whole window opaquely: the sea's copied picture or the battle's tiled
+    // backdrop comes first. Not while the map slides in under the hangar's strip.
+    bool CoversWindow() const { return !introSlide.IsRunning(); }
     int GetGameOverState();
     bool IsIdle();
     // A window of the squad that holds the run (the island's steps and the autosave) is open: any

@@ -31,6 +31,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
+#include "game/hangar/UnlockWindow.h"
 #include "game/scriptapi/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
@@ -769,6 +770,11 @@ void GameMap::DrawMapGamepadHints()
     if (GetInputMode() != INPUT_GAMEPAD || pendingRegion || islandPreview)
         return;
     if (!worldView && (turn == 5 || victoryShown))
+        return;
+    // While a window stands over the map (the squad's, the picture tutorial, the unlock notice, the
+    // question box) the controller works that window: the map's cursor and its Select hint would
+    // show through its dimming, the hint under the window's own hint row.
+    if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || GetUnlockWindow().open || confirm.open)
         return;
     bool active;
     if (worldView)

@@ -156,6 +156,13 @@ bool PutBackOnMech(ResearchControl& research, const StoreItem& record)
 
 float s_marqueePhase = 0.0f;
 
+// Where a press of the d-pad left the controller's cursor, as the player sees it: a tester reads it.
+void LogStoreCursor(int list, int index)
+{
+    static const char* const kLists[] = {"the stock", "the weapons for sale", "the pilots for sale"};
+    Log("Store: the cursor stands on %s, entry %d\n", kLists[std::clamp(list, 0, 2)], index);
+}
+
 }  // namespace
 
 void UpdateStoreMarquee()
@@ -756,6 +763,7 @@ void CorpStore::GamepadInput(int action, int button)
             cursorList = list;
             ClampGamepadCursor(column);
         }
+        LogStoreCursor(cursorList, cursorIndex);
         return;
     }
     case 21:
@@ -767,6 +775,7 @@ void CorpStore::GamepadInput(int action, int button)
                    stock[static_cast<size_t>(cursorIndex)].effect.stock == 0)
                 cursorIndex += step;
         ClampGamepadCursor(-1);
+        LogStoreCursor(cursorList, cursorIndex);
         return;
     }
     default: return;

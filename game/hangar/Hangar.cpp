@@ -13,6 +13,7 @@
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/Language.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
@@ -205,33 +206,62 @@ void Hangar::Render()
     if (!open || progress <= 0.0f)
         return;
     bool closing = openTimer.reverse && openTimer.running;
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, std::min(1.0f, 1.5f * progress)));
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, SceneOpacity()));
     if (launchStage != -2)
         interfaceOpacity = std::max(0.0f, interfaceOpacity - g_fFrameDelta * 0.0625f * 1.5f);
-    DrawScene();
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, interfaceOpacity));
-    if (!closing) {
-        DrawButtons();
-        DrawPilotPanel();
-        DrawSquadPanel();
-    }
-    DrawHoverTooltip();
-    if (squadList.open) {
-        squadList.Render();
-    } else if (editorOpen) {
-        DrawCustomEditor();
-    } else if (pilotList.open) {
-        pilotList.Render();
-    } else if (onScreenKeyboard.open) {
-        onScreenKeyboard.Render();
-    } else if (touchRename.open) {
-        touchRename.Render();
-        TakePhoneRenameResult();
-    }
-    PopColor();
+    // The squad and pilot lists black out the whole screen (at the interface's opacity): the scene
+    // and the panels under them are not drawn.
+    const bool listCovers = (squadList.open ? squadList.CoversWindow() : !editorOpen && pilotList.CoversWindow()) &&
+                            interfaceOpacity >= 1.0f;
+    DrawScreenStack({
+        {true, false,
+         [this, closing] {
+             DrawScene();
+             PushColor(GL_Color(1.0f, 1.0f, 1.0f, interfaceOpacity));
+             if (!closing) {
+                 DrawButtons();
+                 DrawPilotPanel();
+                 DrawSquadPanel();
+             }
+             DrawHoverTooltip();
+             PopColor();
+         }},
+        {true, listCovers,
+         [this] {
+             PushColor(GL_Color(1.0f, 1.0f, 1.0f, interfaceOpacity));
+             if (squadList.open) {
+                 squadList.Render();
+             } else if (editorOpen) {
+                 DrawCustomEditor();
+             } else if (pilotList.open) {
+                 pilotList.Render();
+             } else if (onScreenKeyboard.open) {
+                 onScreenKeyboard.Render();
+             } else if (touchRename.open) {
+                 touchRename.Render();
+                 TakePhoneRenameResult();
+             }
+             PopColor();
+         }},
+    });
     PopColor();
     if (advancedOptions.open)
         advancedOptions.Render();
+}
+
+float Hangar::SceneOpacity() const
+{
+    const float progress =
+        openTimer.duration > 0.0f ? std::clamp(openTimer.time / openTimer.duration, 0.0f, 1.0f) : 1.0f;
+    return std::min(1.0f, 1.5f * progress);
+}
+
+bool Hangar::CoversWindow() const
+{
+    // The scene's backdrop fills the whole screen first, at the opening fade's opacity. A hangar
+    // that closes fades out (the title shows through), and one that opens only grows more opaque
+    // until its drawing this frame.
+    return open && !openTimer.reverse && SceneOpacity() >= 1.0f;
 }
 
 void Hangar::MouseMove(int x, int y)

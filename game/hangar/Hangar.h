@@ -70,6 +70,10 @@ public:
     void ControllerButton(int action, int button);
     void Key(int action, int key);
     bool IsOpen() const;
+    // Paints the whole window opaquely this frame: open, not closing, and its opening fade done.
+    bool CoversWindow() const;
+    // The opening fade's opacity of the scene.
+    float SceneOpacity() const;
     Squad GetSquad() const { return currentSquad; }
     // The current squad's units now belong to the run: the next opening leaves them alone.
     void HandOverSquad();

@@ -486,6 +486,11 @@ void InventoryItem::DrawTooltip()
     const int y = p.y - 65;
     if (x + 250 > ScreenSizeX())
         x = p.x - 225;
+    DrawTooltipAt(x, y);
+}
+
+void InventoryItem::DrawTooltipAt(int x, int y)
+{
     if (entry.weapon) {
         const int t = GetHighlightedToggle();
         if (t == -1)

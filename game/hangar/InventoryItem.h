@@ -108,6 +108,8 @@ public:
     void DrawDropTarget(bool valid);
     void DrawDragged(int x, int y) const;
     void DrawTooltip();
+    // The same tooltip with its box's top-left corner at (x, y).
+    void DrawTooltipAt(int x, int y);
     // The item's rectangle as the next draw lays it out (tests and hit tests use the same).
     Rect2D Layout();
 

@@ -23,6 +23,8 @@ public:
     ~PilotScreen() override;
 
     void Render() override;
+    // Its backdrop blacks out the whole screen it opens over.
+    bool CoversWindow() const { return open; }
     void MouseMove(int x, int y) override;
     void MouseButton(int action, int button) override;
     void ControllerButton(int action, int button) override;

@@ -63,6 +63,9 @@ public:
     static constexpr int kToStorage = 100;
     static constexpr int kMaxCores = 10;
     static constexpr int kFirstStored = 3;
+    // The width a weapon's or an upgrade's tooltip takes beside an element of the touch
+    // confirmation (the widest language's box, with the on-kill row's extra room).
+    static constexpr int kTouchTooltipRoom = 300;
 
     explicit ResearchControl(ActiveLua& lua);
     ~ResearchControl() override;

@@ -27,6 +27,8 @@ public:
 
     void Open() override;
     void Render() override;
+    // Its backdrop blacks out the whole screen it opens over.
+    bool CoversWindow() const { return open; }
     void MouseMove(int x, int y) override;
     void MouseButton(int action, int button) override;
     void ControllerButton(int action, int button) override;

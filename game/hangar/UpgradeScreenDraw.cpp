@@ -149,7 +149,9 @@ void ResearchControl::DrawTitleBar()
     int x = r.x, y = r.y, w = r.w;
     if (IsGamepad()) {
         DrawRectOutline(x, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
-        DrawRectOutline(x + 80, y - 48, 100, 40, 2, kEdgeBlue, kPlate);
+        // The current mech's box ends where the title's frame begins (165 right): 100 wide it
+        // reached 15 into the title's tab.
+        DrawRectOutline(x + 80, y - 48, 85, 40, 2, kEdgeBlue, kPlate);
         DrawRectOutline(x + w - 70, y - 48, 70, 40, 2, kEdgeBlue, kPlate);
         DrawFlash(5, Rect2D(x + 3, y - 45, 64, 34), kGold);
         DrawFlash(4, Rect2D(x + w - 67, y - 45, 64, 34), kGold);
@@ -207,9 +209,11 @@ void ResearchControl::DrawGamepadMechBar(int x, int y, int w)
     const int style = GetSetting("gamepad_image", 0);
     const std::string folder = "gamepad/" + GetGamepadImageSet(false) + "/";
     const int left = x + (style == 2 ? 8 : 5);
-    const int right = x + w - (style == 1 ? 32 : style == 2 ? 28 : 20);
+    ImageData* rt = ResourceControl::GetImage(folder + "button_rt.png");
+    // A glyph wider than 20 (the set's own are 28) stays inside the right box, 4 from its edge.
+    const int right = std::min(x + w - (style == 1 ? 32 : style == 2 ? 28 : 20), x + w - 4 - rt->GetWidth());
     ResourceControl::GetImage(folder + "button_lt.png")->Render(left, y - 37, false, kWhite);
-    ResourceControl::GetImage(folder + "button_rt.png")->Render(right, y - 37, false, kWhite);
+    rt->Render(right, y - 37, false, kWhite);
     const int count = static_cast<int>(mechs.size());
     const int current = static_cast<int>(std::find(mechs.begin(), mechs.end(), selectedMech) - mechs.begin());
     if (count == 0 || current >= count)
@@ -435,6 +439,7 @@ void ResearchControl::DrawTouchConfirm()
     if (touchChoice >= 0 && touchChoice < kFirstStored) {
         InventoryItem& item = *items[static_cast<size_t>(touchChoice)];
         item.SetSelected(true);
+        Rect2D column = item.GetRect();
         if (touchSubChoice == -1) {
             item.Render(0, InventoryItem::kItemOnly);
             element = item.GetRect();
@@ -442,9 +447,15 @@ void ResearchControl::DrawTouchConfirm()
         } else if (touchSubChoice < static_cast<int>(item.toggles.size())) {
             item.Render(0, touchSubChoice);
             element = item.toggles[static_cast<size_t>(touchSubChoice)]->hitRect;
+            column = element;
             element.y += 15;
         }
-        item.DrawTooltip();
+        // At its usual place the tooltip lies over the item's right part, and the confirm button
+        // under the chosen element covered its lower rows (the damage among them): here it stands
+        // beside the element and its button, right of them where the screen leaves it room.
+        const int room = kTouchTooltipRoom;
+        const int right = column.x + column.w + 15;
+        item.DrawTooltipAt(right + room <= ScreenSizeX() ? right : column.x - 15 - room, item.GetRect().y - 65);
     } else if (touchChoice == 1001) {
         healthToggle.Render();
         element = healthToggle.hitRect;
@@ -465,7 +476,9 @@ void ResearchControl::DrawTouchConfirm()
             pilot->GetSkillTooltip(pilotPowerToggle.hitRect.x + 350, pilotPowerToggle.hitRect.y - 25, 3);
     }
     touchConfirm.hitRect = Rect2D(element.x, element.y + element.h, element.w, 80);
-    touchConfirm.SetText("Upgrade_Toggle_Power");
+    // A weapon that needs no power has nothing to switch: its disabled button carries the note
+    // that says so instead of its own label, which the note stood over.
+    touchConfirm.SetText(freeWeapon ? "" : "Upgrade_Toggle_Power");
     touchConfirm.SetEnabled(!freeWeapon);
     touchConfirm.Render();
     if (freeWeapon)

@@ -291,18 +291,30 @@ void ResearchControl::DrawGamepadHints()
     const Point d3 = SafeLayoutPoint(divider3.GetFirstPoint());
     const Point d4 = SafeLayoutPoint(divider4.GetFirstPoint());
     const Point d4b = SafeLayoutPoint(divider4.GetSecondPoint());
+    // The pilot area's frame starts at the window's own left edge: 15 left of it, it stood out of
+    // the window.
     if (InPilotArea(f))
-        DrawRectOutline(r.x - 15, r.y, d3.x + 1 - (r.x - 15), r.h, 2, kGold);
+        DrawRectOutline(r.x, r.y, d3.x + 1 - r.x, r.h, 2, kGold);
     else if (f == FOCUS_HEALTH || f == FOCUS_MOVE)
         DrawRectOutline(d3.x, d3.y, r.x + r.w - 15 - d3.x, d4.y - r.y, 2, kGold);
     else if (InWeaponArea(f))
         DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, kGold);
     if (f != FOCUS_PICKER && tutorialStep == -1) {
-        const int x = r.x + r.w + 10;
+        const GamepadHint column[] = {GamepadHint(1, GetText("Gamepad_Close")), GamepadHint(4, GetText("Gamepad_Test_Mech")),
+                                      GamepadHint(8, GetText("Customize_Title"))};
+        int widest = 0;
+        for (const GamepadHint& hint : column)
+            widest = std::max(widest, GetGamepadHintWidth(hint, 1));
+        // Right of the frame; where a narrower screen leaves no room there (the frame then reaches
+        // near its right edge), left of the frame, in the column the frame leaves free of the
+        // panel's contents, the longest ending 10 short of the frame. (A hint's width counts 15
+        // of room after its text.)
+        int x = r.x + r.w + 10;
+        if (x + widest > ScreenSizeX() - 5)
+            x = std::max(5, r.x - 10 - (widest - 15));
         const int y = r.y + r.h - 25;
-        DrawGamepadHint(1, 1, true, 1000, x, y, GetText("Gamepad_Close"));
-        DrawGamepadHint(4, 1, true, 1000, x, y - 30, GetText("Gamepad_Test_Mech"));
-        DrawGamepadHint(8, 1, true, 1000, x, y - 60, GetText("Customize_Title"));
+        for (int i = 0; i < 3; ++i)
+            DrawGamepadHint(column[i].button, 1, true, 1000, x, y - 30 * i, column[i].text);
     }
 }
 

@@ -324,7 +324,8 @@ void ResearchControl::HandleClick(int state, int button)
     }
     if (button == 1 && state == 2) {
         const int pressedToggle = std::exchange(pressedPowerToggle, -1);
-        if (heldItem == -1 || !IsDragging()) {
+        const bool dropped = heldItem != -1 && IsDragging();
+        if (!dropped) {
             // A mouse click toggles power on the release over the toggle that was pressed: a press
             // elsewhere (on a tip that it closes, say) dragged onto a weapon changes nothing. Touch
             // picks its toggle first and confirms it with its own button.
@@ -356,6 +357,12 @@ void ResearchControl::HandleClick(int state, int button)
         ActOnResearchButton(*this, hit);
         heldItem = -1;
         pickUpPoint = Point();
+        // A finger lifted after a drag leaves no pointer behind it: the item under the lift point
+        // would stay hovered, its tooltip and the drop outlines drawn with no finger down.
+        if (dropped && IsTouch()) {
+            ResetMousePosition();
+            UpdateHover(-1, -1);
+        }
         return;
     }
     if (button == 1 && state == 1) {

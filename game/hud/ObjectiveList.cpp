@@ -66,9 +66,19 @@ std::string ObjectiveList::EntryText(const ObjectiveEntry& e)
 
 std::string ObjectiveList::TurnsText(int turns) { return turns >= 100 ? "99+" : std::to_string(turns); }
 
+std::vector<Rect2D> ObjectiveList::ShownRects() const
+{
+    std::vector<Rect2D> shown = rectangles;
+    for (const Rect2D& r : {titleTab, collapseRect})
+        if (r.w > 0 && r.h > 0)
+            shown.push_back(r);
+    return shown;
+}
+
 void ObjectiveList::Render()
 {
     rectangles.clear();
+    titleTab = collapseRect = Rect2D(-1, -1, 0, 0);
     bool gamepad = GetInputMode() == INPUT_GAMEPAD;
     int language = GetTextLanguage();
     int entryFont = GetHudFontStyle("BattleObjective");
@@ -220,6 +230,7 @@ void ObjectiveList::DrawTitleTab(const std::string& title, int language)
     TextSize ts = GetTextSizeForStyle(FONT_BOLD, kNoWrap, title);
     int tw = static_cast<int>(ts.x), th = static_cast<int>(ts.y) + 2;
     int tx = box.x + (box.w - tw) / 2;
+    titleTab = Rect2D(tx - th, box.y - th / 2, tw + 2 * th, th);
     GL_Color tab(73 / 255.0f, 92 / 255.0f, 121 / 255.0f, 1.0f);
     // The tab stands on the box's top edge by design, half over it.
     ScopedDrawAttached onBox;
@@ -245,6 +256,7 @@ void ObjectiveList::DrawCollapseButton(const std::string& title, const char* tit
     collapseButton.SetTextOffset(0, language == 15 ? 3 : 0);
     collapseButton.Render();
     Rect2D r = collapseButton.GetRect();
+    collapseRect = r;
     // The label is the title and the room after it, centred on the button as a whole: the
     // arrow stands in that room, past the title's end, not on the button's centre (which is
     // inside the title's word). A right-to-left title ends at its left: its room, and the

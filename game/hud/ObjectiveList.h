@@ -66,6 +66,9 @@ public:
 
     void DrawContents() override { Render(); }
     std::vector<Rect2D> GetRects() override { return rectangles; }
+    // All the box showed when last drawn: the rectangles, the title tab on the box's top edge and
+    // the collapse button under it (what a box drawn beside it must keep clear of).
+    std::vector<Rect2D> ShownRects() const;
     void Render();
     // The parts of Render, in the order it draws them.
     int DrawTimerBox(int language);
@@ -107,6 +110,9 @@ public:
     bool timerBoxHovered = false;
     TamselButton expandButton{Rect2D(-1, -1, 0, 0)};
     std::vector<Rect2D> rectangles;
+    // The title tab and the collapse button as last drawn; empty while the box is folded.
+    Rect2D titleTab{-1, -1, 0, 0};
+    Rect2D collapseRect{-1, -1, 0, 0};
     int lastHover = -1;
 
 public:

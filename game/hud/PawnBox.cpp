@@ -727,16 +727,19 @@ void PawnBox::DrawSlots(int x, int top)
         x += kSlotW + SlotGap();
     }
     if (touchArmed) {
+        // The labels at size 18 are fitted to the button's width less a margin on each side (the
+        // large title face made "Disarm" wider than its button).
+        const int labelRoom = kSlotW - 16;
         disarmButton.hitRect = Rect2D(x, top, kSlotW, kSlotH);
         disarmButton.SetText("Button_Disarm_Touch_Shot");
-        disarmButton.SetFont(FONT_TITLE);
+        disarmButton.SetFont(FitFontSize(FONT_TITLE, GetText("Button_Disarm_Touch_Shot"), labelRoom));
         disarmButton.Render();
         confirmButton.hitRect = Rect2D(x + kSlotW + 15, top, kSlotW, kSlotH);
         std::shared_ptr<Skill> armed = unit->GetSkill(unit->GetArmedWeapon());
         confirmButton.SetEnabled(confirmEnabled);
         if (confirmEnabled) {
             confirmButton.SetText("Button_Confirm_Touch_Shot");
-            confirmButton.SetFont(FONT_TITLE);
+            confirmButton.SetFont(FitFontSize(FONT_TITLE, GetText("Button_Confirm_Touch_Shot"), labelRoom));
         } else {
             confirmButton.SetText(armed && armed->IsTwoClick() && armed->HasFirstClick() ? "Button_Select2_Touch_Shot"
                                                                                          : "Button_Select_Touch_Shot");
@@ -831,17 +834,23 @@ void PawnBox::DrawOverlays()
         RenderWeaponTooltip(unit->GetPrimaryWeapon(), t.x + t.w + 15, t.y + t.h);
     }
     statusPanel.DrawTooltip(false, 1);
+    // The pilot's panel opens over the box like a tooltip, and like one it covers what stands
+    // under it (the name bar, the slots) while it is pointed at: it is drawn as a layer of its own.
     if (compact && statusPanel.IsHovered() && unit->IsMech()) {
         Rect2D size = unit->GetPilot()->GetPanelRect(false, false);
         // Over the name bar, or under it where the bar stands too high for the panel to fit above.
         int py = statusPanel.hoverRect.y - 20 - size.h;
         if (py < 0)
             py = statusPanel.hoverRect.y + statusPanel.hoverRect.h + 20;
+        ScopedDrawOverlay panel;
         unit->GetPilot()->RenderPanel(false, false, statusPanel.hoverRect.x, py);
     }
     if (!compact && portraitRect.Contains(pointer.x, pointer.y) && !notControllable && unit->IsMech() &&
         !hideTooltips) {
-        unit->GetPilot()->RenderPanel(false, false, anchor.x + 128 + 20, anchor.y + 64 - 92);
+        {
+            ScopedDrawOverlay panel;
+            unit->GetPilot()->RenderPanel(false, false, anchor.x + 128 + 20, anchor.y + 64 - 92);
+        }
         DrawRectOutlineEx(Rect2D(anchor.x, anchor.y, 128, 128), 2, kGold);
     }
     if (GetInputMode() == INPUT_TOUCH && armedSlot != -1) {

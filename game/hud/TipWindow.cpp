@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -223,6 +224,9 @@ void TipWindow::Render()
     r.x = std::max(20, std::min(r.x, ScreenSizeX() - 20 - r.w));
     r.y = std::max(20, r.y);
     int arrowDrop = title == "Weapon Use" ? 40 : 0;
+    ImageData* arrowImage = kArrows.Get(arrow);
+    r = ClearOfPanels(r, vertical ? a : Point(a.x, a.y + arrowDrop), vertical, arrowImage->GetWidth(),
+                      arrowImage->GetHeight());
 
     // The frame unfolds with the open animation and folds back when closing, as every text box's
     // does. Only the owner's update advances the animation: the shared drawing gets a copy.
@@ -245,7 +249,6 @@ void TipWindow::Render()
     }
     DrawTextWrapped(textFont, static_cast<float>(r.x + 15), static_cast<float>(y), w - 30, shown,
                     GL_Color(255, 255, 255, 1.0f));
-    ImageData* arrowImage = kArrows.Get(arrow);
     if (vertical)
         arrowImage->Render(a.x - arrowImage->GetWidth() / 2, a.y + 45 - arrowImage->GetHeight(), false, highlight);
     else if (r.x < a.x)
@@ -270,6 +273,59 @@ void TipWindow::Render()
     }
     std::string hint = IsTouch() ? ::GetText("Touch_Tutorial_Dismiss") : ::GetText("Tutorial_Dismiss");
     DrawTextCentered(textFont, cx, r.y + r.h - 25, hint, kTipYellow);
+}
+
+Rect2D TipWindow::ClearOfPanels(const Rect2D& r, const Point& a, bool vertical, int arrowW, int arrowH) const
+{
+    const int frame = 7, gap = 4;
+    auto clear = [&](const Rect2D& b) {
+        const Rect2D o(b.x - frame, b.y - frame, b.w + 2 * frame, b.h + 2 * frame);
+        for (const Rect2D& p : keepClearOf)
+            if (p.w > 0 && p.h > 0 && o.x < p.x + p.w && p.x < o.x + o.w && o.y < p.y + p.h && p.y < o.y + o.h)
+                return false;
+        return true;
+    };
+    if (clear(r))
+        return r;
+    // Where a box may stand: 20 units inside the screen, as it is placed, and with its arrow,
+    // which points from the middle of one side of the frame, still on that side.
+    auto fits = [&](const Rect2D& b) {
+        if (b.x < 20 || b.y < 20 || b.x + b.w > ScreenSizeX() - 20 || b.y + b.h > ScreenSizeY() - 20)
+            return false;
+        if (vertical)
+            return b.x - frame + arrowW / 2 <= a.x && a.x <= b.x + b.w + frame - arrowW / 2;
+        return b.y - frame + arrowH / 2 <= a.y && a.y <= b.y + b.h + frame - arrowH / 2;
+    };
+    // The box slides along its arrow's side to just past each panel; a box beside its anchor may
+    // also go to the anchor's other side, which comes last.
+    std::vector<int> xs{r.x}, ys{r.y};
+    if (vertical) {
+        for (const Rect2D& p : keepClearOf) {
+            xs.push_back(p.x - gap - frame - r.w);
+            xs.push_back(p.x + p.w + gap + frame);
+        }
+    } else {
+        xs.push_back(r.x > a.x ? a.x - 45 - r.w : a.x + 45);
+        for (const Rect2D& p : keepClearOf) {
+            ys.push_back(p.y - gap - frame - r.h);
+            ys.push_back(p.y + p.h + gap + frame);
+        }
+    }
+    Rect2D best = r;
+    long bestCost = -1;
+    for (size_t i = 0; i < xs.size(); ++i)
+        for (int y : ys) {
+            const Rect2D b(xs[i], y, r.w, r.h);
+            if (!fits(b) || !clear(b))
+                continue;
+            const long otherSide = !vertical && i > 0 ? 100000 : 0;
+            const long cost = otherSide + std::abs(b.x - r.x) + std::abs(b.y - r.y);
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = b;
+            }
+        }
+    return best;
 }
 
 void TipWindow::DrawGlyphHint(int font, int cx, int y)

@@ -4,6 +4,7 @@
 // of the running screen (the battle during a battle) keeps the boxes and draws the first one.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Utilities/LayoutBox.h"
 #include "engine/core/Point.h"
@@ -82,6 +83,10 @@ public:
     void UpdatePosition();
     // "Gamepad_Dismiss" centred on cx, with the controller button's picture in place of its name.
     void DrawGlyphHint(int font, int cx, int y);
+    // The box's place r (its frame 7 units outside it) moved clear of keepClearOf: along the side
+    // its arrow stands on, or to the anchor's other side, always keeping the arrow on its frame and
+    // the box on the screen; r itself when it is clear already or nothing clears it.
+    Rect2D ClearOfPanels(const Rect2D& r, const Point& a, bool vertical, int arrowW, int arrowH) const;
 
     std::string body;
     int arrowKind = 0;
@@ -104,4 +109,7 @@ public:
     AnimTracker gamepadDelay{1.0f, false, false};
     Point offset{0, 0};
     Board* board = nullptr;
+    // Panels the box must not stand over while it shows (the battle's objective box): the player
+    // reads them beside the tip, and the tip's own anchor never lies on them.
+    std::vector<Rect2D> keepClearOf;
 };

@@ -25,6 +25,7 @@
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
@@ -335,36 +336,54 @@ void MainMenu::RenderSlideIn()
         columnTimer.Start(0.0f);
         stepTimer.Start(0.0f);
     }
-    // The sky and the sliding landscape run past the screen's edges by design.
-    ScopedDrawScenery scenery;
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kSky);
     const ImageData* front = ResourceControl::GetImage(BackgroundName(3));
     backgroundScale = ScreenSizeY() < 1080 ? 2 : ScreenSizeY() / std::max(1, front->GetHeight() + 50);
     const int s = backgroundScale;
+    struct Layer {
+        const ImageData* image = nullptr;
+        int x = 0, y = 0, w = 0, copies = 0;
+    };
+    Layer layers[4];
+    // Where each layer stands this frame (the front one's place anchors the opening's speakers).
+    std::string look = std::to_string(ScreenSizeX()) + "x" + std::to_string(ScreenSizeY()) + " " + std::to_string(s);
     for (int i = 0; i < 4; ++i) {
-        const ImageData* image = ResourceControl::GetImage(BackgroundName(i));
-        int w = static_cast<int>(std::lround(image->GetWidth() * static_cast<float>(s)));
-        int h = static_cast<int>(std::lround(image->GetHeight() * static_cast<float>(s)));
-        if (w <= 0 || h <= 0)
+        Layer& l = layers[i];
+        l.image = ResourceControl::GetImage(BackgroundName(i));
+        l.w = static_cast<int>(std::lround(l.image->GetWidth() * static_cast<float>(s)));
+        const int h = static_cast<int>(std::lround(l.image->GetHeight() * static_cast<float>(s)));
+        if (l.w <= 0 || h <= 0)
             continue;
-        int y = ScreenSizeY() - h;
-        int x = (ScreenSizeX() - w) + static_cast<int>((1.0f - progress) * kLayerSlide[i] * s);
-        int copies = i == 3 ? 1 : (ScreenSizeX() + w - 1) / w + (x > 0 ? 1 : 0);
-        for (int c = 0; c < copies; ++c) {
-            PushMatrix();
-            Translate(static_cast<float>(x - c * w), static_cast<float>(y), 0.0f);
-            Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
-            image->Render(0, 0, false, kWhite);
-            PopMatrix();
-        }
+        l.y = ScreenSizeY() - h;
+        l.x = (ScreenSizeX() - l.w) + static_cast<int>((1.0f - progress) * kLayerSlide[i] * s);
+        l.copies = i == 3 ? 1 : (ScreenSizeX() + l.w - 1) / l.w + (l.x > 0 ? 1 : 0);
+        look += " " + std::to_string(l.x) + "," + std::to_string(l.y) + " " + LayerCache::PictureLook(l.image);
         if (i == 3) {
-            anchor = Point(x, y);
-            if (x < ScreenSizeX() && !rightLayerSounded) {
+            anchor = Point(l.x, l.y);
+            if (l.x < ScreenSizeX() && !rightLayerSounded) {
                 PlayUiSound("/ui/general/main_menu_in_right");
                 rightLayerSounded = true;
             }
         }
     }
+    // The sky and the sliding landscape run past the screen's edges by design.
+    ScopedDrawScenery scenery;
+    auto paint = [&] {
+        DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), kSky);
+        for (const Layer& l : layers)
+            for (int c = 0; c < l.copies; ++c) {
+                PushMatrix();
+                Translate(static_cast<float>(l.x - c * l.w), static_cast<float>(l.y), 0.0f);
+                Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
+                l.image->Render(0, 0, false, kWhite);
+                PopMatrix();
+            }
+    };
+    // Once the landscape has slid in it stands still: the sky and its four layers (more than two
+    // screens' worth of pixels to blend) are painted once into a picture of the screen and copied.
+    if (introTimer.GetProgress() >= 1.0f)
+        landscape.Draw(look, paint);
+    else
+        paint();
 }
 
 void MainMenu::Render()
@@ -383,6 +402,35 @@ void MainMenu::Render()
         ending.Render();
         return;
     }
+    // The hangar is asked before this frame's title runs: the title may open it (at no opacity yet).
+    const bool hangarCovers = hangar.CoversWindow();
+    DrawScreenStack({
+        {true, true, [this] { RenderTitle(); }},
+        {true, hangarCovers,
+         [this] {
+             hangar.Render();
+             SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
+         }},
+        // The title's windows dim what they open over; none covers it.
+        {true, false,
+         [this] {
+             RenderOpenChildren(children);
+             if (!selector.open)
+                 selector.RenderSaveWarning();
+         }},
+    });
+}
+
+bool MainMenu::CoversWindow() const
+{
+    // The landscape's sky fills the screen before anything else of the title. The summary stands
+    // over the finished campaign and the ending draws a picture of its own (the developer word
+    // "final" starts it in this frame's drawing).
+    return !IsGameOverShown() && !ending.active && !Console::IsCommand("final");
+}
+
+void MainMenu::RenderTitle()
+{
     stepTimer.Update();
     fadeOutTimer.Update();
     if (!stepTimer.running && slideIndex < BUTTON_COUNT && columnTimer.GetProgress() > 0.0f) {
@@ -442,11 +490,6 @@ void MainMenu::Render()
     if (!sliding && !hangar.IsOpen() && slideOut && !radio.IsBusy() && slideIndex >= BUTTON_COUNT)
         OpenHangar();
     DrawFooter();
-    hangar.Render();
-    SetAmbience(hangar.IsOpen() ? "/ambience/amb_hanger" : "");
-    RenderOpenChildren(children);
-    if (!selector.open)
-        selector.RenderSaveWarning();
 }
 
 void MainMenu::DrawFooter()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/ConfirmBox.h"
@@ -42,6 +43,9 @@ public:
     void Reset(bool victory);
     void Update();
     void Render();
+    // The title paints the whole window opaquely this frame (its sky comes first), so that nothing
+    // drawn under it shows; not while the summary or the ending stands in its place.
+    bool CoversWindow() const;
     // Input for the title screen; true when it was taken.
     bool MouseMove(int x, int y);
     bool MouseButton(int action, int button);
@@ -79,6 +83,8 @@ public:
     void BeginNewGame();
     void OpenHangar();
     void RenderSlideIn();
+    // The title itself under the hangar and the windows: landscape, title, buttons, radio, footer.
+    void RenderTitle();
     // The version line and the legal notice at the foot of the screen.
     void DrawFooter();
 
@@ -98,6 +104,8 @@ public:
     bool imagesLoaded = false;
     Point anchor = Point(-1, -1);
     int backgroundScale = 1;
+    // The sky and the landscape once slid in, kept as one picture of the screen.
+    LayerCache landscape;
     int highlighted = -1;
     Hangar hangar;
     ProfileSelector selector;

@@ -13,6 +13,7 @@
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/LayerCache.h"
 #include "Utilities/ShaderProgram.h"
+#include "engine/ui/ScreenStack.h"
 #include "support/LogCapture.h"
 
 using gltest::Describe;
@@ -802,5 +803,91 @@ TEST_F(CSurfaceGlTest, CachedBackdropLooksAsWhenDrawnAfreshAndIsPaintedAgainOnly
             glDeleteTextures(1, &id);
         ReleaseShaderProgram();
         SetScreen(kWidth, kHeight, kWidth, kHeight);
+    }
+}
+
+namespace {
+// A frame of three screens as the title, the hangar and a window over it stand: the first moves the
+// matrix, clips, masks with the stencil, draws pictures and boxes and a cached backdrop; the second
+// fills the whole window opaquely first, then draws over it with the same kinds of state; the
+// third is a part-transparent box. A picture waits from before the screens.
+std::vector<uint8_t> DrawCoveredFrame(const TextureRecord& a, const TextureRecord& b, LayerCache& cache,
+                                      const std::function<std::vector<uint8_t>()>& read)
+{
+    BeginFrame(nullptr, false);
+    GL_BlitImageCommon(&a, false, 1200, 650, 40, 40, 0, 1, 1, 1, 1, false);
+    // Each screen masks with a stencil bit of its own, as the program's screens do.
+    auto busy = [&](float shift, int bit) {
+        PushMatrix();
+        Translate(shift, 30, 0);
+        PushScissor(0, 0, 900, 600, true);
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, bit, bit, STENCIL_ALWAYS);
+        GL_BlitImageCommon(&b, false, 100, 100, 300, 200, 0, 1, 1, 1, 1, false);
+        SetStencilMode(STENCIL_TEST, bit, bit, STENCIL_EQUAL);
+        GL_BlitImageCommon(&a, false, 50, 50, 500, 400, 0, 1, 1, 1, 0.7f, false);
+        PopStencilMode();
+        DrawRect(20, 400, 300, 100, GL_Color(200, 40, 40, 0.6f));
+        PushColor(GL_Color(1, 1, 1, 0.5f));
+        GL_BlitImageCommon(&b, false, 600, 200, 200, 200, 30, 1, 1, 1, 1, false);
+        PopColor();
+        PopScissor();
+        PopMatrix();
+    };
+    DrawScreenStack({
+        {true, true,
+         [&] {
+             cache.Draw("under", [&] { GL_BlitImageCommon(&b, false, 0, 0, 1280, 720, 0, 1, 1, 1, 1, false); });
+             busy(0, 2);
+         }},
+        {true, true,
+         [&] {
+             DrawRect(0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(9, 7, 8, 1));
+             busy(120, 4);
+         }},
+        {true, false, [] { DrawRect(300, 300, 400, 200, GL_Color(255, 255, 255, 0.4f)); }},
+    });
+    EndFrameScissor();
+    return read();
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, AScreenUnderOneThatCoversTheWindowSendsNothingToGlAndThePictureStaysTheSame)
+{
+    const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord a = MakeQuarters(quartersA);
+        const TextureRecord b = MakeQuarters(quartersB);
+        auto read = [this] { return ReadFrame(); };
+        // Twice each, so that a state left behind by the first frame shows in the second.
+        for (int round = 0; round < 2; ++round) {
+            LayerCache cache;
+            SetCoveredScreensDrawn(true);
+            unsigned long long before = GetGlDrawCount();
+            const std::vector<uint8_t> reference = DrawCoveredFrame(a, b, cache, read);
+            const unsigned long long all = GetGlDrawCount() - before;
+            const int painted = cache.GetPaintCount();
+            SetCoveredScreensDrawn(false);
+            before = GetGlDrawCount();
+            const std::vector<uint8_t> covered = DrawCoveredFrame(a, b, cache, read);
+            const unsigned long long shown = GetGlDrawCount() - before;
+            size_t differing = 0;
+            for (size_t p = 0; p < reference.size(); ++p)
+                differing += reference[p] != covered[p];
+            EXPECT_EQ(differing, 0u) << path << ", round " << round;
+            // The covered screen's draws (its pictures, box and backdrop copy) are gone.
+            EXPECT_LT(shown, all) << path;
+            EXPECT_LE(shown + 4, all) << path;
+            EXPECT_EQ(cache.GetPaintCount(), painted) << path << ": a covered backdrop is not painted";
+            EXPECT_TRUE(Near(Pixel(500, 400), 9 + (255 - 9) * 4 / 10, 7 + (255 - 7) * 4 / 10, 8 + (255 - 8) * 4 / 10, 6))
+                << path << ": the box over the cover is blended at " << Describe(Pixel(500, 400));
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        }
+        for (GLuint id : {a.id, b.id})
+            glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
     }
 }

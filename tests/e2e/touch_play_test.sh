@@ -120,7 +120,11 @@ sleep 4
 shot 10_deployment
 finger touch 205 675
 expect "Battle: player phase after turn" 20 "Confirm did not start the first turn"
-sleep 2
+# The turn takes the finger once its banner is done: a touch during the banner already selects a
+# mech, but the lift that moves it is dropped (on a loaded machine the banner's two seconds of the
+# game's clock last far longer on the wall's).
+expect "Battle: the State_Player banner is done" 60 "the first turn's banner never ended"
+sleep 1
 shot 11_player_turn
 
 # ---- a turn by touch

@@ -31,6 +31,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/MissingParticleTables.h"
 #include "engine/ui/NetworkedBox.h"
+#include "engine/ui/ScreenStack.h"
 #include "engine/ui/Shaker.h"
 #include "engine/ui/TextBox.h"
 #include "engine/script/SaveBounds.h"
@@ -127,6 +128,7 @@ void ResetProgramState()
 
     // Drawing, text and resources: the images and fonts, and every cache that points into them.
     ResetDrawRecording();
+    SetCoveredScreensDrawn(false);
     ResetCursorState();
     ResetMousePosition();
     ResourceControl::Reset();

@@ -45,6 +45,8 @@ function drawCall()
 		local line = string.format("MEASURE %s frames %d fps %.1f cpu_ms %.3f proc_ms %.2f", name, frames,
 			frames / (t - start.t), (cpu() - start.c) / 1e6 / frames, (proc() - start.p) * 1000 / ticks / frames)
 		if MEASURE_DRAWS_FILE then line = line .. string.format(" draws %.1f", (draws() - start.d) / frames) end
+		-- Whether the frame cap was on (MEASURE_CAP, "on" or "off"), when the caller says.
+		if MEASURE_CAP then line = line .. " cap " .. MEASURE_CAP end
 		print(line)
 		drawCall = counting
 	end

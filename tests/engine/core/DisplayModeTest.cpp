@@ -126,7 +126,7 @@ TEST(DisplayModeTest, ATestersFrameCapOnlyLowersTheCapAndABadOneIsLeftUnused)
         const char* setting;
         int expected;
     } cases[] = {{60, nullptr, 60}, {60, "", 60},  {60, "30", 30}, {60, "45", 45}, {50, "60", 50},
-                 {60, "29", 60},    {60, "0", 60}, {60, "-5", 60}, {60, "30fps", 60}, {60, "x", 60}};
+                 {60, "20", 20},    {60, "19", 60},   {60, "0", 60}, {60, "-5", 60}, {60, "30fps", 60}, {60, "x", 60}};
     for (const Case& t : cases)
         EXPECT_EQ(TestFrameCap(t.cap, t.setting), t.expected) << (t.setting ? t.setting : "(unset)");
 }

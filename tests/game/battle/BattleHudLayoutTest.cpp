@@ -409,6 +409,72 @@ TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInVi
     }
 }
 
+// By touch (and with the mouse on a window between 1100 and 1280 wide) the unit panel takes its
+// compact form beside the unit list's full one: the mech's move stat stood on the list's collapse
+// strip, and an armed weapon's touch buttons carry their labels. Each mech selected, then with its
+// weapon armed (the slot, the disarm and the fire buttons), at each window size the options offer
+// and a common laptop's: the layout check finds nothing.
+TEST_F(BattleHudLayoutTest, TheTouchLayoutKeepsTheUnitPanelsStatsAndButtonLabelsInPlace)
+{
+    struct Case {
+        int w, h;
+        bool touch;
+    } cases[] = {{1280, 720, true}, {1152, 720, true}, {1024, 720, true}, {1920, 1080, true}, {1152, 720, false}};
+    CApp app;
+    std::string found;
+    auto judge = [&](BoardPlayer& b, const std::string& state) {
+        Frame(b);
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.Draw();
+        }
+        for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions()))
+            found += state + ": " + f.what + ": " + f.detail + "\n";
+    };
+    for (const Case& c : cases) {
+        {
+            test_support::LogCapture logged;
+            app.OnWindowResize(c.w, c.h);
+            if (c.touch)
+                SetTouchInputMode();
+            else
+                ResetInputMode();
+            ReloadLayoutData();
+            logged.Take();
+        }
+        const std::string where =
+            std::string(c.touch ? "touch, " : "mouse, ") + std::to_string(c.w) + "x" + std::to_string(c.h);
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        const char* pilots[] = {"Pilot_Soldier", "Pilot_Welder", "Pilot_Courier"};
+        for (int id = 0; id < 3; ++id)
+            b.board->GetPawn(id)->SetPilot(MakePilot(g_ActiveLua, pilots[id]));
+        Deploy(b);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(ReachPlayerTurn(b)) << where;
+        b.tips.clear();
+        for (int id = 0; id < 3; ++id) {
+            const std::string what = where + ", mech " + std::to_string(id);
+            Select(b, b.board->GetPawn(id));
+            judge(b, what + " selected");
+            b.pawnBox.ArmSlot(0);
+            ASSERT_EQ(b.pawnBox.armedSlot, 0) << what;
+            judge(b, what + ", its weapon armed");
+            b.DisarmSelected();
+        }
+        Select(b, nullptr);
+        battles.pop_back();
+    }
+    ResetInputMode();
+    {
+        test_support::LogCapture logged;
+        app.OnWindowResize(1280, 720);
+        ReloadLayoutData();
+        logged.Take();
+    }
+    EXPECT_TRUE(found.empty()) << found;
+}
+
 // The board's marks over its spaces (the aiming arrows of a shot, the units' turn icons, the
 // attack-order numbers, a forest's glow) are drawn in the battle's interface pass, but they belong
 // to the board under the interface: the recording marks them as scenery, which the layout check

@@ -1,6 +1,7 @@
 // The battle screen's interface layer as a whole: its drawing order and fade, the panels a battle
 // hides, overlapping texts and empty frames, and the layout check's cost and judgement.
 #include "BattleScreenFixture.h"
+#include "Utilities/LayoutCheck.h"
 
 namespace {
 
@@ -221,6 +222,32 @@ TEST_F(BattleScreenTest, OnAStretchedScreenTheInfoHintGivesWayByWhereTheUnitOrde
         Record(b);
         ASSERT_NE(rowGlyph("button_rs.png"), nullptr) << width;
         EXPECT_EQ(rowGlyph("button_lb.png") != nullptr, c.infoShown) << width;
+    }
+}
+
+// The console's "layout" records a frame in which the battle's own check (debug setting) may run
+// too: the battle's recording must not take the marks the console's recording keeps beside its
+// calls (the objective box's title tab stands on the box's edge by design), or the tab is judged
+// a box over the box.
+TEST_F(BattleScreenTest, TheConsolesCheckKeepsItsMarksWhenTheBattlesOwnCheckRuns)
+{
+    struct Restore {
+        ~Restore() { SetSetting("debug", 0); }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    b.tips.clear();
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    b.objectives.collapsed = false;
+    b.fInterfaceAlpha = 1.0f;
+    SetSetting("debug", 1);
+    for (int judged : {0, 29}) {
+        b.iLayoutCheckFrames = judged;
+        test_support::LogCapture logged;
+        const std::vector<LayoutFault> faults = CheckFrameLayout([&b] { b.Draw(); });
+        logged.Take();
+        EXPECT_TRUE(faults.empty()) << "the battle's check " << (judged ? "ran" : "waited") << "\n"
+                                    << DescribeLayoutFaults(faults, "objective box");
     }
 }
 

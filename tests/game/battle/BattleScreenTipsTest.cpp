@@ -452,4 +452,48 @@ TEST_F(BattleScreenTest, TheBannerBandIsNotCoveredBeforeItsTexts)
     }
 }
 
+// A tip beside a unit keeps clear of the objective box wherever the unit stands: beside a mech on
+// the board's upper right it stood over the box's corner (the training's first tip), and nearer
+// the box it would hide the mission's objectives. It slides along the side its arrow points from,
+// and the arrow still stands on its frame, at the unit's height.
+TEST_F(BattleScreenTest, ATipBesideAUnitLeavesTheObjectiveBoxInView)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Hold");
+    // The sample mission lists no objective of its own: one is added, as the training lists one.
+    b.objectives.Clear();
+    b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
+    b.objectives.collapsed = false;
+    std::string found;
+    auto text = [](const Rect2D& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    };
+    for (int x = 0; x < b.board->width; ++x)
+        for (int y = 0; y < b.board->height; ++y) {
+            const std::string space = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            b.tips.clear();
+            b.AddTip("Tutorial_CombatMove", Point(x, y));
+            b.tips.front().openAnim.Stop();
+            b.tips.front().opened = true;
+            Record(b);
+            const Rect2D r = b.tips.front().rect;
+            ASSERT_GT(r.w, 0) << space;
+            const Rect2D frame(r.x - 7, r.y - 7, r.w + 14, r.h + 14);
+            for (const Rect2D& p : b.objectives.ShownRects())
+                if (frame.x < p.x + p.w && p.x < frame.x + frame.w && frame.y < p.y + p.h && p.y < frame.y + frame.h)
+                    found += space + ": the tip " + text(frame) + " over the objectives' " + text(p) + "\n";
+            const DrawCall* arrow = rec.Find("ui/tip_arrow.png");
+            ASSERT_NE(arrow, nullptr) << space;
+            const float top = std::min(arrow->sy, arrow->ey), bottom = std::max(arrow->sy, arrow->ey);
+            const float left = std::min(arrow->sx, arrow->ex), right = std::max(arrow->sx, arrow->ex);
+            const int unitY = b.board->SpaceCenter(x, y).y;
+            if (top < frame.y || bottom > frame.y + frame.h || top > unitY || bottom < unitY)
+                found += space + ": the arrow " + std::to_string(static_cast<int>(top)) + ".." +
+                         std::to_string(static_cast<int>(bottom)) + " off the frame's side or the unit's height\n";
+            if (std::abs(right - static_cast<float>(frame.x)) > 1.0f &&
+                std::abs(left - static_cast<float>(frame.x + frame.w)) > 1.0f)
+                found += space + ": the arrow stands apart from the frame\n";
+        }
+    EXPECT_TRUE(found.empty()) << found;
+}
+
 }  // namespace

@@ -1821,6 +1821,49 @@ TEST_F(CampaignScreenTest, TheControllersCursorLightsAnIslandAndARegionAndAEnter
     EXPECT_EQ(map->pendingRegion, region) << "A over a mission's region did not open it";
 }
 
+// While a window stands over the map the controller works that window: the map's cursor and its
+// Select hint are not drawn under its dimming (the office greeting an entered island) nor under its
+// own hint row (the upgrade screen), and come back once it has closed.
+TEST_F(CampaignScreenTest, TheControllersMapCursorAndSelectHintStayAwayWhileAWindowIsOpen)
+{
+    SetGamepadInputMode();
+    auto loopFrame = [this] {
+        Frames(1);
+        game->MouseMove(-1, -1);
+        Record();
+    };
+    auto drewCursor = [this] {
+        return DrewImage("gamepad/cursor_on.png") || DrewImage("gamepad/cursor_off.png") ||
+               Drew(GetText("Gamepad_Select"));
+    };
+    map->cursorX = static_cast<float>(Centre(map->GetIslandScreenRect(0)).x);
+    map->cursorY = static_cast<float>(Centre(map->GetIslandScreenRect(0)).y);
+    loopFrame();
+    ASSERT_TRUE(drewCursor()) << "the world view drew no cursor with nothing over it";
+    game->ControllerButton(1, 0);
+    game->ControllerButton(2, 0);
+    ASSERT_FALSE(map->worldView) << "A over the first island did not enter it";
+    for (int i = 0; i < 60 && !map->squad.office.IsOpen(); ++i)
+        loopFrame();
+    ASSERT_TRUE(map->squad.office.IsOpen()) << "the office did not greet the squad";
+    loopFrame();
+    EXPECT_FALSE(drewCursor()) << "the map's cursor or Select hint is drawn under the office";
+
+    map->squad.office.Close();
+    for (int i = 0; i < 5; ++i)
+        loopFrame();
+    ASSERT_FALSE(map->squad.IsWindowOpen());
+    EXPECT_TRUE(drewCursor()) << "the cursor did not come back once the office closed";
+
+    // X opens the upgrade screen over the island.
+    game->ControllerButton(1, 2);
+    game->ControllerButton(2, 2);
+    for (int i = 0; i < 10; ++i)
+        loopFrame();
+    ASSERT_TRUE(map->squad.research.IsOpen()) << "X did not open the upgrade screen";
+    EXPECT_FALSE(drewCursor()) << "the map's cursor or Select hint is drawn under the upgrade screen";
+}
+
 TEST_F(CampaignScreenTest, ARegionThatChangesHandsSaysSoOverItself)
 {
     EnterFirstIsland();

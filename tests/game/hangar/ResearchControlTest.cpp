@@ -15,6 +15,9 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
+#include "support/LogCapture.h"
+#include "engine/core/CApp.h"
+#include "Utilities/LayoutCheck.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
 #include "engine/core/Screen.h"
@@ -514,6 +517,89 @@ TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
     Tap(Point(confirm.x + confirm.w / 2, confirm.y + confirm.h / 2));
     EXPECT_TRUE(mechs[1]->GetHealthPower().IsPowered());
     EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
+}
+
+// A finger that drags an item and lifts leaves nothing under it: the program keeps the finger's
+// last place as the pointer, and the item there stayed hovered, its tooltip and the drop outlines
+// drawn with no finger down. Both drops are walked: a stored weapon onto the mech, the mech's
+// weapon into the storage.
+TEST_F(UpgradeInputTest, AFingerLiftedAfterADragLeavesNoTooltipOrDropOutlines)
+{
+    // The storage stands inside the window, below the weapon slots.
+    Run(R"(
+        local loc, box = GetImageLoc, GetBox
+        local A = { upgrade_armory0 = Point(610, 430), upgrade_armory1 = Point(740, 430), upgrade_armory2 = Point(870, 430) }
+        function GetImageLoc(n) if A[n] then return A[n] end return loc(n) end
+        function GetBox(n) if n == "upgrade_armory" then return Rect2D(600, 400, 400, 140) end return box(n) end
+    )");
+    ResourceControl::ReloadLayoutData();
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    screen->AddWeapon("Science_Lobber");
+    screen->storageView = ResearchControl::kFirstStored;
+    Frame();
+    ASSERT_EQ(screen->GetStoredCount(), 1);
+    auto centre = [](const Rect2D& r) { return Point(r.x + r.w / 2, r.y + r.h / 2); };
+    // The program's frame: the pointer it keeps is handed to the screen, which is then drawn.
+    auto loopFrame = [this](DrawRecorder& rec) {
+        const Point p = GetMousePosition();
+        screen->MouseMove(p.x, p.y);
+        screen->slideTracker.Stop();
+        screen->Update();
+        ScopedDrawRecording recording(rec);
+        screen->Render();
+    };
+    auto drag = [&](const Point& from, const Point& to) {
+        SetMousePosition(from);
+        screen->TouchEvent(1, from.x, from.y);
+        DrawRecorder rec;
+        loopFrame(rec);
+        for (int step = 1; step <= 4; ++step) {
+            const Point p(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
+            SetMousePosition(p);
+            screen->MouseMove(p.x, p.y);
+            loopFrame(rec);
+        }
+        ASSERT_TRUE(screen->IsDragging()) << "the finger did not drag the item";
+        screen->TouchEvent(2, to.x, to.y);
+    };
+    // Where each drop lands: the mech's empty second slot, then the storage's first place.
+    struct Case {
+        const char* what;
+        std::function<Point()> from;
+        std::function<Point()> to;
+        std::function<bool()> landed;
+    };
+    std::shared_ptr<Skill> carried = screen->items[3]->GetWeapon();
+    ASSERT_TRUE(carried);
+    ASSERT_FALSE(screen->items[1]->GetWeapon()) << "the mech's second slot is taken";
+    const Case cases[] = {
+        {"a stored weapon onto the mech's empty slot", [&] { return centre(screen->items[3]->GetRect()); },
+         [&] { return centre(screen->items[1]->GetRect()); }, [&] { return screen->items[1]->GetWeapon() == carried; }},
+        {"the mech's weapon into the storage, where it lands under the finger",
+         [&] { return centre(screen->items[1]->GetRect()); }, [&] { return Point(671, 471); },
+         [&] { return screen->GetStoredCount() == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drag(c.from(), c.to());
+        ASSERT_TRUE(c.landed()) << "the drop did not land";
+        // Two frames as the program steps them after the lift, and one with the pointer away,
+        // which shows what the screen draws with nothing under a finger.
+        DrawRecorder kept;
+        kept.texts = true;
+        loopFrame(kept);
+        kept.Clear();
+        loopFrame(kept);
+        for (size_t i = 0; i < screen->items.size(); ++i)
+            EXPECT_FALSE(screen->items[i]->IsHovered()) << "item " << i << " is still under the lifted finger";
+        SetMousePosition(Point(-1, -1));
+        DrawRecorder away;
+        away.texts = true;
+        loopFrame(away);
+        EXPECT_EQ(kept.Texts(), away.Texts()) << "a tooltip stays up after the lift";
+        EXPECT_EQ(kept.Size(), away.Size()) << "drop outlines or a tooltip stay drawn after the lift";
+    }
 }
 
 // With the mouse a power toggle acts on the release over the toggle that was pressed: a press
@@ -1466,8 +1552,12 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
 
 namespace {
 
-// The sample game's own layout of the upgrade screen as a controller player sees it on a 1280 by
-// 720 screen.
+// The window sizes the options offer, from the smallest ordinary window (the controller's and the
+// mouse's close arrangements) to a full screen.
+const Point kUpgradeSizes[] = {{1024, 720}, {1152, 720}, {1269, 720}, {1280, 720}, {1366, 768}, {1920, 1080}};
+
+// The sample game's own layout of the upgrade screen as a controller, touch or mouse player sees
+// it, at each window size.
 class UpgradePadLayoutTest : public unit_test::UnitFixture {
 protected:
     void SetUp() override
@@ -1487,10 +1577,37 @@ protected:
     void TearDown() override
     {
         ResetInputMode();
+        g_WindowWidth = 1280;
+        g_WindowHeight = 720;
+        g_WindowAspect = 1280.0f / 720.0f;
+        ComputeRenderSize(false);
         ResourceControl::ReloadLayoutData();
         screen.reset();
         ResourceControl::Reset();
         UnitFixture::TearDown();
+    }
+    // The window resized as the player resizes it: the layout scripts run again for it.
+    void Resize(CApp& app, const Point& size)
+    {
+        test_support::LogCapture logged;
+        app.OnWindowResize(size.x, size.y);
+        ResourceControl::ReloadLayoutData();
+        logged.Take();
+        ASSERT_EQ(ScreenSizeX(), size.x);
+        at = std::to_string(size.x) + "x" + std::to_string(size.y);
+    }
+    // The input device changed: the layout is asked for again, as the program asks it.
+    void Use(void (*mode)())
+    {
+        mode();
+        ResourceControl::ReloadLayoutData();
+    }
+    // A frame after the layout was asked for again (its buttons take their script places anew on
+    // their first draw), then the frame judged.
+    void Frames()
+    {
+        Frame();
+        Frame();
     }
     void Frame()
     {
@@ -1499,6 +1616,30 @@ protected:
         rec.Clear();
         ScopedDrawRecording recording(rec);
         screen->Render();
+    }
+    // A finger down and up at a point (the program's pointer follows the finger).
+    void Tap(const Point& p)
+    {
+        SetMousePosition(p);
+        screen->TouchEvent(1, p.x, p.y);
+        screen->TouchEvent(2, p.x, p.y);
+    }
+    // What the screen's layout check finds on the last frame. A pilot's powered ability has its
+    // power toggle drawn over its skill button (the toggle's opaque face hides the button's label):
+    // the two labels of that name are one on the screen.
+    std::string Findings(const std::string& state) const
+    {
+        std::vector<LayoutFault> faults = ScreenLayoutFaults(rec, ScreenLayoutOptions());
+        std::shared_ptr<Pilot> pilot = screen->GetOwnPilot();
+        if (pilot && screen->PilotHasAbility() && pilot->GetPowerCost() > 0) {
+            const std::string ability = "\"" + GetText(pilot->GetSkillShortName(3)) + "\"";
+            faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                        [&](const LayoutFault& f) {
+                                            return f.what == "texts overlap" && f.detail == ability + " and " + ability;
+                                        }),
+                         faults.end());
+        }
+        return faults.empty() ? "" : DescribeLayoutFaults(faults, at + ", " + state);
     }
     // The last text drawn with this id's words.
     const DrawCall* Text(const std::string& id) const
@@ -1517,6 +1658,10 @@ protected:
     {
         return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
     }
+    static bool OnScreen(const Rect2D& r)
+    {
+        return r.x >= 0 && r.y >= 0 && r.x + r.w <= ScreenSizeX() && r.y + r.h <= ScreenSizeY();
+    }
     static std::string Show(const Rect2D& r)
     {
         return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
@@ -1526,73 +1671,226 @@ protected:
     std::vector<Pawn*> mechs;
     std::unique_ptr<ResearchControl> screen;
     DrawRecorder rec;
+    std::string at = "1280x720";
 };
 
 // The reactor and its two controller rows, the pilot with its skills, the headers, the class line
-// and the hints each keep a place of their own, all on the screen: the pilot's skills covered the
-// install row, the reactor's header the pilot's, the class line stood under the title bar, and the
-// hint column and the picker ran past the right edge.
+// and the hints each keep a place of their own, all on the screen, at every window size: the
+// pilot's skills covered the install row, the reactor's header the pilot's, the class line stood
+// under the title bar, and the hint column and the picker ran past the right edge (on a window
+// narrower than 1270 the frame itself did).
 TEST_F(UpgradePadLayoutTest, TheControllersPanelsStandApartAndItsHintsOnTheScreen)
 {
-    ASSERT_EQ(ScreenSizeX(), 1280);
-    SetGamepadInputMode();
-    ResourceControl::ReloadLayoutData();
-    screen->OpenTab(1);
-    Frame();
-    ASSERT_TRUE(screen->GetOwnPilot());
-    const float right = static_cast<float>(ScreenSizeX());
-    for (const DrawCall& c : rec.calls)
-        if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
-            EXPECT_GE(c.bx, 0.0f) << c.image;
-            EXPECT_LE(c.bx + c.w, right) << "\"" << c.image << "\" runs off the screen";
-        }
-    for (const char* id : {"Gamepad_Close", "Gamepad_Test_Mech", "Customize_Title"})
-        EXPECT_TRUE(Text(id)) << id;
-
-    Rect2D reactor = screen->gamepadReactorBox.GetRect();
-    reactor.w += 15;
-    // The pilot's skills are laid out in the pilot panel's own frame, 130 right of the screen's.
-    std::vector<std::pair<std::string, Rect2D>> pilotParts = {{"the pilot's slot", screen->items[2]->GetRect()}};
-    for (int i = 0; i < (screen->PilotHasAbility() ? 3 : 2); ++i) {
-        Rect2D r = screen->skillButtons[i].hitRect;
-        r.x += 130;
-        pilotParts.push_back({"skill " + std::to_string(i + 1), r});
-    }
-    for (const auto& [what, r] : pilotParts)
-        EXPECT_TRUE(Apart(reactor, r)) << what << " at " << Show(r) << " on the reactor at " << Show(reactor);
-    for (const char* id : {"Gamepad_Upgrade", "Gamepad_Undo"}) {
-        const DrawCall* hint = Text(id);
-        ASSERT_TRUE(hint) << id;
-        EXPECT_LE(hint->bx + hint->w, static_cast<float>(reactor.x + reactor.w)) << id << " runs out of the reactor";
-    }
-    const DrawCall* pilotHeader = Text("Upgrade_Pilot");
-    const DrawCall* reactorHeader = Text("Upgrade_Reactor");
-    ASSERT_TRUE(pilotHeader && reactorHeader);
-    EXPECT_TRUE(Apart(RectOf(*pilotHeader), RectOf(*reactorHeader)))
-        << "the headers " << Show(RectOf(*pilotHeader)) << " and " << Show(RectOf(*reactorHeader));
-
-    const Rect2D frame = screen->GetTabRect();
-    const DrawCall* classLine = Text("");
-    for (const DrawCall& c : rec.calls)
-        if (c.kind == DRAWCALL_TEXT && c.image == GetText("Upgrade_Class", mechs[1]->GetClassName()))
-            classLine = &c;
-    ASSERT_TRUE(classLine);
-    EXPECT_GE(classLine->by, static_cast<float>(frame.y)) << "the class line stands above the frame";
-    EXPECT_LE(classLine->bx + classLine->w, static_cast<float>(frame.x + frame.w));
-
-    // The weapon picker: its storage and its hint row on the screen.
+    CApp app;
     screen->AddWeapon("Science_Lobber");
-    screen->gamepadFocus = FOCUS_WEAPON1;
-    screen->ControllerButton(1, 2);
-    screen->ControllerButton(2, 2);
-    ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER);
-    Frame();
-    ASSERT_TRUE(Text("Gamepad_Cancel"));
-    for (const DrawCall& c : rec.calls) {
-        if (c.kind == DRAWCALL_TEXT && c.image.empty())
-            continue;
-        EXPECT_LE(std::max(c.sx, c.ex), right + 1.0f) << "\"" << c.image << "\" (kind " << c.kind << ") past the screen";
+    for (const Point& size : kUpgradeSizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        Use(SetGamepadInputMode);
+        screen->OpenTab(1);
+        Frames();
+        ASSERT_TRUE(screen->GetOwnPilot()) << at;
+        EXPECT_EQ(Findings("the controller's layout"), "");
+        const float right = static_cast<float>(ScreenSizeX());
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_TEXT && !c.image.empty()) {
+                EXPECT_GE(c.bx, 0.0f) << at << " " << c.image;
+                EXPECT_LE(c.bx + c.w, right) << at << " \"" << c.image << "\" runs off the screen";
+            }
+            // The glyphs of the hints beside the frame too.
+            if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0) {
+                EXPECT_GE(std::min(c.sx, c.ex), 0.0f) << at << " " << c.image << " past the screen's left edge";
+                EXPECT_LE(std::max(c.sx, c.ex), right) << at << " " << c.image << " past the screen's right edge";
+            }
+        }
+        for (const char* id : {"Gamepad_Close", "Gamepad_Test_Mech", "Customize_Title"})
+            EXPECT_TRUE(Text(id)) << at << " " << id;
+
+        Rect2D reactor = screen->gamepadReactorBox.GetRect();
+        reactor.w += 15;
+        // The pilot's skills are laid out in the pilot panel's own frame, 130 right of the screen's.
+        std::vector<std::pair<std::string, Rect2D>> pilotParts = {{"the pilot's slot", screen->items[2]->GetRect()}};
+        for (int i = 0; i < (screen->PilotHasAbility() ? 3 : 2); ++i) {
+            Rect2D r = screen->skillButtons[i].hitRect;
+            r.x += 130;
+            pilotParts.push_back({"skill " + std::to_string(i + 1), r});
+        }
+        for (const auto& [what, r] : pilotParts)
+            EXPECT_TRUE(Apart(reactor, r)) << at << " " << what << " at " << Show(r) << " on the reactor at " << Show(reactor);
+        for (const char* id : {"Gamepad_Upgrade", "Gamepad_Undo"}) {
+            const DrawCall* hint = Text(id);
+            ASSERT_TRUE(hint) << at << " " << id;
+            EXPECT_LE(hint->bx + hint->w, static_cast<float>(reactor.x + reactor.w)) << at << " " << id << " runs out of the reactor";
+        }
+        const DrawCall* pilotHeader = Text("Upgrade_Pilot");
+        const DrawCall* reactorHeader = Text("Upgrade_Reactor");
+        ASSERT_TRUE(pilotHeader && reactorHeader) << at;
+        EXPECT_TRUE(Apart(RectOf(*pilotHeader), RectOf(*reactorHeader)))
+            << at << " the headers " << Show(RectOf(*pilotHeader)) << " and " << Show(RectOf(*reactorHeader));
+
+        const Rect2D frame = screen->GetTabRect();
+        EXPECT_TRUE(OnScreen(frame)) << at << " the frame " << Show(frame);
+        const DrawCall* classLine = nullptr;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == GetText("Upgrade_Class", mechs[1]->GetClassName()))
+                classLine = &c;
+        ASSERT_TRUE(classLine) << at;
+        EXPECT_GE(classLine->by, static_cast<float>(frame.y)) << at << " the class line stands above the frame";
+        EXPECT_LE(classLine->bx + classLine->w, static_cast<float>(frame.x + frame.w)) << at;
+
+        // The weapon picker: its storage and its hint row on the screen.
+        screen->gamepadFocus = FOCUS_WEAPON1;
+        screen->ControllerButton(1, 2);
+        screen->ControllerButton(2, 2);
+        ASSERT_EQ(screen->gamepadFocus, FOCUS_PICKER) << at;
+        Frame();
+        EXPECT_EQ(Findings("the controller's weapon picker"), "");
+        ASSERT_TRUE(Text("Gamepad_Cancel")) << at;
+        EXPECT_TRUE(OnScreen(screen->armoryBox)) << at << " the picker " << Show(screen->armoryBox);
+        EXPECT_TRUE(Apart(screen->armoryBox, frame)) << at << " the picker " << Show(screen->armoryBox) << " on the frame";
+        for (const DrawCall& c : rec.calls) {
+            if (c.kind == DRAWCALL_TEXT && c.image.empty())
+                continue;
+            const float end = c.kind == DRAWCALL_TEXT ? c.bx + c.w : std::max(c.sx, c.ex);
+            EXPECT_LE(end, right + 1.0f) << at << " \"" << c.image << "\" (kind " << c.kind << ") past the screen";
+        }
+        screen->ControllerButton(1, 1);
+        screen->ControllerButton(2, 1);
+        ASSERT_NE(screen->gamepadFocus, FOCUS_PICKER) << at;
     }
+}
+
+// By touch the screen raises the panel's parts, makes its buttons taller and reaches further down:
+// the title with the mech's name stood under the campaign's top bar, a pilot's third skill over
+// the second ("Locked" over "Hard to Kill"), and the test box with its button past the screen's
+// bottom, out of a finger's reach. At every window size, for a pilot with a powered ability, one
+// with an ability of its own and one without, and with the mouse alike: the layout check finds
+// nothing, the title stands below the top bar, the skills apart, the test button on the screen.
+TEST_F(UpgradePadLayoutTest, TheTouchLayoutKeepsTheTitleTheSkillsAndTheTestButtonInView)
+{
+    CApp app;
+    const Rect2D bar = LayoutBox("top_bar").GetRect();
+    ASSERT_GT(bar.h, 0);
+    const int barBottom = bar.y - 2 + bar.h;
+    struct Mode {
+        const char* name;
+        void (*set)();
+    } modes[] = {{"touch", SetTouchInputMode}, {"mouse", SetMouseInputMode}};
+    for (const Point& size : kUpgradeSizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const Mode& mode : modes) {
+            Use(mode.set);
+            for (const char* id : {"Pilot_Courier", "Pilot_Veteran", "Pilot_Soldier"}) {
+                const std::string state = std::string(mode.name) + ", " + id;
+                mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, id));
+                screen->OpenTab(1);
+                Frames();
+                ASSERT_TRUE(screen->GetOwnPilot()) << at << " " << state;
+                EXPECT_EQ(Findings(state), "");
+                const DrawCall* title = nullptr;
+                for (const DrawCall& c : rec.calls)
+                    if (c.kind == DRAWCALL_TEXT && c.image == mechs[1]->GetMechName())
+                        title = &c;
+                ASSERT_TRUE(title) << at << " " << state;
+                EXPECT_GE(title->by, static_cast<float>(barBottom))
+                    << at << " " << state << ": the mech's name at " << Show(RectOf(*title)) << " under the top bar";
+                const int skills = screen->PilotHasAbility() ? 3 : 2;
+                for (int i = 0; i < skills; ++i) {
+                    const Rect2D a = screen->skillButtons[i].hitRect;
+                    EXPECT_TRUE(OnScreen(a)) << at << " " << state << " skill " << i + 1 << " " << Show(a);
+                    for (int j = i + 1; j < skills; ++j)
+                        EXPECT_TRUE(Apart(a, screen->skillButtons[j].hitRect))
+                            << at << " " << state << " skill " << i + 1 << " " << Show(a) << " on skill " << j + 1 << " "
+                            << Show(screen->skillButtons[j].hitRect);
+                }
+                EXPECT_TRUE(OnScreen(screen->testButton.hitRect))
+                    << at << " " << state << ": the test button " << Show(screen->testButton.hitRect);
+                EXPECT_TRUE(OnScreen(screen->testBox)) << at << " " << state << ": the test box " << Show(screen->testBox);
+                EXPECT_TRUE(Apart(screen->testBox, screen->GetTabRect()))
+                    << at << " " << state << ": the test box " << Show(screen->testBox) << " on the frame "
+                    << Show(screen->GetTabRect());
+            }
+        }
+        // A tap on the test button asks for the test battle with the mech.
+        Use(SetTouchInputMode);
+        screen->OpenTab(1);
+        Frames();
+        const Rect2D test = screen->testButton.hitRect;
+        screen->testMech = nullptr;
+        Tap(Point(test.x + test.w / 2, test.y + test.h / 2));
+        EXPECT_EQ(screen->testMech, mechs[1]) << at << ": a tap on the test button";
+        screen->testMech = nullptr;
+    }
+}
+
+// A tapped weapon (or one of its upgrades) shows its confirm button under it and its tooltip: the
+// button covered the tooltip's lower rows ("Damage: 2" among them), and a weapon that needs no
+// power showed the disabled button's "Switch power" under the words "Needs no power". The
+// button and the tooltip stand apart, and the layout check finds no text over another.
+TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNoteClear)
+{
+    CApp app;
+    const Point sizes[] = {{1024, 720}, {1280, 720}};
+    int upgradesTapped = 0;
+    for (const Point& size : sizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        Use(SetTouchInputMode);
+        // The first mech's fist needs no power, the third mech's lobber does.
+        for (int mech : {0, 2}) {
+            screen->OpenTab(mech);
+            Frames();
+            InventoryItem& weapon = *screen->items[0];
+            ASSERT_TRUE(weapon.GetWeapon()) << at << " mech " << mech;
+            const bool free = weapon.GetWeapon()->GetPowerCost() == 0;
+            EXPECT_EQ(free, mech == 0) << at;
+            struct Choice {
+                std::string what;
+                Rect2D rect;
+            };
+            std::vector<Choice> choices = {{"the weapon", weapon.GetRect()}};
+            // An upgrade can be chosen while it can be switched (a weapon without power offers none).
+            for (size_t t = 0; t < weapon.toggles.size(); ++t)
+                if (weapon.toggles[t]->IsEnabled()) {
+                    choices.push_back({"upgrade " + std::to_string(t + 1), weapon.toggles[t]->hitRect});
+                    ++upgradesTapped;
+                }
+            for (const Choice& choice : choices) {
+                const std::string state = "mech " + std::to_string(mech) + ", " + choice.what + " tapped";
+                ASSERT_GT(choice.rect.w, 0) << at << " " << state;
+                Tap(Point(choice.rect.x + choice.rect.w / 2, choice.rect.y + choice.rect.h / 2));
+                ASSERT_EQ(screen->touchChoice, 0) << at << " " << state;
+                SetMousePosition(Point(-1, -1));
+                Frame();
+                EXPECT_EQ(Findings(state), "");
+                const Rect2D button = screen->touchConfirm.hitRect;
+                EXPECT_TRUE(OnScreen(button)) << at << " " << state << ": the confirm button " << Show(button);
+                // The tooltip's frame (its preview picture draws the board's pieces clipped to it).
+                bool tooltip = false;
+                for (const DrawCall& c : rec.calls) {
+                    if (c.overlay == 0 || c.kind != DRAWCALL_OUTLINE)
+                        continue;
+                    tooltip = true;
+                    const Rect2D r(static_cast<int>(std::min(c.sx, c.ex)), static_cast<int>(std::min(c.sy, c.ey)),
+                                   static_cast<int>(std::fabs(c.ex - c.sx)), static_cast<int>(std::fabs(c.ey - c.sy)));
+                    ASSERT_TRUE(Apart(r, button)) << at << " " << state << ": the tooltip's " << (c.image.empty() ? "box" : c.image)
+                                                  << " at " << Show(r) << " under the confirm button at " << Show(button);
+                }
+                EXPECT_TRUE(tooltip) << at << " " << state << ": the tooltip is shown";
+                const bool note = Text("Upgrade_No_Power_Required") != nullptr;
+                EXPECT_EQ(note, free && choice.what == "the weapon") << at << " " << state;
+                if (note) {
+                    EXPECT_FALSE(Text("Upgrade_Toggle_Power")) << at << " " << state << ": a disabled button's label under the note";
+                }
+                // A tap elsewhere drops the choice.
+                Tap(Point(2, 2));
+                ASSERT_EQ(screen->touchChoice, -1) << at << " " << state;
+                Frame();
+            }
+        }
+    }
+    EXPECT_GT(upgradesTapped, 0) << "no upgrade was chosen";
 }
 
 }  // namespace

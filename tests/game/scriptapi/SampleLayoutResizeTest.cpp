@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/CApp.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -69,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetInputMode();
         g_ActiveLua.Close();
         ForgetScriptNamedValues();
         g_WindowWidth = 1280;
@@ -90,7 +92,7 @@ TEST_F(SampleLayoutResizeTest, LaterContentKeepsItsPlacesAcrossResizes)
     // Each value as the content computes it on a 1280 x 720 screen and on 1024 x 720, the smallest
     // ordinary window (a 1000 x 600 request is raised to it).
     const std::vector<LayoutCase> cases = {
-        {"hud", Kind::Place, "mech_box", "20,484", "20,484"},
+        {"hud", Kind::Place, "mech_box", "20,484", "20,500"},
         {"hud", Kind::Place, "environment_info", "940,70", "812,70"},
         {"hud", Kind::Box, "deploy_box", "380,20,520,90", "164,20,520,90"},
         {"map", Kind::Place, "mission_info_location", "155,110", "27,110"},
@@ -149,7 +151,9 @@ std::string Show(const Rect2D& r)
 
 // The upgrade screen on every window size the player can pick: each slot, toggle and button of
 // its panel stands inside the window box and apart from the others, and the storage panel, the
-// test box and the mech tabs stand clear of the box and of each other.
+// test box and the mech tabs stand clear of the box and of each other; by touch and with the
+// controller the frame, the test box and the storage (the controller's picker) keep on the screen
+// and apart too.
 TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
 {
     ASSERT_FALSE(failed) << GetLastLuaError();
@@ -269,6 +273,60 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
             EXPECT_FALSE(Overlap(tab, box)) << at << " " << name;
             EXPECT_FALSE(Overlap(tab, armory)) << at << " " << name;
         }
+
+        // By touch the screen draws the frame 32 above the box and 96 taller, and the test box 54
+        // lower than its place and 32 taller: the frame starts where it does with the mouse (the
+        // title above it clear of the campaign's top bar), and the frame, the test box and the
+        // storage stand on the screen apart from each other and from the tabs.
+        const Rect2D mouseFrame = box;
+        SetTouchInputMode();
+        {
+            const Rect2D touchBox = Box("upgrade_box");
+            const Rect2D frame(touchBox.x, touchBox.y - 32, touchBox.w, touchBox.h + 96);
+            EXPECT_EQ(frame.y, mouseFrame.y) << at << " the touch frame's top";
+            EXPECT_TRUE(Inside(frame, screen)) << at << " touch frame " << Show(frame);
+            Rect2D testBox = Box("upgrade_test");
+            testBox.y += 54;
+            testBox.h += 32;
+            const Rect2D store = Box("upgrade_armory");
+            const std::pair<const char*, Rect2D> around[] = {{"frame", frame}, {"test box", testBox}, {"storage", store}};
+            for (size_t i = 0; i < 3; ++i) {
+                EXPECT_TRUE(Inside(around[i].second, screen)) << at << " touch " << around[i].first << " "
+                                                               << Show(around[i].second);
+                for (size_t j = i + 1; j < 3; ++j)
+                    EXPECT_FALSE(Overlap(around[i].second, around[j].second))
+                        << at << " touch " << around[i].first << " " << Show(around[i].second) << " and "
+                        << around[j].first << " " << Show(around[j].second);
+                for (const char* name : {"upgrade_tab1", "upgrade_tab2", "upgrade_tab3"}) {
+                    const Point p = Place(name);
+                    EXPECT_FALSE(Overlap(Rect2D(p.x, p.y, 110, 110), around[i].second))
+                        << at << " touch " << around[i].first << " and " << name;
+                }
+            }
+        }
+        // With the controller the frame stands 160 right of the box and reaches 30 past it; the
+        // storage picker is drawn 30 right of its place: both on the screen, apart.
+        SetGamepadInputMode();
+        {
+            const Rect2D padBox = Box("upgrade_box");
+            const Rect2D frame(padBox.x + 160, padBox.y, padBox.w - 130, padBox.h);
+            EXPECT_TRUE(Inside(frame, screen)) << at << " controller frame " << Show(frame);
+            Rect2D picker = Box("upgrade_armory");
+            picker.x += 30;
+            EXPECT_TRUE(Inside(picker, screen)) << at << " controller picker " << Show(picker);
+            EXPECT_FALSE(Overlap(picker, frame)) << at << " controller picker " << Show(picker) << " frame "
+                                                  << Show(frame);
+            Rect2D reactor = Box("reactor_box_gamepad");
+            reactor.w += 15;
+            EXPECT_TRUE(Inside(reactor, frame)) << at << " controller reactor " << Show(reactor);
+            for (int i = 0; i < 2; ++i) {
+                const Point p = Place("upgrade_skillbutton" + std::to_string(i));
+                const Rect2D weapon(p.x, p.y, card.w, card.h);
+                EXPECT_TRUE(Inside(weapon, frame)) << at << " controller weapon " << i << " " << Show(weapon);
+                EXPECT_FALSE(Overlap(weapon, reactor)) << at << " controller weapon " << i;
+            }
+        }
+        ResetInputMode();
     }
     EXPECT_EQ(GetLastLuaError(), "");
 }
