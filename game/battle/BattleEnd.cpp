@@ -22,7 +22,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"

@@ -11,7 +11,7 @@
 #include "game/profile/AchievementRules.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 

@@ -36,7 +36,7 @@
 #include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 class LuaTable;
 class LuaWriter;

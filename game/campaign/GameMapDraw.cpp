@@ -38,7 +38,7 @@
 #include "game/events/VictoryScreen.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {

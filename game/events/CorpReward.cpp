@@ -23,7 +23,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/units/EffectApplier.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -24,11 +24,11 @@
 #include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

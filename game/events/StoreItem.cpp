@@ -17,7 +17,7 @@
 #include "game/units/EffectApplier.h"
 #include "game/events/StencilClip.h"
 #include "game/events/Store.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/NetworkedBox.h"
 #include "game/hud/CounterLabel.h"
 #include "game/profile/QuestTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
 #include "game/units/EffectApplier.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"

@@ -17,7 +17,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/units/Effect.h"
 #include "game/units/EffectApplier.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 

@@ -12,7 +12,7 @@
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -56,7 +56,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTableState.h"
 #include "game/profile/StatTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnLimits.h"

@@ -24,15 +24,18 @@ echo '#include "game/campaign/GameMap.h"' > "$tree/game/board/Board.cpp"
 echo '#include "game/hud/PowerBarView.h"' > "$tree/game/board/BoardSpace.cpp"
 echo '#include "game/events/Store.h"' > "$tree/game/hud/Bar.cpp"
 echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
+echo '#include "game/scriptapi/ActiveLua.h"' > "$tree/game/units/Weapon.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "an include up the game folders' order passed: $out"; fi
 for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
-  "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h"; do
+  "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" \
+  "game/units/Weapon.cpp -> game/scriptapi/ActiveLua.h"; do
   grep -qF "$expected (a game folder includes one above it)" <<<"$out" || fail "not named: $expected; output: $out"
 done
 
 # Listed, they pass; a listed include that is gone fails.
 printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
   "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" > "$tree/tools/layers/exceptions.txt"
+rm "$tree/game/units/Weapon.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions failed the check: $out"
 rm "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi
@@ -43,6 +46,7 @@ printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/Boar
   "game/units/Pilot.h -> game/campaign/Effect.h" > "$tree/tools/layers/exceptions.txt"
 mkdir -p "$tree/game/scriptapi"
 echo 'ActiveLua g_ActiveLua;' > "$tree/game/scriptapi/ActiveLua.cpp"
+echo 'extern ActiveLua g_ActiveLua;' > "$tree/game/units/ActiveLua.h"
 echo 'map = std::make_unique<GameMap>(g_ActiveLua);' > "$tree/game/campaign/Game.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "the environment named where it is owned failed the check: $out"
 echo 'Point at = LuaGetImageLoc(g_ActiveLua, "cores");' > "$tree/game/hud/Meter.cpp"

@@ -19,7 +19,7 @@
 #include "game/units/Corporation.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/PawnFactory.h"

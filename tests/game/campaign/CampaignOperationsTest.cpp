@@ -23,7 +23,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"

@@ -14,7 +14,7 @@
 #include "game/units/EffectApplier.h"
 #include "game/events/Choice.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "support/AchievementListener.h"

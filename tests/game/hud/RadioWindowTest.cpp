@@ -20,7 +20,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/board/Board.h"
 #include "game/hud/RadioWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 

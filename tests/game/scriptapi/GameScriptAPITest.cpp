@@ -12,7 +12,7 @@
 #include "game/board/SkillEffect.h"
 #include "game/units/Effect.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "support/LogCapture.h"
 

@@ -17,7 +17,7 @@
 #include "game/board/GameEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "support/RecordingFeedback.h"

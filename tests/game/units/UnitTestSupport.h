@@ -22,7 +22,7 @@
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"

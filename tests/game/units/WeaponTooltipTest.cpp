@@ -9,7 +9,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "game/units/Effect.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
