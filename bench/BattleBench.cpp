@@ -24,7 +24,7 @@
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"

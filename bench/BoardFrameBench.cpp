@@ -24,7 +24,7 @@
 #include "game/board/Tileset.h"
 #include "game/board/WeaponAnimation.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "bench/support/SampleSetup.h"

@@ -20,7 +20,7 @@
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
 #include "game/units/PawnFactory.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "game/units/PawnFactory.h"

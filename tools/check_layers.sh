@@ -6,16 +6,17 @@
 # Inside game/ the folders stand in one order, each including only its own and the ones below it:
 #   board/ units/     the battle's rules and its units: one layer, as a board holds units and a
 #                     unit acts on its board; the run's power grid (board/PowerBar.h) is one of
-#                     them. The run's records that the rules read stand with them though declared
-#                     with their own screens: the effects and their applier and the corporation
-#                     (campaign/Effect.h, EffectApplier.h, Corporation.h).
+#                     them, and so are the run's records the rules read (the effects and their
+#                     applier, the corporation, the rules' run state: units/RulesContext.h),
+#                     and the script environment every folder runs in (units/ActiveLua.h, the
+#                     class; the script binding builds and defines it).
 #   profile/          the player's records, achievements and trackers
-#   hud/              the battle's and the map's widgets (and campaign/CounterLabel.h, a widget);
-#                     the grid's bar (PowerBarView) draws the grid and does nothing else
+#   hud/              the battle's and the map's widgets; the grid's bar (PowerBarView) draws the
+#                     grid and does nothing else
 #   hangar/ events/ battle/ menus/   the screens, in this order
 #   campaign/         the run and the program's game object, which hold the screens
-#   scriptapi/        the script binding, which reaches everything; its ActiveLua.h (the script
-#                     environment the game runs in) and ScriptPawnGone.h stand below every folder
+#   scriptapi/        the script binding, which reaches everything
+# A file is ranked by its folder alone.
 # engine/core/main.cpp is the program's top (it links the game) and may include anything of the
 # program; nothing of the program includes tests/ or tools/. Crossings still to be removed are
 # listed in tools/layers/exceptions.txt.
@@ -40,10 +41,7 @@ layer_of() {
 game_rank() {
   rank=""
   case "$1" in
-    game/scriptapi/ActiveLua.h | game/scriptapi/ScriptPawnGone.h) rank=0 ;;
-    game/board/* | game/units/* | game/campaign/Effect.h | game/campaign/EffectApplier.h | \
-      game/campaign/Corporation.h) rank=1 ;;
-    game/campaign/CounterLabel.h) rank=3 ;;
+    game/board/* | game/units/*) rank=1 ;;
     game/profile/*) rank=2 ;;
     game/hud/*) rank=3 ;;
     game/hangar/*) rank=4 ;;
@@ -112,12 +110,12 @@ done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"engine/script/
            --include='*.h' --include='*.hpp' --include='*.inl' --include='*.cpp' | grep -E '^game/|\.(h|hpp|inl)$' || true)
 
 # The battle and the screens run in the script environment they are handed, so that a test can hand
-# them one of its own: the program's one environment is named only where the game owns it and hands
-# it over (the script binding and the game object).
+# them one of its own: the program's one environment is named only where it is declared (with its
+# class) and where the game owns it and hands it over (the script binding and the game object).
 active_lua_named_here() {
   case "$1" in
-    game/scriptapi/* | game/campaign/Game.h | game/campaign/Game.cpp | game/campaign/GameSetup.h | \
-      game/campaign/GameSetup.cpp) return 0 ;;
+    game/units/ActiveLua.h | game/scriptapi/* | game/campaign/Game.h | game/campaign/Game.cpp | \
+      game/campaign/GameSetup.h | game/campaign/GameSetup.cpp) return 0 ;;
   esac
   return 1
 }

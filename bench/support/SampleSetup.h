@@ -22,7 +22,7 @@
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"

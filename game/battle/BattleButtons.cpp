@@ -18,7 +18,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"

@@ -16,12 +16,13 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
@@ -353,7 +354,8 @@ void BoardPlayer::ResetMissionTrackers()
 void BoardPlayer::SetPodReward(const Effect& effect)
 {
     podReward = effect;
-    podReward.ResolveDrops(*lua, 0);
+    AchievementRules achievements;
+    podReward.ResolveDrops(*lua, 0, achievements);
 }
 
 void BoardPlayer::AddSecretPod()
@@ -363,7 +365,8 @@ void BoardPlayer::AddSecretPod()
     if (Profile* profile = GetProfile(""))
         podReward.pilot = profile->GetCrossoverPilots();
     podReward.cores = 1;
-    podReward.ResolveDrops(*lua, 0);
+    AchievementRules achievements;
+    podReward.ResolveDrops(*lua, 0, achievements);
     secret = true;
 }
 

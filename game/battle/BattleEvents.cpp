@@ -2,7 +2,7 @@
 
 #include "Utilities/SoundControl.h"
 #include "game/board/BoardSpace.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/board/GameEvents.h"
 #include "game/board/VoiceEvents.h"
 #include "game/hud/TipWindow.h"

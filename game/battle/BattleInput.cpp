@@ -23,7 +23,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/board/GameEvents.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"

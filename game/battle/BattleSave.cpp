@@ -8,9 +8,10 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
+#include "game/profile/AchievementRules.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 
@@ -99,7 +100,8 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
         victory = VICTORY_RUNNING;
     if (iState == PHASE_ENEMY)
         ai.aiActive = true;
-    podReward.ResolveDrops(*lua, 0);
+    AchievementRules achievements;
+    podReward.ResolveDrops(*lua, 0, achievements);
 
     // What the board held before belongs to no saved state: its enemies leave it (the registry
     // frees them later) and its queued effects are dropped, so that none of them acts on the

@@ -30,7 +30,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "game/units/SkillMarks.h"

@@ -16,7 +16,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"

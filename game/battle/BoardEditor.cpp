@@ -17,7 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDamage.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "platform/os/Log.h"

@@ -19,7 +19,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/hud/PowerBarStep.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "platform/os/Log.h"
 

@@ -18,8 +18,8 @@
 #include "game/battle/BoardManager.h"
 #include "game/battle/EnemyAI.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/Effect.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/Effect.h"
+#include "game/units/EffectApplier.h"
 #include "game/events/VictoryScreen.h"
 #include "game/hud/EnvWarning.h"
 #include "game/hud/ObjectiveList.h"
@@ -36,7 +36,7 @@
 #include "game/hud/SpaceInfo.h"
 #include "game/hud/TipWindow.h"
 #include "game/hud/TutorialAnim.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 class LuaTable;
 class LuaWriter;

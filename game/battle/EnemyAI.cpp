@@ -17,7 +17,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/PlatformOS.h"

@@ -24,7 +24,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/board/LavaTile.h"
 #include "game/board/PawnHolder.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 class LuaEnv;
 class LuaTable;

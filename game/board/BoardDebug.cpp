@@ -6,7 +6,7 @@
 #include "engine/core/TextUtil.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 const GL_Color REPLY_YELLOW(255.0f, 255.0f, 50.0f, 1.0f);

@@ -14,7 +14,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"

@@ -7,7 +7,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"

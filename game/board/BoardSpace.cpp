@@ -12,7 +12,7 @@
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 void UseTilesetSheet(Animation& animation, const std::string& picture)

@@ -13,7 +13,7 @@
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/PowerBar.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 void BoardSpace::ApplyDamage(SpaceDamage d, int bump)

@@ -10,7 +10,7 @@
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 #include "platform/os/Log.h"

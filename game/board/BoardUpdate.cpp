@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/EngineCommands.h"
 #include "engine/core/Language.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
@@ -42,10 +41,10 @@ void ReportQueuedVoiceLines(Board& board)
 {
     std::vector<std::string> events;
     events.swap(board.voiceEvents);
-    // Dropped, not delayed, while voice lines are muted (a load, a lost game, a tooltip preview).
-    if (!s_bPopupsDisabled)
-        for (const std::string& id : events)
-            board.Report(VoiceReport(id));
+    // Reported either way: while voice lines are muted (a load, a lost game) the voice-line
+    // dispatch drops them, not delays them, and a preview's board has nobody who would say them.
+    for (const std::string& id : events)
+        board.Report(VoiceReport(id));
 }
 
 // Every space steps; a burning pod is lost; the burning spaces are counted for the listener. When a

@@ -16,7 +16,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/Tileset.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 using namespace spacedraw;

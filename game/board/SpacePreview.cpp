@@ -23,7 +23,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 using namespace spacedraw;

@@ -4,7 +4,7 @@
 #include "Utilities/ResourceControl.h"
 #include "game/board/BoardSpace.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaObjectMethod.h"
 

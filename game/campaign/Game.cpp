@@ -32,7 +32,7 @@
 #include "game/hud/TipWindow.h"
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
 #include "game/units/TipImage.h"

@@ -31,14 +31,14 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
 #include "game/events/VictoryScreen.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {

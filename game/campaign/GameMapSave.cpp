@@ -26,7 +26,7 @@
 #include "game/profile/AchievementTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 #include "game/units/Squad.h"
 

@@ -11,7 +11,7 @@
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -3,14 +3,14 @@
 #include "engine/core/CApp.h"
 #include "engine/core/GameServices.h"
 #include "game/board/Board.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/campaign/Game.h"
 #include "game/events/Store.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/hud/TipWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 IncidentRegion::IncidentRegion(ActiveLua& env) : PawnHolder(env), lua(&env) {}

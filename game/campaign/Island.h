@@ -2,7 +2,7 @@
 // One of the four islands of a run: its unlock rank, its corporation and whether it was secured.
 #include <string>
 
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 
 struct ImageData;
 

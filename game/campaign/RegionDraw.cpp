@@ -29,7 +29,7 @@
 #include "game/campaign/IncidentRegion.h"
 #include "game/campaign/SquadControl.h"
 #include "game/events/StencilClip.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Squad.h"
 

@@ -1,79 +1,38 @@
 #pragma once
-// The run's context: what the game keeps for the whole program run and every module reaches
-// without a handle of its own (the unit registry, the current squad, the tooltip pictures, ...),
-// held in one record instead of one hidden static per module. The modules keep their own free
-// functions (GetPawnFactory, GetCurrentSquad, ...) as the way in, declared in their own headers;
-// those that reach the context are defined in RunContext.cpp, so that no module below the
-// campaign includes this header and callers never name the context.
+// The run's context: what the game keeps for the whole program run and the modules above the
+// battle's rules reach without a handle of its own (the profiles, the hangar's windows, the battle
+// set-up, ...), held in one record instead of one hidden static per module. The modules keep their
+// own free functions (GetProfileTable, GetPilotNews, ...) as the way in, declared in their own
+// headers; those that reach the context are defined in RunContext.cpp, so that no module below the
+// campaign includes this header and callers never name the context. The rules' and units' own run
+// state (the unit registry, the squad, the maps, ...) stands below them all, in
+// game/units/RulesContext.h, with their ways in.
 //
 // It is made on first use and lives to the program's end: the profiles are read before the game
 // object exists, and tools, benchmarks and tests run the modules without one. A fresh context
-// puts all of it back at once (ResetRunContext), which is how the tests start clean.
+// puts all of it back at once, the rules' state included (ResetRunContext), which is how the tests
+// start clean.
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "game/battle/BattleSetup.h"
-#include "game/board/GameEvents.h"
-#include "game/board/MapBudget.h"
-#include "game/board/MapSet.h"
-#include "game/board/VoiceEvents.h"
-#include "game/campaign/Corporation.h"
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/units/PawnFactory.h"
-#include "game/units/PawnKeptSave.h"
-#include "game/units/Squad.h"
-#include "game/units/TipImage.h"
-
-class Pawn;
 
 class RunContext {
 public:
     RunContext() = default;
-    // Tears the units down in the order they need: the tooltip pictures before the registry that
-    // owns their units, the units while the tables they leave are still there.
-    ~RunContext();
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
-
-    // --- units (game/units)
-    // Save fields a unit read but does not use, written back unchanged; a unit forgets its own
-    // when it is destroyed, so this outlives the registry below.
-    std::unordered_map<const Pawn*, KeptSaveFields> keptSaveFields;
-    // Every unit of the run.
-    PawnFactory pawnFactory;
-    Squad squad;
-    // The passives switched on by scripts, beside the squad's powered ones.
-    std::set<std::string> passiveSkills;
-    TipImageState tipImages;
-    // The number the next planned enemy shot shows (1 to 10).
-    int plannedShotCounter = 1;
-
-    // --- board (game/board)
-    // The action the game events of the moment belong to.
-    ActionContext actionContext;
-    // The voice events raised, and the lines waiting for the radio windows.
-    std::vector<TriggeredVoiceEvent> triggeredVoiceEvents;
-    std::vector<VoicePopup> voicePopups;
-    // The tile set the spaces are drawn from; empty until an island's tiles are chosen.
-    std::string tilesetName;
-    // What reading map files may cost.
-    MapBudget mapBudget;
-    // The maps every board reads, loaded once as the application starts (before any game object)
-    // and kept to the program's end.
-    MapSet maps;
 
     // --- profiles (game/profile)
     // Every profile found in the user folder and the current one.
     ProfileTable profiles;
 
     // --- campaign (game/campaign)
-    // The current island's corporation.
-    Corporation corporation;
     // A question waiting for the game's confirmation box ("" none).
     std::string requestedConfirm;
 
@@ -98,11 +57,10 @@ public:
     // campaign's grid power is 0): either stops every tutorial.
     bool tutorialMute = false;
     bool gridDown = false;
-    // Set by the unit panel while it draws: its weapon tooltips centre on their y.
-    bool centerWeaponTooltip = false;
 };
 
 // The program's one context.
 RunContext& GetRunContext();
-// Replaces the context with a fresh one: all run state as at the program's start.
+// Replaces the context with a fresh one: all run state as at the program's start (the rules' run
+// state first, so the units go before anything above them).
 void ResetRunContext();

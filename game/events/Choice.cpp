@@ -1,7 +1,7 @@
 #include "game/events/Choice.h"
 
 #include "engine/script/Random.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 
 void EffectApplier::EvaluateChoices(std::vector<Choice>& list)
 {

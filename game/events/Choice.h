@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ui/ChoiceBox.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 
 class EffectApplier;
 struct Choice;

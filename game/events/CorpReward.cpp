@@ -1,3 +1,4 @@
+#include "game/profile/AchievementRules.h"
 #include "game/events/CorpReward.h"
 
 #include <algorithm>
@@ -21,8 +22,8 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/campaign/EffectApplier.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/EffectApplier.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -50,11 +51,12 @@ void CorpReward::SetupRewards()
     rewardRects.clear();
     Effect weapon;
     weapon.weapon = "random";
-    weapon.ResolveDrops(*lua, 0);
+    AchievementRules achievements;
+    weapon.ResolveDrops(*lua, 0, achievements);
     rewards.push_back(weapon);
     Effect pilot;
     pilot.pilot = "random";
-    pilot.ResolveDrops(*lua, 0);
+    pilot.ResolveDrops(*lua, 0, achievements);
     rewards.push_back(pilot);
     Effect power;
     power.power = 2;
@@ -128,8 +130,9 @@ void CorpReward::Load(const LuaTable& t)
     for (Effect& e : t.GetEffectList("CorpReward"))
         if (e.NamesKnownContent(*lua, "reward"))
             rewards.push_back(e);
+    AchievementRules achievements;
     for (Effect& e : rewards)
-        e.ResolveDrops(*lua, 0);
+        e.ResolveDrops(*lua, 0, achievements);
     rewardRects.clear();
     claimed = t.GetBool("RewardClaimed", false);
 }

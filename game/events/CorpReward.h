@@ -11,8 +11,8 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
-#include "game/campaign/Corporation.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Corporation.h"
+#include "game/units/Effect.h"
 
 class ActiveLua;
 class LuaTable;

@@ -9,7 +9,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/TamselButton.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/hud/RadioWindow.h"
 
 struct ImageData;

@@ -18,16 +18,17 @@
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Cursor.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hud/BankMeter.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 
@@ -194,7 +195,8 @@ void CorpStore::RollStock(int n)
     for (int i = 0; i < weapons; ++i) {
         Effect e;
         e.weapon = "random";
-        e.ResolveDrops(*lua, 1);
+        AchievementRules achievements;
+        e.ResolveDrops(*lua, 1, achievements);
         e.money = -2;
         stock.emplace_back(*lua, e);
     }
@@ -458,7 +460,8 @@ void CorpStore::Load(const LuaTable& t)
     for (Effect e : t.GetEffectList("CorpStore")) {
         if (!e.NamesKnownContent(*lua, "store"))
             continue;
-        e.ResolveDrops(*lua, 1);
+        AchievementRules achievements;
+        e.ResolveDrops(*lua, 1, achievements);
         stock.emplace_back(*lua, e);
     }
     islandStoreCount = t.GetInt("island_store_count", 0);

@@ -14,7 +14,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/events/Store.h"
 
 namespace {

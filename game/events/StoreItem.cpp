@@ -14,10 +14,10 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextInk.h"
 #include "engine/ui/TextLayout.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/events/StencilClip.h"
 #include "game/events/Store.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 

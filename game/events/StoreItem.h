@@ -8,7 +8,7 @@
 #include "engine/core/GL_Color.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/StoreItemView.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "game/units/Reactor.h"
 
 class ActiveLua;

@@ -26,15 +26,16 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
 #include "game/board/Board.h"
-#include "game/campaign/CounterLabel.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/hud/CounterLabel.h"
+#include "game/units/EffectApplier.h"
 #include "game/units/SquadPassives.h"
 #include "game/events/StencilClip.h"
 #include "engine/ui/AlertText.h"
+#include "game/profile/AchievementRules.h"
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "platform/os/Log.h"
@@ -67,7 +68,8 @@ void VictoryScreen::ComputeReward(const std::vector<RepObj>& list)
     for (const RepObj& o : objectives) {
         if (o.category == REWARD_CORE) {
             reward.cores = 1;
-            reward.ResolveDrops(*lua, 0);
+            AchievementRules achievements;
+            reward.ResolveDrops(*lua, 0, achievements);
         }
         if (o.rep != o.potential) {
             if (QuestTracker::GetId() == QuestTracker::QUEST_ISLAND)
@@ -162,7 +164,8 @@ void VictoryScreen::Close()
     Log("Victory screen: closed\n");
     EffectApplier* applier = GetCurrentApplier();
     if (podShown) {
-        podEffect.ResolveDrops(*lua, 0);
+        AchievementRules achievements;
+        podEffect.ResolveDrops(*lua, 0, achievements);
         if (applier)
             applier->ApplyEffect(podEffect);
         Log("Victory screen: pod paid\n");

@@ -16,7 +16,7 @@
 #include "engine/ui/FocusWindow.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/TamselButton.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "engine/script/ScriptLine.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/RepObj.h"

@@ -29,7 +29,7 @@
 #include "game/hangar/Hangar.h"
 #include "game/hud/SharedDrawing.h"
 #include "game/hangar/MechCard.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -15,7 +15,7 @@
 #include "game/hangar/Hangar.h"
 #include "game/hud/SharedDrawing.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"

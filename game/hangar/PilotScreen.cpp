@@ -19,7 +19,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"

@@ -13,7 +13,7 @@
 #include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/InputCodes.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Language.h"
@@ -29,7 +29,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 const int SquadDisplayOrder[16] = {8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 10};

@@ -22,7 +22,7 @@
 #include "game/hangar/MechCard.h"
 #include "game/hangar/ResearchControl.h"
 #include "game/hangar/UpgradeTestBox.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

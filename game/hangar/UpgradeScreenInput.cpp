@@ -19,7 +19,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/ResearchControl.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

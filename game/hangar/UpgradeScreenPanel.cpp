@@ -20,11 +20,11 @@
 #include "engine/ui/TextLayout.h"
 #include "game/hud/SharedDrawing.h"
 #include "game/hangar/ResearchControl.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 const GL_Color kPanelDark(24, 28, 41, 1.0f);

@@ -12,7 +12,7 @@
 #include "game/board/VoiceEvents.h"
 #include "game/hangar/ResearchControl.h"
 #include "engine/ui/AlertText.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -11,9 +11,9 @@
 #include "engine/script/LuaCall.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/NetworkedBox.h"
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 #include "game/profile/QuestTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

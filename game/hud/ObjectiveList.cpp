@@ -21,7 +21,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 const GL_Color kComplete(100, 221, 78, 1.0f);

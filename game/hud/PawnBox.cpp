@@ -30,7 +30,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/hud/PawnList.h"
 #include "game/hud/UnitStatusPanel.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

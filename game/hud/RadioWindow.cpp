@@ -17,7 +17,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/units/Pawn.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Pilot.h"

@@ -7,7 +7,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/SoundControl.h"
 #include "engine/ui/Gamepad.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/profile/QuestTracker.h"
 #include "platform/os/Log.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "game/hud/RepObj.h"
 
 class StarAnim : public AnimTracker {

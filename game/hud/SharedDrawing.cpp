@@ -12,7 +12,7 @@
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 std::vector<std::string> GetScriptGlobalList(LuaEnv& lua, const std::string& name) { return GetLuaStringList(lua, name); }
 

@@ -19,7 +19,7 @@
 #include "engine/ui/UiFrames.h"
 #include "game/board/Board.h"
 #include "game/hud/TipWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 const GL_Color kFrameHover = COLOR_LIT_FRAME;

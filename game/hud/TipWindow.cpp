@@ -22,7 +22,7 @@
 #include "game/hud/SharedDrawing.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/board/TipAnimation.h"
 #include "game/units/TipImage.h"
 #include "platform/os/Log.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/PilotNames.h"
 #include "game/units/Squad.h"

@@ -16,7 +16,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/StatTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/menus/StatScreen.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/StatTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/UnitTypeImage.h"
 #include "game/units/Pilot.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/UiSound.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 }  // namespace

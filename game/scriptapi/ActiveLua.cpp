@@ -1,4 +1,4 @@
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 #include "Utilities/FileHelper.h"
 #include "engine/script/LuaCall.h"

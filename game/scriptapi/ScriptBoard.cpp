@@ -55,7 +55,10 @@ void DamageSpaceRecord(Board& b, const SpaceDamage& d) { b.DamageSpace(d); }
 void DamageSpaceAmount(Board& b, const Point& p, int amount) { b.DamageSpace(p, amount); }
 void MarkSpaceDamage(Board& b, const SpaceDamage& d) { b.MarkSpaceDamage(d); }
 void MarkSpaceColor(Board& b, const Point& p, const GL_Color& c) { b.GetSpace(p).MarkSpaceColor(c); }
-void StartShake(Board& b, float strength) { b.StartShake(strength); }
+// The board's own shake (its weapon-target side): it trembles and reports, and the battle's
+// listener rumbles the pad. The engine shaker's StartShake would rumble past the listener, so a
+// preview's script would shake the player's pad.
+void StartShake(Board& b, float strength) { b.Shake(strength, -1.0f); }
 IntList GetPawns(Board& b, int team) { return b.GetPawns(team); }
 bool IsWall(Board& b, const Point& p, int dir, int pathType) { return b.IsWall(p.x, p.y, dir, pathType); }
 void AddAlert(Board& b, const Point& p, const std::string& text) { b.AddAlert(p, text); }

@@ -3,7 +3,7 @@
 // through a save.
 #include <luabind/luabind.hpp>
 
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "game/scriptapi/GameScriptAPI.h"
 
 void RegisterScriptEffect(lua_State* L)

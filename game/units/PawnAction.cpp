@@ -4,7 +4,7 @@
 
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"

@@ -15,7 +15,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/Pilot.h"

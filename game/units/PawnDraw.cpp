@@ -20,7 +20,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/units/UnitTypeImage.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/script/LuaCall.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

@@ -2,7 +2,7 @@
 // what it stands in, and the properties of its type.
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/WeaponScript.h"
 

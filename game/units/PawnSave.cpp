@@ -15,7 +15,7 @@
 #include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
 #include "engine/ui/Localization.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Pilot.h"

@@ -14,7 +14,7 @@
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
 #include "game/board/BattleFeedback.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/units/SquadPassives.h"
 #include "engine/script/LuaEnv.h"
 #include "platform/os/Log.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/ValueBar.h"
 #include "Utilities/ImageRef.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/units/Reactor.h"
 #include "game/units/PilotNames.h"
 #include "game/units/PilotSkill.h"

@@ -12,7 +12,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/SaveBounds.h"
 #include "engine/script/SaveFields.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 void PowerSlotList::Clear() { std::fill(slots.begin(), slots.end(), POWER_OFF); }
 

@@ -17,7 +17,7 @@
 #include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

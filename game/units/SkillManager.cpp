@@ -15,7 +15,7 @@
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

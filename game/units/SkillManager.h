@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Point.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 class LuaTable;
 class LuaWriter;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/ui/Localization.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"

@@ -6,14 +6,12 @@
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawState.h"
-#include "Utilities/SoundControl.h"
-#include "engine/core/EngineCommands.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
@@ -388,17 +386,11 @@ void TipImage::Advance(float frameDelta)
 
 void TipImage::Step(int x, int y)
 {
-    // The preview's board has no listener: what its rules do makes no sound, raises no event,
-    // teaches no tip, counts nothing and gives no experience. What the preview shares with the real
-    // game is switched over here and put back at the end: the action context, the scripts'
-    // sounds, voice lines, and the scripts' current unit and board.
+    // The preview's board has no listener and is flagged a preview: what its rules do makes no
+    // sound, says no voice line, shakes no pad, raises no event, teaches no tip, counts nothing
+    // and gives no experience. What the preview shares with the real game is switched over here and
+    // put back at the end: the action context and the scripts' current unit and board.
     KeptActionContext context;
-    bool suppressed = SoundSuppressed;
-    // The one voice mute of the game: the preview's rules call the voice lines directly as well
-    // (a spawn marker, a broken shield), not only through its board's list.
-    bool voices = s_bPopupsDisabled;
-    SoundSuppressed = true;
-    s_bPopupsDisabled = true;
     GetTipImageState().previewedPassive = skill ? skill->GetPassive() : std::string();
     {
         ScriptGlobalsGuard globals(*lua);
@@ -416,8 +408,6 @@ void TipImage::Step(int x, int y)
         Advance(g_fFrameDelta);
     }
     GetTipImageState().previewedPassive.clear();
-    s_bPopupsDisabled = voices;
-    SoundSuppressed = suppressed;
 }
 
 void TipImage::Draw(int x, int y)

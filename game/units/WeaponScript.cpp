@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/WeaponTooltip.h"
 
 #include <algorithm>

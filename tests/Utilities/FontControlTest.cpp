@@ -9,7 +9,7 @@
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/ui/TextTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "tools/fontgen/lib/FontFileWriter.h"
 #include "tools/respack/ResourcePacker.h"
 #include "support/LogCapture.h"

@@ -19,7 +19,7 @@
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/units/PawnBuffSound.h"
 #include "tools/soundgen/SoundSynth.h"
 #include "TestPaths.h"

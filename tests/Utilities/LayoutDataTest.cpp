@@ -7,7 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/TextData.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "tools/artgen/SampleArt.h"
 #include "support/LogCapture.h"
 

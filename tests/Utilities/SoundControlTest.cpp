@@ -12,7 +12,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "support/LogCapture.h"
 
 using namespace SoundRuntime;

@@ -12,7 +12,7 @@
 #include "game/campaign/Game.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTableState.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 #include "game/units/PawnFactory.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer check on a small tree of its own: an include up the game folders' order fails it with
-# the include named, includes down the order (and of the run's records the rules read) pass, and a
+# the include named, includes down the order pass, a header is ranked by its folder alone, and a
 # listed exception passes until its include is gone.
 set -euo pipefail
 check="$1"
@@ -15,23 +15,27 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Down the order only.
 echo '#include "game/board/Board.h"' > "$tree/game/campaign/GameMap.cpp"
 echo '#include "game/board/PowerBar.h"' > "$tree/game/units/Pawn.cpp"
-echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
 echo '#include "game/board/PowerBar.h"' > "$tree/game/events/Store.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "an include down the order failed the check: $out"
 
-# Up the order: the board reaching the campaign's screen or the grid's bar, the hud reaching a screen.
+# Up the order: the board reaching the campaign's screen or the grid's bar, the hud reaching a screen,
+# a unit reaching a record that stands in the campaign's folder.
 echo '#include "game/campaign/GameMap.h"' > "$tree/game/board/Board.cpp"
 echo '#include "game/hud/PowerBarView.h"' > "$tree/game/board/BoardSpace.cpp"
 echo '#include "game/events/Store.h"' > "$tree/game/hud/Bar.cpp"
+echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
+echo '#include "game/scriptapi/ActiveLua.h"' > "$tree/game/units/Weapon.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "an include up the game folders' order passed: $out"; fi
 for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
-  "game/hud/Bar.cpp -> game/events/Store.h"; do
+  "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" \
+  "game/units/Weapon.cpp -> game/scriptapi/ActiveLua.h"; do
   grep -qF "$expected (a game folder includes one above it)" <<<"$out" || fail "not named: $expected; output: $out"
 done
 
 # Listed, they pass; a listed include that is gone fails.
 printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
-  "game/hud/Bar.cpp -> game/events/Store.h" > "$tree/tools/layers/exceptions.txt"
+  "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" > "$tree/tools/layers/exceptions.txt"
+rm "$tree/game/units/Weapon.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions failed the check: $out"
 rm "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi
@@ -39,9 +43,10 @@ grep -qF "no longer found" <<<"$out" || fail "the gone exception is not named: $
 # The program's script environment: named by the script binding and the game object, it passes;
 # named by a screen, it fails with the file named.
 printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
-  > "$tree/tools/layers/exceptions.txt"
+  "game/units/Pilot.h -> game/campaign/Effect.h" > "$tree/tools/layers/exceptions.txt"
 mkdir -p "$tree/game/scriptapi"
 echo 'ActiveLua g_ActiveLua;' > "$tree/game/scriptapi/ActiveLua.cpp"
+echo 'extern ActiveLua g_ActiveLua;' > "$tree/game/units/ActiveLua.h"
 echo 'map = std::make_unique<GameMap>(g_ActiveLua);' > "$tree/game/campaign/Game.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "the environment named where it is owned failed the check: $out"
 echo 'Point at = LuaGetImageLoc(g_ActiveLua, "cores");' > "$tree/game/hud/Meter.cpp"

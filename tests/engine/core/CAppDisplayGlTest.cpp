@@ -13,7 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/ui/TextBox.h"
 #include "game/campaign/Game.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "imgui/ImGuiGlue.h"
 #include "support/LogCapture.h"
 

@@ -19,7 +19,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/TextTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/core/SaveGameCache.h"
 #include "support/TestHome.h"
 #include "engine/script/Random.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
 #include "engine/script/GlobalLuaCall.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/ScriptLine.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/TestContent.h"
 #include "TestPaths.h"
 #include "support/LogCapture.h"

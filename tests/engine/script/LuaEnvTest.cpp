@@ -12,7 +12,7 @@
 #include "engine/script/DataFile.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/TestHome.h"
 #include "TestPaths.h"
 #include "support/LogCapture.h"

@@ -6,7 +6,7 @@
 
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

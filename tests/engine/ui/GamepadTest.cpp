@@ -2,7 +2,7 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/ui/Shaker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 using namespace widget_test;
 

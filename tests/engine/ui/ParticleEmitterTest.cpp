@@ -5,7 +5,7 @@
 
 #include "engine/core/FrameTimer.h"
 #include "engine/script/Random.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 using ::testing::HasSubstr;

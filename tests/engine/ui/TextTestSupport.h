@@ -10,7 +10,7 @@
 #include "engine/core/Language.h"
 #include "engine/core/TextUtil.h"
 #include "engine/ui/TextLayout.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace text_test {
 

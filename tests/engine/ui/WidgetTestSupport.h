@@ -15,7 +15,7 @@
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/UiSound.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace widget_test {
 

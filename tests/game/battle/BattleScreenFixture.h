@@ -42,7 +42,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace battle_test {

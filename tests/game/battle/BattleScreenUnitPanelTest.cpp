@@ -1,7 +1,7 @@
 // The battle screen's unit box and unit list: what they show for a hovered or selected unit, their
 // input (slots, hotkeys, the list's collapse and compact strip), and the status tooltips.
 #include "BattleScreenFixture.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

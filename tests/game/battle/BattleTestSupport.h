@@ -20,7 +20,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/RecordingFeedback.h"
 #include "support/ScopedState.h"

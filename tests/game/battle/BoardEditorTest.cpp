@@ -16,7 +16,7 @@
 #include "game/battle/BoardEditor.h"
 #include "game/board/BoardSpace.h"
 #include "game/campaign/Game.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 

@@ -18,7 +18,7 @@
 #include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"

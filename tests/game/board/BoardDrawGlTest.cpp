@@ -14,7 +14,7 @@
 #include "game/board/BoardTestSupport.h"
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "TestPaths.h"
 #include "support/LogCapture.h"

@@ -15,7 +15,7 @@
 #include "game/battle/BoardManager.h"
 #include "game/board/SpaceDraw.h"
 #include "game/board/TipAnimation.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "support/LogCapture.h"
 

@@ -16,7 +16,7 @@
 #include "engine/script/Random.h"
 #include "game/board/Board.h"
 #include "game/board/MapBudget.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "tests/game/board/BoardTestSupport.h"
 #include "tests/support/SaveRoundTrip.h"

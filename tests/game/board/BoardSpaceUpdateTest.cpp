@@ -10,7 +10,7 @@
 #include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "tests/game/board/BoardTestSupport.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ TEST(BoardUpdateTest, FireCountVoiceEventsAndCriticalGridShields)
         for (const TriggeredVoiceEvent& v : GetTriggeredVoiceEvents())
             voiced = voiced || v.id == "Test_Voice";
         EXPECT_EQ(voiced, !c.muted);
+        // The board reports the line either way: the mute is the voice-line dispatch's to apply.
+        const std::vector<FeedbackEvent>& events = f.feedback.events;
+        const bool reported = std::any_of(events.begin(), events.end(), [](const FeedbackEvent& e) {
+            return e.kind == FeedbackKind::VoiceLine && e.cue == "Test_Voice";
+        });
+        EXPECT_TRUE(reported);
         EXPECT_EQ(f.board.GetSpace(0, 0).iShield > 0, c.critDefense);
         // The fires go out: the counter starts from zero again.
         for (int x = 2; x < 5; ++x)

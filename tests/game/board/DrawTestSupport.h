@@ -19,7 +19,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 class RecordedDrawTest : public ::testing::Test {

@@ -23,7 +23,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/Choice.h"
@@ -39,6 +39,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
+#include "support/AchievementListener.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -642,7 +643,7 @@ TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
     map.ChooseIsland(0);
     Effect pod;
     pod.pilot = "Pilot_Welder";
-    pod.ResolveDrops(g_ActiveLua, 0);
+    pod.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     ASSERT_TRUE(pod.pilotObject);
     const int rolled = pod.pilotObject->GetXp();
     EXPECT_EQ(pod.pilot_xp, rolled);
@@ -654,7 +655,7 @@ TEST_F(CampaignOperationsTest, AReloadedRewardBringsBackTheSamePilot)
         ASSERT_EQ(game->map->podRewards.size(), 1u);
         Effect loaded = game->map->podRewards[0];
         EXPECT_EQ(loaded.pilot_xp, rolled);
-        loaded.ResolveDrops(g_ActiveLua, 0);
+        loaded.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
         ASSERT_TRUE(loaded.pilotObject);
         EXPECT_EQ(loaded.pilotObject->GetXp(), rolled) << seed;
         EXPECT_EQ(loaded.skill1, pod.skill1);

@@ -9,14 +9,15 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/CounterLabel.h"
-#include "game/campaign/Effect.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/hud/CounterLabel.h"
+#include "game/units/Effect.h"
+#include "game/units/EffectApplier.h"
 #include "game/events/Choice.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "support/AchievementListener.h"
 #include "support/TestContent.h"
 #include "support/LogCapture.h"
 
@@ -266,7 +267,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect e;
     e.weapon = "random";
     e.pilot = "random";
-    e.ResolveDrops(g_ActiveLua, 0);
+    e.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     EXPECT_NE(e.weapon, "random");
     EXPECT_FALSE(e.weapon.empty());
     EXPECT_EQ(e.pilot.rfind("Pilot_", 0), 0u) << e.pilot;
@@ -274,7 +275,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect other;
     other.weapon = "Random";
     other.pilot = "random ";
-    other.ResolveDrops(g_ActiveLua, 1);
+    other.ResolveDrops(g_ActiveLua, 1, test_support::Achievements());
     EXPECT_EQ(other.weapon, "Random");
     EXPECT_EQ(other.pilot, "random ");
 
@@ -283,7 +284,7 @@ TEST_F(EffectScriptTest, OnlyExactRandomDropsAreResolved)
     Effect failing;
     failing.weapon = "random";
     test_support::LogCapture logged;
-    failing.ResolveDrops(g_ActiveLua, 0);
+    failing.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     logged.Take();
     EXPECT_EQ(failing.weapon, "");
     ClearLastLuaError();
@@ -295,7 +296,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
     Effect e;
     e.pilot = "Pilot_Welder";
     e.weapon = "Prime_Ramfist";
-    e.ResolveDrops(g_ActiveLua, 0);
+    e.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     ASSERT_TRUE(e.pilotObject);
     EXPECT_EQ(e.pilotObject->GetId(), "Pilot_Welder");
     ASSERT_TRUE(e.weaponObject);
@@ -312,7 +313,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
 
     // Resolving again keeps the pilot that exists; the weapon object is made anew.
     std::shared_ptr<Pilot> pilot = e.pilotObject;
-    e.ResolveDrops(g_ActiveLua, 0);
+    e.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     EXPECT_EQ(e.pilotObject, pilot);
 
     // Saved and read back: resolving the loaded reward makes the same pilot with the same skills.
@@ -321,7 +322,7 @@ TEST_F(EffectScriptTest, ResolvedPilotsAndWeaponsBecomeObjectsThatASavedRewardKe
         Effect back;
         ASSERT_TRUE(ReadBack(e.Serialize(), back)) << e.Serialize();
         EXPECT_FALSE(back.pilotObject);
-        back.ResolveDrops(g_ActiveLua, 0);
+        back.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
         ASSERT_TRUE(back.pilotObject);
         EXPECT_EQ(back.pilotObject->GetId(), "Pilot_Welder");
         std::vector<PilotSkill> kept = back.pilotObject->GetSkills();

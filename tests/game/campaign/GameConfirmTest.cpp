@@ -12,7 +12,7 @@
 #include "engine/core/Settings.h"
 
 #include "../../engine/ui/WidgetTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 #include "support/TestHome.h"
 

@@ -7,6 +7,7 @@
 #include "game/units/PawnKeptSave.h"
 #include "game/units/SkillManager.h"
 #include "game/units/SquadPassives.h"
+#include "game/units/TipImage.h"
 #include "support/LogCapture.h"
 #include "support/TestContent.h"
 #include "tests/game/units/UnitTestSupport.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/script/Random.h"
-#include "game/campaign/EffectApplier.h"
+#include "game/units/EffectApplier.h"
 #include "game/events/Choice.h"
 
 namespace {

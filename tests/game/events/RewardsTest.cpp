@@ -39,7 +39,7 @@
 #include "game/campaign/Game.h"
 #include "game/campaign/GameMap.h"
 #include "game/campaign/IncidentRegion.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/VoiceEvents.h"
 #include "game/events/CorpWindow.h"
@@ -56,6 +56,7 @@
 #include "game/profile/ProfileTable.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+#include "support/AchievementListener.h"
 #include "support/HeadlessResources.h"
 #include "support/HudLayoutCheck.h"
 #include "support/SaveRoundTrip.h"
@@ -270,7 +271,7 @@ TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
     // The squad owns a copy already; two more of the same id are bought.
     SquadCtl().AddWeapon(id);
     Store().stock[1].effect = Store().stock[0].effect;
-    Store().stock[1].effect.ResolveDrops(g_ActiveLua, 1);
+    Store().stock[1].effect.ResolveDrops(g_ActiveLua, 1, test_support::Achievements());
     Store().stock[1].effect.weaponObject = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, id);
     std::shared_ptr<Skill> owned = Stored().back()->GetWeapon();
     Store().Transact(&Store().stock[0]);
@@ -1246,7 +1247,7 @@ TEST_F(RewardsScreenTest, ThePodsContentsStandInTheirBoxesWhateverThePodHolds)
         pod.cores = p.cores;
         pod.weapon = p.weapon;
         pod.pilot = p.pilot;
-        pod.ResolveDrops(g_ActiveLua, 0);
+        pod.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
         screen.SetMission(1, pod, false);
         screen.Open();
         g_fFrameDelta = 1.0f;
@@ -1853,7 +1854,7 @@ TEST_F(RewardsScreenTest, ARewardBoxsOuterOutlineStandsTwoOutside)
     power.power = 1;
     Effect weapon;
     weapon.weapon = Store().stock[0].effect.weapon;
-    weapon.ResolveDrops(g_ActiveLua, 0);
+    weapon.ResolveDrops(g_ActiveLua, 0, test_support::Achievements());
     for (const Effect* e : {&core, &power, &weapon}) {
         DrawRecorder rec;
         Rect2D box;

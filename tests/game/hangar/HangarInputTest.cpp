@@ -23,7 +23,7 @@
 #include "game/hangar/SquadList.h"
 #include "game/menus/GameMenu.h"
 #include "game/profile/AchButton.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"

@@ -26,7 +26,7 @@
 #include "game/hangar/PilotScreen.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"

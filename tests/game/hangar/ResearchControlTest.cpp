@@ -37,7 +37,7 @@
 #include "game/hangar/UpgradeTestBox.h"
 #include "game/hud/BankMeter.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"

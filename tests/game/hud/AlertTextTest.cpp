@@ -7,7 +7,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/AlertText.h"
 #include "game/hud/BankMeter.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 
 namespace {

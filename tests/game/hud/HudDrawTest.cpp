@@ -19,7 +19,7 @@
 #include "game/board/PowerBar.h"
 #include "game/hud/PowerBarView.h"
 #include "game/hud/RepObj.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

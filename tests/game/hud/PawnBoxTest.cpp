@@ -21,7 +21,7 @@
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/WeaponScript.h"
 

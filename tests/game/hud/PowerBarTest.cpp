@@ -14,7 +14,7 @@
 #include "game/board/PowerBar.h"
 #include "game/hud/GridFeedback.h"
 #include "game/profile/QuestTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 #include "tests/support/SaveRoundTrip.h"
 

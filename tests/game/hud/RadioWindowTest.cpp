@@ -16,11 +16,11 @@
 #include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "engine/script/GlobalLuaCall.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "game/board/VoiceEvents.h"
 #include "game/board/Board.h"
 #include "game/hud/RadioWindow.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 

@@ -20,7 +20,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "game/profile/ProfileSelector.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileScreenTestSupport.h"
 #include "game/profile/ProfileTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Language.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Language.h"
 #include "game/profile/AchButton.h"
 #include "game/profile/ProfileScreenTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "platform/store/RecordingStore.h"
 #include "support/LogCapture.h"
 

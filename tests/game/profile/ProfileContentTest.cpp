@@ -7,7 +7,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "game/profile/StatTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "engine/ui/WidgetTestSupport.h"
 #include "game/menus/MainMenu.h"
 #include "game/profile/ProfileTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace profile_screens {

@@ -2,7 +2,7 @@
 // a new profile, the name checks, a failed save on either confirming path, deleting, the
 // controller and the on-screen keyboard, and what each view draws.
 #include "game/profile/ProfileScreenTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

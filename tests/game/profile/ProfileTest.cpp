@@ -9,7 +9,7 @@
 #include "engine/script/LuaWriter.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "game/profile/ProfileTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "support/LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include "engine/script/LuaWriter.h"
 #include "tests/support/SaveRoundTrip.h"
 #include "game/profile/StatTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 
 namespace {

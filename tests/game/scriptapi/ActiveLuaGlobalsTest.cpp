@@ -7,7 +7,7 @@
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/GameMap.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "support/LogCapture.h"
 

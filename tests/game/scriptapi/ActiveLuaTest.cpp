@@ -5,7 +5,7 @@
 
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

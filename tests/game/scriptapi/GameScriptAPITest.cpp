@@ -10,9 +10,9 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/SkillEffect.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "support/LogCapture.h"
 

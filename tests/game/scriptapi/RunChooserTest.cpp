@@ -12,7 +12,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 #include "support/TestContent.h"
 

@@ -19,7 +19,7 @@
 #include "engine/script/ScriptNamedValues.h"
 #include "engine/ui/TextData.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

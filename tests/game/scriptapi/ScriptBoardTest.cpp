@@ -11,14 +11,16 @@
 #include "engine/core/Screen.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/script/Random.h"
+#include "engine/ui/Shaker.h"
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/ProfileTestSupport.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "support/RecordingFeedback.h"
 #include "support/TestContent.h"
 #include "support/LogCapture.h"
 
@@ -207,6 +209,32 @@ TEST_F(ScriptBoardTest, ScriptsPlaceFindAndRemoveUnits)
     Run("Board:RemovePawn(Point(3, 3))");
     EXPECT_EQ(board.GetPawn(Point(3, 3)), nullptr);
     EXPECT_TRUE(board.pawns.empty());
+}
+
+// A script shakes the board (a mission's hook, a weapon's "AddBoardShake") as the rules do: the
+// board trembles and reports the shake, and only its listener rumbles the pad, so a board nobody
+// listens to (a preview's) trembles and leaves the pad still.
+TEST_F(ScriptBoardTest, AScriptsBoardShakeIsReportedAndOnlyTheListenerRumbles)
+{
+    for (bool listened : {true, false}) {
+        SCOPED_TRACE(listened ? "listened" : "nobody listens");
+        RecordingFeedback feedback;
+        board.SetFeedback(listened ? &feedback : nullptr);
+        board.timeLeft = 0.0f;
+        ResetLastShakeRumble();
+        Run("Board:StartShake(0.5)");
+        EXPECT_FLOAT_EQ(board.timeLeft, 0.5f);
+        EXPECT_EQ(board.amplitude, 3);
+        ASSERT_EQ(feedback.Count(FeedbackKind::Shook), listened ? 1 : 0);
+        if (listened) {
+            EXPECT_FLOAT_EQ(feedback.events.back().strength, 0.5f);
+            EXPECT_EQ(feedback.events.back().unit, nullptr) << "the board's shake names no unit";
+        }
+        // 0.5 s x 1000 x 1.5 at full strength.
+        EXPECT_EQ(GetLastShakeRumble().lengthMs, listened ? 750 : 0);
+        board.SetFeedback(nullptr);
+    }
+    ResetLastShakeRumble();
 }
 
 // A script builds a weapon's effect; its preview on the board shows exactly what it then does.

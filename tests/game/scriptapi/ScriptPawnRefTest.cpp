@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/script/GlobalLuaCall.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnRef.h"
 #include "tests/game/units/UnitTestSupport.h"
 

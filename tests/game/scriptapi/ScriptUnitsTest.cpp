@@ -1,4 +1,4 @@
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "game/units/Skill.h"
 #include "tests/game/units/UnitTestSupport.h"

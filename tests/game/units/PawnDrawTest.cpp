@@ -10,7 +10,7 @@
 #include "game/board/DrawTestSupport.h"
 #include "game/board/SpaceDamage.h"
 #include "game/hud/PawnList.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "engine/ui/Localization.h"
 #include "support/LogCapture.h"
 

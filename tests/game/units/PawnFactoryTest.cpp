@@ -1,5 +1,5 @@
 #include "engine/script/LuaTable.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 #include "tests/game/units/UnitTestSupport.h"
 

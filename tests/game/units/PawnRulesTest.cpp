@@ -14,7 +14,7 @@
 #include "game/board/SpaceDamage.h"
 #include "game/board/GameEvents.h"
 #include "game/profile/QuestTracker.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/profile/StatTracker.h"
 #include "game/units/PawnLimits.h"
 #include "game/units/Skill.h"

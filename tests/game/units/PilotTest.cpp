@@ -6,7 +6,7 @@
 #include "game/board/BattleFeedback.h"
 #include "game/profile/AchievementRules.h"
 #include "game/profile/Profile.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "tests/game/units/UnitTestSupport.h"
 #include "tests/support/SaveRoundTrip.h"
 

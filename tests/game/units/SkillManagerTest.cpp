@@ -5,7 +5,7 @@
 #include "WeaponTestSupport.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "WeaponTestSupport.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Localization.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "support/LogCapture.h"
 
 namespace {

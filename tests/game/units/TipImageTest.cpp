@@ -7,7 +7,7 @@
 #include "engine/script/LuaWriter.h"
 #include "game/board/VoiceEvents.h"
 #include "engine/ui/Gamepad.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
 #include "game/profile/StatTracker.h"

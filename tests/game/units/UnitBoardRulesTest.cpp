@@ -19,7 +19,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/GameEvents.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/PawnLimits.h"
 #include "tests/game/units/UnitTestSupport.h"
 #include "TestPaths.h"

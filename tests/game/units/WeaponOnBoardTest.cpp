@@ -8,7 +8,7 @@
 #include "engine/script/GlobalLuaCall.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/EffectPreview.h"
 #include "game/units/Skill.h"

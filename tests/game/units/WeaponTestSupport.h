@@ -18,7 +18,7 @@
 #include "game/board/WeaponTarget.h"
 #include "game/board/GameEvents.h"
 #include "game/units/SquadPassives.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/WeaponScript.h"
 #include "game/battle/BattleEvents.h"
 #include "game/profile/AchievementRules.h"

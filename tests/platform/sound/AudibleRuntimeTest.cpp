@@ -18,7 +18,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
-#include "game/campaign/Corporation.h"
+#include "game/units/Corporation.h"
 #include "platform/sound/AudioOutput.h"
 #include "platform/sound/SoundRuntime.h"
 #include "support/TestHome.h"

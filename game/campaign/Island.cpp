@@ -1,15 +1,10 @@
-#include "game/campaign/Corporation.h"
+// An island's corporation, read from the scripts. It is the corporation record's own reader, but it
+// fills an island, so it stands here with the islands, above the record that the rules read too.
+#include "game/campaign/Island.h"
 
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaTable.h"
 #include "engine/ui/Localization.h"
-#include "game/campaign/Island.h"
-#include "game/scriptapi/ActiveLua.h"
-#include "game/campaign/RunContext.h"
-
-namespace {
-Corporation& CurrentRecord() { return GetRunContext().corporation; }
-}  // namespace
 
 void Corporation::Load(LuaEnv& lua, Island& island, const std::string& id)
 {
@@ -37,15 +32,4 @@ void Corporation::Load(LuaEnv& lua, Island& island, const std::string& id)
         c.ceo_name = id + "_CEO_Name";
         c.bark_name = id + "_Bark";
     }
-}
-
-Corporation Corporation::Current() { return CurrentRecord(); }
-
-void Corporation::SetCurrent(const Corporation& corporation) { CurrentRecord() = corporation; }
-
-void Corporation::ResetCurrent() { CurrentRecord() = Corporation(); }
-
-std::string LastStringOrEmpty(const Corporation& corporation)
-{
-    return corporation.map_music.empty() ? std::string() : corporation.map_music.back();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The game's one script environment: the content scripts, the game's script API on top of the
-// engine's, and the current unit, board and campaign as the scripts last reported them.
+// engine's, and the current unit, board and campaign as the scripts last reported them. Every
+// folder of the game runs in it, so it stands with the lowest; the script binding, which registers
+// the API, defines it (game/scriptapi/ActiveLua.cpp).
 #include "engine/script/LuaEnv.h"
 
 class Board;

@@ -15,9 +15,9 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
-#include "game/campaign/Effect.h"
-#include "game/campaign/EffectApplier.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/Effect.h"
+#include "game/units/EffectApplier.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 

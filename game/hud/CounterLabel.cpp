@@ -1,4 +1,4 @@
-#include "game/campaign/CounterLabel.h"
+#include "game/hud/CounterLabel.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Point.h"
 #include "engine/ui/ValueBar.h"
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 struct Choice;
 
 class EffectApplier {

@@ -11,6 +11,7 @@
 #include "engine/core/Rect2D.h"
 
 class ActiveLua;
+class BattleFeedback;
 class LuaEnv;
 class Pilot;
 class Skill;
@@ -67,7 +68,8 @@ struct Effect {
     // Power that the full grid could not take, not even as overpower.
     bool IsPowerWasted() const;
     // Resolves "random" drops through the scripts of that environment; the store passes 1, every other caller 0.
-    void ResolveDrops(ActiveLua& env, int storeFlag);
+    // A recruit's experience is reported to the listener the caller hands (the achievement rules).
+    void ResolveDrops(ActiveLua& env, int storeFlag, BattleFeedback& feedback);
     // False, with a logged error naming `where`, when the entry names a weapon or pilot the content
     // does not define (a save from a mod, or edited): such an entry is left out of what is loaded.
     bool NamesKnownContent(LuaEnv& env, const char* where) const;

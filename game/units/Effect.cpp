@@ -1,4 +1,4 @@
-#include "game/campaign/Effect.h"
+#include "game/units/Effect.h"
 
 #include <cstdlib>
 
@@ -6,9 +6,8 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "game/board/BoardTypes.h"
-#include "game/campaign/EffectApplier.h"
-#include "game/profile/AchievementRules.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/EffectApplier.h"
+#include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "platform/os/Log.h"
@@ -117,7 +116,7 @@ bool Effect::NamesKnownContent(LuaEnv& env, const char* where) const
     return true;
 }
 
-void Effect::ResolveDrops(ActiveLua& env, int storeFlag)
+void Effect::ResolveDrops(ActiveLua& env, int storeFlag, BattleFeedback& feedback)
 {
     if (weapon == "random")
         weapon = CallLuaFunction<std::string>(env, "getWeaponDrop", storeFlag == 0);
@@ -131,8 +130,7 @@ void Effect::ResolveDrops(ActiveLua& env, int storeFlag)
         }
         if (pilot_xp < 0)
             pilot_xp = Pilot::RollRecruitXp();
-        AchievementRules achievements;
-        pilotObject->AddRecruitXp(pilot_xp, achievements);
+        pilotObject->AddRecruitXp(pilot_xp, feedback);
         // The rolled skills are written with the effect, so that a saved reward brings back the
         // same pilot.
         if (skill1.empty()) {

@@ -1,0 +1,74 @@
+#pragma once
+// The run's state of the battle's rules and units (board/ and units/): the unit registry, the
+// current squad, the tooltip pictures, the maps, the action of the moment, the current
+// corporation, ... held in one record instead of one hidden static per module. The modules keep
+// their own free functions (GetPawnFactory, GetCurrentSquad, GetMapSet, ...) as the way in,
+// declared in their own headers and defined in RulesContext.cpp, beside the record they reach:
+// the rules never call up into the campaign for their own state. The state of the folders above
+// stands in the campaign's run context (game/campaign/RunContext.h), which resets this one too.
+//
+// It is made on first use and lives to the program's end: the profiles are read before the game
+// object exists, and tools, benchmarks and tests run the modules without one.
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/board/GameEvents.h"
+#include "game/board/MapBudget.h"
+#include "game/board/MapSet.h"
+#include "game/board/VoiceEvents.h"
+#include "game/units/Corporation.h"
+#include "game/units/PawnFactory.h"
+#include "game/units/PawnKeptSave.h"
+#include "game/units/Squad.h"
+#include "game/units/TipImage.h"
+
+class Pawn;
+
+class RulesContext {
+public:
+    RulesContext() = default;
+    // Tears the units down in the order they need: the tooltip pictures before the registry that
+    // owns their units, the units while the tables they leave are still there.
+    ~RulesContext();
+    RulesContext(const RulesContext&) = delete;
+    RulesContext& operator=(const RulesContext&) = delete;
+
+    // --- units (game/units)
+    // Save fields a unit read but does not use, written back unchanged; a unit forgets its own
+    // when it is destroyed, so this outlives the registry below.
+    std::unordered_map<const Pawn*, KeptSaveFields> keptSaveFields;
+    // Every unit of the run.
+    PawnFactory pawnFactory;
+    Squad squad;
+    // The passives switched on by scripts, beside the squad's powered ones.
+    std::set<std::string> passiveSkills;
+    TipImageState tipImages;
+    // The number the next planned enemy shot shows (1 to 10).
+    int plannedShotCounter = 1;
+    // Set by the unit panel while it draws: its weapon tooltips centre on their y.
+    bool centerWeaponTooltip = false;
+    // The current island's corporation.
+    Corporation corporation;
+
+    // --- board (game/board)
+    // The action the game events of the moment belong to.
+    ActionContext actionContext;
+    // The voice events raised, and the lines waiting for the radio windows.
+    std::vector<TriggeredVoiceEvent> triggeredVoiceEvents;
+    std::vector<VoicePopup> voicePopups;
+    // The tile set the spaces are drawn from; empty until an island's tiles are chosen.
+    std::string tilesetName;
+    // What reading map files may cost.
+    MapBudget mapBudget;
+    // The maps every board reads, loaded once as the application starts (before any game object)
+    // and kept to the program's end.
+    MapSet maps;
+};
+
+// The program's one record of the rules' run state.
+RulesContext& GetRulesContext();
+// Replaces it with a fresh one: the rules' run state as at the program's start (the campaign's
+// ResetRunContext calls it first, so the units go before anything of the folders above).
+void ResetRulesContext();
