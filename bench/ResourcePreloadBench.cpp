@@ -29,7 +29,7 @@
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
-#include "game/scriptapi/ActiveLua.h"
+#include "game/units/ActiveLua.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/SampleArt.h"
 #include "tools/respack/ResourcePacker.h"
