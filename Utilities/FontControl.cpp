@@ -423,6 +423,8 @@ std::u32string Font::MapGlyphs(const std::u32string& text) const
 // ---- registry ----
 
 int GetTextLanguage() { return textLanguageOverride != 0 ? textLanguageOverride : currentLanguage; }
+int GetStyleFont(const std::string& style) { return FontControl::GetFontStyle(GetTextLanguage(), style); }
+int GetInterfaceStyleFont(const std::string& style) { return FontControl::GetFontStyle(currentLanguage, style); }
 
 int GetLanguageFontBlock(int language)
 {

@@ -82,6 +82,9 @@ extern int s_FontTextureMemoryUsage;
 extern int textLanguageOverride;
 // The override when set, else the current language.
 int GetTextLanguage();
+// The font of a named style: in the language texts are shown in now, or in the interface's language.
+int GetStyleFont(const std::string& style);
+int GetInterfaceStyleFont(const std::string& style);
 
 // The block of bitmap fonts of a language (100, 200 ... 600), 0 for the Latin languages.
 int GetLanguageFontBlock(int language);

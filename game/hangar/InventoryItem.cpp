@@ -64,7 +64,6 @@ int FitToggleFont(int font, const std::string& text, int room)
     return GetTextSizeForStyle(font + 1, INT_MAX, text).x < width ? font + 1 : font;
 }
 
-bool IsRealPilot(const std::shared_ptr<Pilot>& pilot) { return pilot && !pilot->artificial; }
 
 // The alert in red over a column while its timer runs; the timer advances here.
 bool DrawAlert(AnimTracker& timer, const std::string& text, int font, int cx, int cy, int width)

@@ -25,7 +25,6 @@
 #include "game/units/Skill.h"
 
 namespace {
-bool IsRealPilot(const std::shared_ptr<Pilot>& pilot) { return pilot && !pilot->artificial; }
 
 // The mech's weapons after its move action (all of them, powered or not).
 std::vector<std::shared_ptr<Skill>> MechWeapons(const Pawn* mech)

@@ -56,7 +56,6 @@ constexpr int kStripPad = 10;
 constexpr int kBackKey = 1073742094;
 
 GL_Color Black(float a) { return GL_Color(0, 0, 0, a); }
-int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 float Wave(const AnimTracker& t) { return (0.5f - std::fabs(t.GetProgress() - 0.5f)) / 0.5f; }
 
 // A small framed key badge in the lower right corner of a box.
@@ -661,7 +660,7 @@ void PawnBox::DrawSlots(int x, int top)
         r = Rect2D(-2147483647, -2147483647, 0, 0);
     bool touchArmed = GetInputMode() == INPUT_TOUCH && armedSlot != -1;
     TileStatus status = GetTileStatus(0);
-    int textFont = Style(statusLabel);
+    int textFont = GetStyleFont(statusLabel);
     for (int i = 0; i < SlotCount() && i < static_cast<int>(slotRects.size()); ++i) {
         if (touchArmed && i != armedSlot)
             continue;
@@ -744,7 +743,7 @@ void PawnBox::DrawSlots(int x, int top)
 void PawnBox::DrawUnitPanel(int y)
 {
     bool portraitUnit = unit->IsPortrait();
-    int nameFont = Style("PawnBox");
+    int nameFont = GetStyleFont("PawnBox");
     std::string name = unit->GetMechName();
     TextSize nameSize = GetTextSizeForStyle(nameFont, kNoWrap, name);
     int spriteW = UnitSpriteWidth(unit);

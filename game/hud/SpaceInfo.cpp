@@ -37,7 +37,6 @@ const ImageRef kEmergeIconColourblind("combat/icons/icon_emerge_cb.png");
 const ImageRef kGridIconOn("combat/icons/icon_gridpower_yellow.png");
 const ImageRef kGridIconOff("combat/icons/icon_gridpower_gray.png");
 
-int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 int Width(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).x); }
 int Height(int font, int wrap, const std::string& text) { return static_cast<int>(GetTextSizeForStyle(font, wrap, text).y); }
 
@@ -56,13 +55,13 @@ int BodyClearance(int titleFont, const std::string& title, int textFont, const s
 // Titles in white at a point, or right-aligned at it in Arabic; the drawn size.
 TextSize DrawInfoTitle(const std::string& text, int x, int y, bool arabic)
 {
-    int font = Style("TooltipTitle");
+    int font = GetStyleFont("TooltipTitle");
     return arabic ? DrawTextRight(font, x, y, text, COLOR_WHITE) : DrawText(font, x, y, text, COLOR_WHITE);
 }
 
 TextSize DrawInfoText(const std::string& text, int x, int y, int width, bool arabic)
 {
-    int font = Style("TooltipText");
+    int font = GetStyleFont("TooltipText");
     if (!arabic)
         return DrawTextWrapped(font, static_cast<float>(x), static_cast<float>(y), width, text, COLOR_WHITE);
     // The per-line right-to-left adjustment is off for this call: the box aligns the lines itself.
@@ -125,9 +124,9 @@ void SpaceInfo::Draw(Board& board, int x, int y)
     c.large = GetSetting("large_font", 0) == 1;
     if (c.large)
         c.bw += 20;
-    c.textFont = Style("TooltipText");
-    c.titleFont = Style("TooltipTitle");
-    c.spawnFont = Style("VekSpawning");
+    c.textFont = GetStyleFont("TooltipText");
+    c.titleFont = GetStyleFont("TooltipTitle");
+    c.spawnFont = GetStyleFont("VekSpawning");
 
     if (c.entries.empty()) {
         DrawEmptyFrame(Rect2D(bx, by, c.bw, bh), c.large);

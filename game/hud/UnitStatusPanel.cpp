@@ -22,7 +22,6 @@ namespace {
 // The row and the tooltip draw each status's icon every frame.
 const ImageRefsByKey kStatusIcons("combat/icons/icon_", ".png");
 
-int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 
 // The virtual screen width: the window width scaled down when the window is lower than 720.
 int VirtualWidth() { return ScreenSizeX(); }
@@ -118,7 +117,7 @@ void UnitStatusPanel::LayoutTooltip(bool force, int side)
 {
     int spriteW = UnitSpriteWidth(unit);
     int header = StatusRowsTop(unit) + (statuses.empty() ? 40 : 60);
-    int textFont = Style("TooltipText");
+    int textFont = GetStyleFont("TooltipText");
     rowHeights.clear();
     texts.clear();
     std::vector<int> needs;
@@ -189,8 +188,8 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     DrawUiWindowTitled(r, GetText("Unit_Status_Title"));
     int spriteW = UnitSpriteWidth(unit);
     int spriteH = UnitSpriteHeight(unit);
-    int titleFont = Style("TooltipTitle");
-    int textFont = Style("TooltipText");
+    int titleFont = GetStyleFont("TooltipTitle");
+    int textFont = GetStyleFont("TooltipText");
     unit->DrawSprite(r.x + 20 + spriteW, r.y + 40 + spriteH, 2.0f, COLOR_BLUE_LIGHT, -2);
     int nameX = r.x + 40 + 2 * spriteW;
     int nameW = std::max(100, r.w - (nameX - r.x) - 20);

@@ -25,7 +25,6 @@ namespace {
 
 bool IsGold(const GL_Color& c) { return c.r == COLOR_GOLD.r && c.g == COLOR_GOLD.g && c.b == COLOR_GOLD.b; }
 
-int Style(const std::string& name) { return FontControl::GetFontStyle(GetTextLanguage(), name); }
 
 // The passive label's font: the languages whose glyphs do not fit the small digits font.
 int PassiveFont()
@@ -47,8 +46,8 @@ TextTip MeasureTextTip(const Effect& e)
     std::string key = e.GetStoreKey();
     t.title = GetText("TipTitle_" + key);
     t.text = GetText("TipText_" + key);
-    t.titleHeight = static_cast<int>(GetTextSizeForStyle(Style("TooltipTitle"), 200, t.title).y);
-    t.textHeight = static_cast<int>(GetTextSizeForStyle(Style("TooltipText"), 200, t.text).y);
+    t.titleHeight = static_cast<int>(GetTextSizeForStyle(GetStyleFont("TooltipTitle"), 200, t.title).y);
+    t.textHeight = static_cast<int>(GetTextSizeForStyle(GetStyleFont("TooltipText"), 200, t.text).y);
     return t;
 }
 
@@ -166,13 +165,13 @@ Rect2D Effect::GetTooltip(int x, int y, int w, int h) const
     Rect2D box(x, y, 230, height);
     DrawRectOutline(box.x, box.y, box.w, box.h, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     if (currentLanguage == 15)
-        DrawTextColumnCenteredScaled(Style("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10),
+        DrawTextColumnCenteredScaled(GetStyleFont("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10),
                                      200, t.title, COLOR_WHITE);
     else
-        DrawTextColumnCentered(Style("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10), 200,
+        DrawTextColumnCentered(GetStyleFont("TooltipTitle"), static_cast<float>(x + 115), static_cast<float>(y + 10), 200,
                                1.0f, t.title, COLOR_WHITE);
     DrawTooltipBox(box);
-    DrawTextWrapped(Style("TooltipText"), static_cast<float>(x + 15), static_cast<float>(y + 20 + t.titleHeight), 200,
+    DrawTextWrapped(GetStyleFont("TooltipText"), static_cast<float>(x + 15), static_cast<float>(y + 20 + t.titleHeight), 200,
                     t.text, COLOR_WHITE);
     return box;
 }

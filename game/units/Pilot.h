@@ -237,3 +237,5 @@ private:
 std::shared_ptr<Pilot> MakePilot(LuaEnv& lua, const std::string& id);
 // The same, as the stores of pilots (storage, score records) name it.
 inline std::shared_ptr<Pilot> MakeSharedPilot(LuaEnv& lua, const std::string& id) { return MakePilot(lua, id); }
+// A pilot of the squad, not the artificial stand-in of a mech without one.
+inline bool IsRealPilot(const std::shared_ptr<Pilot>& pilot) { return pilot && !pilot->artificial; }

@@ -49,7 +49,6 @@ ImageData* FindLoaded(const std::string& name)
 const ImageRef kBackgroundRef(kPortraitBackgroundImage);
 const ImageRef kSwirlRef(kPortraitSwirlImage);
 
-int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }
 
 int TextWidth(int font, const std::string& text)
 {
@@ -272,7 +271,7 @@ std::string Pilot::PowerText(bool& powered) const
 
 Rect2D Pilot::GetPanelRect(bool compact, bool expanded) const
 {
-    int text = Style("TooltipText");
+    int text = GetInterfaceStyleFont("TooltipText");
     int width = 10 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText") + 210;
     if (travel > 0) {
         width = std::max(width, TextWidth(text, GetText("Pilot_History_Timelines", std::to_string(travel))) + 30);
@@ -318,7 +317,7 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
     DrawRectOutline(x, y, width, height, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     DrawTooltipBox(rect);
     int c = x + width / 2;
-    int text = Style("TooltipText");
+    int text = GetInterfaceStyleFont("TooltipText");
     int line = y + 15;
     if (expanded) {
         DrawUiWindowTitled(rect, GetText("Mech_Pilot_Title"));
@@ -328,7 +327,7 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         DrawRectOutline(c - 60, y + 15, 122, 122, 2, COLOR_BLUE_LIGHT);
         line = y + 145;
     }
-    DrawTextCentered(Style("TooltipTitle"), c, line, WrapName(1, Style("TooltipTitle"), 195), COLOR_WHITE);
+    DrawTextCentered(GetInterfaceStyleFont("TooltipTitle"), c, line, WrapName(1, GetInterfaceStyleFont("TooltipTitle"), 195), COLOR_WHITE);
     line += 36;
 
     if (!ability.empty()) {

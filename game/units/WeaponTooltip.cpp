@@ -47,7 +47,6 @@ std::string TextProp(LuaEnv& lua, const std::string& table, const std::string& n
     return CallLuaGetter<std::string>(lua, table, name);
 }
 
-int Style(const std::string& name) { return FontControl::GetFontStyle(currentLanguage, name); }
 
 int TextHeight(int style, int width, const std::string& text)
 {
@@ -101,7 +100,7 @@ constexpr int kRowNameTop = kRowCoresTop + 20 + 1;
 
 int UpgradeRowHeight(const std::string& name, int width)
 {
-    return std::max(45, kRowNameTop + TextHeight(Style("Tooltip_UpgradeText"), width - 20, name) + 1);
+    return std::max(45, kRowNameTop + TextHeight(GetInterfaceStyleFont("Tooltip_UpgradeText"), width - 20, name) + 1);
 }
 
 // The upgrade names a tooltip shows, in its language.
@@ -128,13 +127,13 @@ Layout Size(const WeaponTooltipContent& c, bool rows, Animation* animation, cons
     Layout l;
     l.width = width;
     l.textWidth = width - 25;
-    int text = Style("TooltipText");
+    int text = GetInterfaceStyleFont("TooltipText");
     int small = text - 2;
     l.height = 185 + kPreviewExtra;
     if (!c.classText.empty())
         l.height += TextHeight(text, l.textWidth, c.classText);
     l.height += TextHeight(text, l.textWidth, c.description);
-    l.height += TextHeight(Style("TooltipTitle"), l.textWidth, c.name);
+    l.height += TextHeight(GetInterfaceStyleFont("TooltipTitle"), l.textWidth, c.name);
     if (c.repair)
         l.height -= 25;
     if (c.wrongClass && !animation && mechClass.empty() && !c.repair) {
@@ -345,12 +344,12 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     if (box.h > 0 && y < box.y)
         y = box.y;
 
-    int text = Style("TooltipText");
+    int text = GetInterfaceStyleFont("TooltipText");
     int small = text - 2;
     int centre = x + width / 2;
     DrawRectOutline(x, y, width, l.height, 1, kBorder, COLOR_BLUE_DARK);
     int cy = y + 20;
-    cy += DrawColumn(Style("TooltipTitle"), centre, cy, l.textWidth, c.name, COLOR_WHITE);
+    cy += DrawColumn(GetInterfaceStyleFont("TooltipTitle"), centre, cy, l.textWidth, c.name, COLOR_WHITE);
     DrawLine(static_cast<float>(centre - 50), static_cast<float>(cy + 5), static_cast<float>(centre + 50),
              static_cast<float>(cy + 5), 2.0f, kBorder);
     cy += 20;
@@ -366,18 +365,18 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
     if (c.wrongClass && animation) {
         DrawRect(static_cast<float>(previewX), static_cast<float>(cy), 158.0f, 133.0f, GL_Color(0, 0, 0, 0.75f));
         std::string wrong = GetText("Wrong_Class");
-        int top = TextHeight(Style("WrongClass"), 115, wrong) > 25 ? 10 : 20;
+        int top = TextHeight(GetInterfaceStyleFont("WrongClass"), 115, wrong) > 25 ? 10 : 20;
         if (currentLanguage == kLanguageRightToLeft)
-            DrawTextWrappedRight(Style("WrongClass"), static_cast<float>(previewX + 150), static_cast<float>(cy + top),
+            DrawTextWrappedRight(GetInterfaceStyleFont("WrongClass"), static_cast<float>(previewX + 150), static_cast<float>(cy + top),
                                  115, wrong, kWarning);
         else
-            DrawTextWrapped(Style("WrongClass"), static_cast<float>(previewX + 8), static_cast<float>(cy + top), 115,
+            DrawTextWrapped(GetInterfaceStyleFont("WrongClass"), static_cast<float>(previewX + 8), static_cast<float>(cy + top), 115,
                             wrong, kWarning);
         std::string cost = GetText("Wrong_Cost");
         size_t lf = cost.find('\n');
         if (lf != std::string::npos)
             cost.erase(lf, 1);
-        DrawTextWrapped(Style("WrongCost"), static_cast<float>(previewX + 4), static_cast<float>(cy + 80), 150, cost,
+        DrawTextWrapped(GetInterfaceStyleFont("WrongCost"), static_cast<float>(previewX + 4), static_cast<float>(cy + 80), 150, cost,
                         kWarning);
         // The mech the weapon does not suit, as a small warning-coloured outline in the corner
         // the class text leaves free (the left one when the text is right-aligned); the animation
@@ -435,7 +434,7 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
             DrawRectOutline(x + 10, cy, width - 20, rowHeight, 1, kBorder, powered ? kPoweredRow : COLOR_BLUE_DARK);
             int cost = i < costs.size() ? costs[i] : 0;
             DrawCoreRow(centre, cy + kRowCoresTop, cost, list);
-            DrawColumn(Style("Tooltip_UpgradeText"), centre, cy + kRowNameTop, width - 20, upgradeNames[i], COLOR_WHITE);
+            DrawColumn(GetInterfaceStyleFont("Tooltip_UpgradeText"), centre, cy + kRowNameTop, width - 20, upgradeNames[i], COLOR_WHITE);
             cy += rowHeight + 5;
         }
     }
@@ -458,7 +457,7 @@ void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponI
     std::string base = StripUpgradeSuffix(weaponId);
     std::string table = base + "_" + (upgrade == 0 ? "A" : "B");
     const int width = UpgradeTooltipWidth();
-    int text = Style("TooltipText");
+    int text = GetInterfaceStyleFont("TooltipText");
     bool large = GetSetting("large_font", 0) == 1;
     int nameBox = large ? 32 : 25;
     std::vector<std::string> names = Skill::GetUpgradeNames(base);
@@ -471,7 +470,7 @@ void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponI
     DrawRectOutline(x, y, width, height, 1, kBorder, COLOR_BLUE_DARK);
     const int centre = x + width / 2;
     int cy = y + 10;
-    cy += DrawColumn(Style("TooltipTitle"), centre, cy, width - 25, GetWeaponText(lua, base, "Name"), COLOR_WHITE) + 5;
+    cy += DrawColumn(GetInterfaceStyleFont("TooltipTitle"), centre, cy, width - 25, GetWeaponText(lua, base, "Name"), COLOR_WHITE) + 5;
     DrawRectOutline(x + 40, cy, width - 80, 22, 1, kBorder, COLOR_BLUE_DARK);
     DrawColumn(text, centre, cy + 3, width - 80, GetText("Inventory_Upgrade"), COLOR_WHITE);
     cy += 30 - (large ? 5 : 0);
