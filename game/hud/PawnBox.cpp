@@ -718,6 +718,9 @@ void PawnBox::DrawSlots(int x, int top)
         x += kSlotW + SlotGap();
     }
     if (touchArmed) {
+        // STAND-IN: the two buttons stand right of the weapon slots wherever that is; in a window
+        // 1024 wide the second ("Pick a target" / Fire) reaches over the board's lower-left edge.
+        // They want a place that keeps clear of the board at narrow widths.
         // The labels at size 18 are fitted to the button's width less a margin on each side (the
         // large title face made "Disarm" wider than its button).
         const int labelRoom = kSlotW - 16;

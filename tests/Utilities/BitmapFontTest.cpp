@@ -477,22 +477,22 @@ TEST_F(BitmapFontTest, TheStartsCheckReadsNoPixelsAndPassesSoundFiles)
         for (TexCompression compression : {TexCompression::None, TexCompression::LZ10, TexCompression::LZ11}) {
             if (version == 1 && compression != TexCompression::None)
                 continue;
-            FontFileSpec spec = BasicSpec(version);
-            spec.textures = {fontgen::WriteTex(alpha, 256, 128, compression, version)};
+            FontFileSpec plan = BasicSpec(version);
+            plan.textures = {fontgen::WriteTex(alpha, 256, 128, compression, version)};
             if (version == 2)
-                spec.textures.push_back(fontgen::WriteTex(alpha, 256, 128, compression, version));
-            const Bytes file = fontgen::WriteFont(spec);
+                plan.textures.push_back(fontgen::WriteTex(alpha, 256, 128, compression, version));
+            const Bytes file = fontgen::WriteFont(plan);
             int64_t read = 0;
             EXPECT_TRUE(LayoutSound(file, &read)) << version << " " << static_cast<int>(compression);
             EXPECT_LT(read, 300) << "of " << file.size();
             Load(file, Set({'A'}));
-            EXPECT_EQ(font.textures.size(), spec.textures.size());
+            EXPECT_EQ(font.textures.size(), plan.textures.size());
         }
     }
 
-    FontFileSpec spec = BasicSpec();
-    spec.textures = {fontgen::WriteTex(alpha, 256, 128, TexCompression::LZ10)};
-    Bytes file = fontgen::WriteFont(spec);
+    FontFileSpec plan = BasicSpec();
+    plan.textures = {fontgen::WriteTex(alpha, 256, 128, TexCompression::LZ10)};
+    Bytes file = fontgen::WriteFont(plan);
     // The page's offset in the texture table (after three records: 24 + 60), moved by two bytes.
     Bytes shifted = file;
     const uint32_t page = (uint32_t(file[84]) << 24) | (uint32_t(file[85]) << 16) | (uint32_t(file[86]) << 8) | file[87];

@@ -320,14 +320,14 @@ TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
 // no font page for a script its texts do not use, and the page is made when a text asks.
 TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForThem)
 {
-    fontgen::FontFileSpec spec;
+    fontgen::FontFileSpec plan;
     fontgen::GlyphRecord glyph;
     glyph.code = 'A';
     glyph.width = 5;
     glyph.height = 7;
-    spec.glyphs = {glyph};
-    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
-    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    plan.glyphs = {glyph};
+    plan.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(plan);
     const std::string file(bytes.begin(), bytes.end());
     currentLanguage = 1;
     FontControl::Reset();
@@ -356,14 +356,14 @@ TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForTh
 // fault is logged with the start and the font stays empty; the sound ones wait for their use.
 TEST_F(ResourceControlTest, ADamagedFontOfAnotherScriptIsReportedWithTheStart)
 {
-    fontgen::FontFileSpec spec;
+    fontgen::FontFileSpec plan;
     fontgen::GlyphRecord glyph;
     glyph.code = 'A';
     glyph.width = 5;
     glyph.height = 7;
-    spec.glyphs = {glyph};
-    spec.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
-    const fontgen::Bytes bytes = fontgen::WriteFont(spec);
+    plan.glyphs = {glyph};
+    plan.textures = {fontgen::WriteTex(fontgen::Bytes(16 * 16, 0x40), 16, 16, fontgen::TexCompression::LZ11)};
+    const fontgen::Bytes bytes = fontgen::WriteFont(plan);
     const std::string sound(bytes.begin(), bytes.end());
     // The page claims 32767 x 32767 pixels (its offset is in the texture table after the one
     // record, at 44); the record names a texture the file lacks (its texture id is at 28).
