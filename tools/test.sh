@@ -3,10 +3,11 @@
 # window tests (under Xvfb when there is no display) and the whole-program tests, with the
 # sanitizer build's share beside them.
 #
-# The whole run (e2e.whole_run_test) plays a campaign by the clock for about twenty minutes and
-# needs only the program and its installation folder: it starts as soon as those are built and
-# plays beside everything else, which is built and run below its priority (nice) so that its
-# real-time play keeps its pace. The short whole-program tests start with it; then the sanitizer
+# The whole run (e2e.whole_run_test and e2e.whole_run_later_test, its two halves) plays a campaign
+# by the clock for about twenty-five minutes and needs only the program and its installation folder:
+# it starts as soon as those are built and plays beside everything else, which is built and run
+# below its priority (nice) so that its real-time play keeps its pace. On 4 cores or more its halves
+# play side by side (about thirteen minutes); below, one after the other. The short whole-program tests start with it; then the sanitizer
 # share (tools/sanitize.sh --ci) builds, and the rest of this build, the unit and the window tests
 # run beside the sanitizer's tests. Each share's output is kept in <build>/test-logs/ and printed
 # whole when it ends; a share that fails fails the run, and the summary at the end names each
@@ -85,7 +86,9 @@ start_ctest_share() {
     sleep 0.1
   done
 }
-start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -L whole_run
+run_halves=1
+[ "$(nproc)" -ge 4 ] && run_halves=2
+start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -j"$run_halves" -L whole_run
 # The short whole-program tests, while the whole run plays on: two at a time on 8 cores or more,
 # one after another below (each has a display of its own; they wait in turn for the slots of the
 # resource file written here; VORNHOLT_E2E_LANES sets how many). Played one after another they

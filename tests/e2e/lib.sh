@@ -54,7 +54,8 @@ e2e_collect_layout() {
   local found allowed kept name
   found=$(grep -aE "^Layout( fault)?: " "$log" | sort -u)
   [ -n "$found" ] || return 0
-  name=$(basename "$0" .sh)
+  # A script registered twice (the whole run's two halves) names its findings by E2E_NAME.
+  name="${E2E_NAME:-$(basename "$0" .sh)}"
   mkdir -p "$game_dir/../screens"
   printf '%s\n' "$found" > "$game_dir/../screens/${name}_layout.txt"
   allowed="$(dirname "${BASH_SOURCE[0]}")/layout_allowed.txt"

@@ -13,20 +13,30 @@
 # Every stage keeps a screenshot in build/screens/run_*.png; each is checked for the null image's
 # magenta, every log of the run for script errors and missing pictures or texts, and the run save
 # on disk for the stage reached. The last line names the stage reached and the run's length.
+#
+# The run is played in two halves side by side (about thirteen minutes each, where one after the
+# other took twenty-five): this test plays from the new profile until the first island is left,
+# and e2e.whole_run_later_test (this script with VORNHOLT_RUN_FROM=first_island and the kept stage
+# in tests/e2e/run_kept/) plays from there to the summary after the ending. The kept stage is the
+# user folder this half leaves at that point, with its settings, profile and run saves: after its
+# first island this half compares what it wrote with the kept stage, file by file and key by key,
+# so that the later half never starts from saves the game no longer writes.
 set -u
 . "$(dirname "$0")/lib.sh"
 # Before e2e_begin, which changes into the game folder.
 helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
 e2e_begin "$@"
 screens="$game_dir/../screens"
+# The later half names its screenshots and logs apart, as the two play at once.
+shots="${VORNHOLT_RUN_SHOTS:-run}"
 mkdir -p "$screens" "$user"
-rm -f "$screens"/run_*.png "$screens"/run_log*.txt
+rm -f "$screens/${shots}"_[0-9a-z]*.png "$screens/${shots}"_log*.txt
 save="$user/profile_Runner/saveData.lua"
 started=$(date +%s)
 stage_reached="none"
 starts=0
 # Each start of the program writes a new log: the earlier ones are kept beside the screenshots.
-keep_log() { [ -f "$log" ] && cp "$log" "$screens/run_log$starts.txt"; }
+keep_log() { [ -f "$log" ] && cp "$log" "$screens/${shots}_log$starts.txt"; }
 trap 'keep_log; echo "stage reached: $stage_reached after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
 # Combat at the game's highest speed (its own setting): the enemies' pauses are shortest.
 printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
@@ -76,9 +86,9 @@ check_log() {
 shot() {
   # The pointer rests in a corner, away from every tooltip.
   [ "${2:-}" = keep ] || { xdo mousemove --window "$win" 1275 715; xdo_sleep 0.3; xdo_sync; }
-  import -window "$win" "$screens/run_$1.png" || fail "no screenshot $1"
+  import -window "$win" "$screens/${shots}_$1.png" || fail "no screenshot $1"
   local n
-  n=$(convert "$screens/run_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+  n=$(convert "$screens/${shots}_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
     -format '%[fx:round(mean*w*h)]' info:)
   [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
   check_log "$1"
@@ -192,7 +202,7 @@ settled() { count "E2E: the board settled"; }
 check_run_lost() {
   grep -qF "The run is over: lost" "$log" || return 0
   # The picture only: the cause is what the test reports.
-  import -window "$win" "$screens/run_$1_run_lost.png" 2>/dev/null || true
+  import -window "$win" "$screens/${shots}_$1_run_lost.png" 2>/dev/null || true
   case "$1" in final*) fail "the run was lost in the final mission: $(grep -F "Battle:" "$log" | tail -n 2 | tr '\n' ' ')" ;; esac
   fail "the run was lost: the grid went dark in mission $battles ($1)"
 }
@@ -412,16 +422,62 @@ close_picture_tutorial() {
 
 # ---- where the run stands between its parts
 # After each part the program has quit and flushed its saves; the user folder (settings, profile,
-# run saves) is kept in build/screens/run_kept/<part>. VORNHOLT_RUN_FROM=<part> starts the run
-# from such a copy with the part after it: a developer's shortcut to the later stages (the whole
-# run is what the test command plays).
+# run saves) is kept in build/screens/run_kept/<part>, with the number of battles fought so far
+# beside it (<part>.battles). VORNHOLT_RUN_FROM=<part> starts the run from such a copy with the
+# part after it (VORNHOLT_RUN_KEPT names another folder of kept stages), and
+# VORNHOLT_RUN_UNTIL=<part> ends it after that part.
 kept="$screens/run_kept"
 keep_stage() {
   rm -rf "${kept:?}/$1"
   mkdir -p "$kept/$1"
   cp -a "$user/." "$kept/$1/"
   rm -f "$kept/$1/log.txt"
+  echo "$battles" > "$kept/$1.battles"
   echo "kept: $1 in $kept/$1"
+}
+# What a user folder holds, as the kept stage in the sources holds it: the settings, the profile and
+# the run saves with their undo points (not the logs, the lock or the backup copies).
+stage_files() {
+  (cd "$1" && find . -type f \( -name '*.lua' ! -name '*.backup' \) | sort)
+}
+# A saved file's shape: the keys its outer table holds (["key"] = at the first depth), once each,
+# without those that come and go with what a run bought (storage_<n>, store_undo_<n>), and its
+# save_version. Deeper keys follow the run's own content (which achievements, which pawns).
+save_keys() {
+  awk '{
+    n = length($0); i = 1
+    while (i <= n) {
+      c = substr($0, i, 1)
+      if (c == "\"") {
+        j = i + 1
+        while (j <= n && substr($0, j, 1) != "\"") { if (substr($0, j, 1) == "\\") j++; j++ }
+        if (depth == 1 && i > 1 && substr($0, i - 1, 1) == "[" && substr($0, j + 1, 3) == "] =") print substr($0, i + 1, j - i - 1)
+        i = j + 1; continue
+      }
+      if (c == "{") depth++; else if (c == "}") depth--
+      i++
+    }
+  }' "$1" | grep -vE '^(storage|store_undo)_[0-9]+$' | sort -u
+  grep -oE '\["save_version"\] = [0-9]+' "$1" | head -n 1
+}
+# The kept stage in the sources must be what the game writes today at that point: the same files,
+# in each the same outer keys and the same save version. A difference fails with the way to renew
+# the kept stage.
+check_kept_stage() {
+  local part="$1" ours="$kept/$1" theirs="$2/$1" f diff
+  local renew="renew it: rm -rf $theirs && cp -a $ours $theirs && cp $ours.battles $2/ && find $theirs -name '*.backup' -o -name '*.txt' -o -name '*.lock' | xargs rm -f"
+  [ -d "$theirs" ] || fail "no kept stage $theirs in the sources"
+  diff=$(diff <(stage_files "$theirs") <(stage_files "$ours")) ||
+    fail "the kept stage $theirs holds other files than the game wrote (< kept, > written):
+$diff
+$renew"
+  for f in $(stage_files "$ours"); do
+    diff=$(diff <(save_keys "$theirs/$f") <(save_keys "$ours/$f")) ||
+      fail "the kept stage's $f differs in its keys from what the game wrote (< kept, > written):
+$diff
+$renew"
+  done
+  echo "the kept stage $theirs has the files and keys the game wrote at $part"
 }
 # The title's Continue (a press while the title still slides in only ends its slide).
 press_continue() { press_until 150 232 "Campaign: run loaded from" 0; }
@@ -753,12 +809,18 @@ part_final() {
 
 parts="first_mission first_island second_island second_island_end final"
 from="${VORNHOLT_RUN_FROM:-}"
+until="${VORNHOLT_RUN_UNTIL:-}"
+source_kept="${VORNHOLT_RUN_KEPT:-$kept}"
 battles=0
+for named in "$from" "$until"; do
+  [ -z "$named" ] && continue
+  case " $parts " in *" $named "*) ;; *) fail "VORNHOLT_RUN_FROM/UNTIL names no part: $named (one of: $parts)" ;; esac
+done
 if [ -n "$from" ]; then
-  case " $parts " in *" $from "*) ;; *) fail "VORNHOLT_RUN_FROM names no part: $from (one of: $parts)" ;; esac
-  [ -d "$kept/$from" ] || fail "no kept stage $kept/$from: run the whole test first"
-  cp -a "$kept/$from/." "$user/"
-  echo "starting from the kept stage $from"
+  [ -d "$source_kept/$from" ] || fail "no kept stage $source_kept/$from: run the whole test first"
+  cp -a "$source_kept/$from/." "$user/"
+  battles=$(cat "$source_kept/$from.battles" 2>/dev/null || echo 0)
+  echo "starting from the kept stage $source_kept/$from after $battles battles"
 fi
 skipping=${from:+1}
 for p in $parts; do
@@ -768,5 +830,11 @@ for p in $parts; do
   fi
   "part_$p"
   keep_stage "$p"
+  if [ "$p" = "$until" ]; then
+    # Where the later half starts: the kept stage in the sources (VORNHOLT_RUN_CHECK_KEPT) must be
+    # what the game wrote here.
+    [ -z "${VORNHOLT_RUN_CHECK_KEPT:-}" ] || check_kept_stage "$p" "$VORNHOLT_RUN_CHECK_KEPT"
+    break
+  fi
 done
 echo "PASS: stage reached: $stage_reached after $(( $(date +%s) - started )) s"
