@@ -609,12 +609,20 @@ part_first_mission() {
   wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the profile window"
   shot 01_profiles
   # Its empty slot, then the name field of the new-profile view; the name typed, Create pressed.
-  hold_click 590 230
-  hold_click 667 290
-  for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
-  xdotool type --window "$win" --delay 40 -- "Runner"
-  sleep 0.3
-  shot 02_new_profile keep
+  # On a machine loaded past its cores the window can still be taking its first frames: when the
+  # picture did not change at all, the clicks were lost and are made once more.
+  local try
+  for try in 1 2; do
+    hold_click 590 230
+    hold_click 667 290
+    for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
+    xdotool type --window "$win" --delay 40 -- "Runner"
+    sleep 0.3
+    shot 02_new_profile keep
+    cmp -s "$screens/${shots}_01_profiles.png" "$screens/${shots}_02_new_profile.png" || break
+    echo "the profile window took no click (try $try)"
+    sleep 2
+  done
   hold_click 792 488
   wait_for_line "$log" "profile_Runner/profile.lua... Ok" 10 || fail "Create did not make the profile"
   sleep 1
