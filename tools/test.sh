@@ -89,22 +89,32 @@ start_ctest_share() {
 run_halves=1
 [ "$(nproc)" -ge 4 ] && run_halves=2
 start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -j"$run_halves" -L whole_run
-# The short whole-program tests, while the whole run plays on: two at a time on 8 cores or more,
+# The short whole-program tests, while the whole run plays on: three at a time on 8 cores or more,
 # one after another below (each has a display of its own; they wait in turn for the slots of the
-# resource file written here; VORNHOLT_E2E_LANES sets how many). Played one after another they
-# were the longest share on 8 cores, longer than the whole run. They drive a real window by the
+# resource file written here; VORNHOLT_E2E_LANES sets how many). Two at a time they were the
+# longest share on 8 cores once the whole run played in halves (27 to 30 minutes). Three lanes
+# beside the two halves are five games at once: on 8 cores the short tests' games are held to 30
+# frames a second (as below 4 cores; the whole run keeps the full rate), so that the five leave
+# the builds beside them half the machine. They drive a real window by the
 # clock while the builds load the machine: a test that misses a click under that load gets one
 # more try (a fault that is real fails twice); the summary names every test that needed it.
 # Below 4 cores two lanes (with the games held to 20 frames a second) were tried: beside the whole
 # run and the builds the first four battles missed their clicks and failed twice.
 lanes="${VORNHOLT_E2E_LANES:-}"
+e2e_frames=()
 if [ -z "$lanes" ]; then
   lanes=1
-  [ "$(nproc)" -ge 8 ] && lanes=2
+  if [ "$(nproc)" -ge 8 ]; then
+    lanes=3
+    if [ -z "${VORNHOLT_TEST_FRAME_CAP:-}" ]; then
+      e2e_frames=(env VORNHOLT_TEST_FRAME_CAP=30)
+      left_out_frames="the short whole-program tests' games held to 30 frames a second (three at a time beside the whole run's halves)"
+    fi
+  fi
 fi
 . "$here/tools/e2e_slots.sh"
 e2e_display_slots "$build" "$lanes" || exit 1
-start_ctest_share "whole-program tests" e2e ctest --test-dir "$build" --output-on-failure -j"$lanes" \
+start_ctest_share "whole-program tests" e2e "${e2e_frames[@]}" ctest --test-dir "$build" --output-on-failure -j"$lanes" \
   "${E2E_SLOT_ARGS[@]}" --repeat until-pass:2 -L e2e -LE whole_run
 
 # The sanitizer build (build-asan/, its own folder): its unit tests, each fuzz target briefly and
