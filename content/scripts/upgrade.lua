@@ -222,7 +222,9 @@ local UPGRADE_LOCATIONS = {
 	upgrade_skillbutton2 = function() return Pilot(90, 52) end,
 	upgrade_skillimage = function() return Point(55, 30) end,
 	upgrade_upgrade_0 = function() return Point(0, ByTouch(154, 160)) end,
-	upgrade_upgrade_1 = function() return Point(118, ByTouch(154, 160)) end,
+	-- By touch the screen lowers the second upgrade by 32 (room for a taller first one over it);
+	-- here the two stand side by side, so it is placed 32 higher to keep the row.
+	upgrade_upgrade_1 = function() return Point(118, ByTouch(154 - 32, 160)) end,
 	upgrade_health_loc = function() return First(455, 52) end,
 	upgrade_movement_loc = function() return Second(705, 52) end,
 	upgrades_header = function() return At(Cols().frame, 14) end,

@@ -240,6 +240,8 @@ void SlidingWindow::LayoutTabs()
         else
             tab.hitRect = Rect2D(base.x, base.y + static_cast<int>(std::round(27 - 27 * q)), 110,
                                  static_cast<int>(std::round(45 + 65 * q)));
+        const Point offset = GetTabLabelOffset(static_cast<int>(e), tab.hitRect);
+        tab.SetTextOffset(offset.x, offset.y);
     }
 }
 

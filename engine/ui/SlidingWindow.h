@@ -34,6 +34,9 @@ public:
     virtual int GetInitialTab() { return 0; }
     virtual std::string GetTextB() { return std::string(); }
     virtual bool IsPointerOverContents() { return false; }
+    // Where a tab's label stands from the middle of the tab's rectangle (laid out as r): a window
+    // that draws a picture in a tall tab moves the label under it.
+    virtual Point GetTabLabelOffset(int, const Rect2D&) { return Point(0, 0); }
     // The closed window's own view for the controller (DrawGamepadTabs): none unless it draws one.
     virtual Rect2D GetClosedViewRect() { return Rect2D(0, 0, 0, 0); }
 

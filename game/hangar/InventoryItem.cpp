@@ -489,6 +489,24 @@ int InventoryItem::GetTooltipWidth()
     return 0;
 }
 
+Point InventoryItem::GetTooltipSize()
+{
+    if (!entry.weapon)
+        return Point(0, 0);
+    const int t = GetHighlightedToggle();
+    if (t == -1) {
+        // Measured as Skill::DrawTooltipAt draws it: the context's picture only over a weapon
+        // without power.
+        Skill& weapon = *entry.weapon;
+        const PowerSlotList slots = weapon.GetPowerSlots();
+        const bool unpowered = weapon.GetPowerCost() > 0 && (slots.slots.empty() || slots.slots.front() == 0);
+        const Rect2D r =
+            MeasureWeaponTooltip(*lua, !small, unpowered ? tooltipContext : nullptr, {}, weapon.sTable, weapon.sMechClass);
+        return Point(r.w, r.h);
+    }
+    return Point(UpgradeTooltipWidth(), UpgradeTooltipHeight(*lua, entry.weapon->GetId(), t));
+}
+
 void InventoryItem::DrawTooltipAt(int x, int y)
 {
     if (entry.weapon) {

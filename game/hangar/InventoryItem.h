@@ -112,6 +112,8 @@ public:
     void DrawTooltipAt(int x, int y);
     // The width of the tooltip DrawTooltipAt draws now (0 when it draws none).
     int GetTooltipWidth();
+    // Its width and height (0, 0 when it draws none).
+    Point GetTooltipSize();
     // The item's rectangle as the next draw lays it out (tests and hit tests use the same).
     Rect2D Layout();
 

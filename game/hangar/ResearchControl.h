@@ -94,6 +94,7 @@ public:
     void DrawPanel() override;
     void DrawContents() override { DrawOverlays(); }
     void DrawTabFace(int index, int x, int y, GL_Color) override { DrawTab(index, x, y); }
+    Point GetTabLabelOffset(int index, const Rect2D& r) override;
     void DrawTabPreview(int index, int x, int y) override { DrawTabHover(index, x, y); }
     std::string GetTextA() override { return GetTitle(); }
     std::string GetTextB() override { return GetSubtitle(); }
@@ -196,8 +197,19 @@ public:
     void DrawTestMech();
     void DrawTooltips();
     void DrawTouchConfirm();
+    // Where the tooltip of a tapped element (size: its width and height) stands over the touch
+    // confirmation, its top at y where it stands beside the element's column: right of the
+    // column where the screen has room, else left of it. Where neither side has room it stands
+    // under the element's confirm button, else over the element (taken: the element with its
+    // button). It never lies on the reactor's panel, whose buttons stay live over the dimming.
+    static Point PlaceTappedTooltip(const Rect2D& column, const Rect2D& taken, const Point& size,
+                                    const Rect2D& reactor, int y, int screenW, int screenH);
     // A mech's tab on the strip: its alert while the window is closed, then its sprite.
     void DrawTab(int index, int x, int y);
+    // The box the mech's sprite covers on its tab (laid out as r; empty where none is drawn): over
+    // the tab where it stands clear above it, else inside the tab under its top edge, over the
+    // label, where the tab is tall enough (open, or by touch), else wholly above the tab.
+    Rect2D GetTabSpriteRect(int index, const Rect2D& r);
     // The card of the mech whose tab is under the pointer while the window is closed.
     void DrawTabHover(int index, int x, int y);
     void PlaceTutorialTips();

@@ -3,6 +3,7 @@
 // test mech box, the tooltips, the dragged item, the tips and the touch confirmation.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -26,6 +27,11 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
+
+// A mech standing inside its tall tab: its frame's distance from the tab's top edge, and the room
+// its tab's label keeps under it.
+constexpr int kTabSpriteInset = 4;
+constexpr int kTabLabelRoom = 26;
 
 // Whether a weapon of that class suits a mech of that class.
 static bool WeaponFitsMech(const std::string& weaponClass, const std::string& mechClass)
@@ -445,16 +451,13 @@ void ResearchControl::DrawTouchConfirm()
         // left of them. Left of the first weapon on a narrow window it lay on the reactor's
         // Install and Take out, which stay live over the dimming: the reactor's side is taken
         // only where the box ends before the reactor.
-        const int width = item.GetTooltipWidth();
-        const Rect2D reactorPanel = GetReactorPanelRect();
-        const auto clear = [&](int x) {
-            const bool onScreen = x >= 0 && x + width <= ScreenSizeX();
-            return onScreen && (x + width + 5 <= reactorPanel.x || x >= reactorPanel.x + reactorPanel.w + 5);
-        };
-        const int right = column.x + column.w + 15;
-        const int left = column.x - 15 - width;
-        const int x = clear(right) ? right : clear(left) ? left : std::max(0, ScreenSizeX() - width);
-        item.DrawTooltipAt(x, item.GetRect().y - 65);
+        const Point size = item.GetTooltipSize();
+        const Rect2D confirm(element.x, element.y + element.h, element.w, 80);
+        const int top = std::min(column.y, element.y);
+        const Rect2D taken(column.x, top, column.w, confirm.y + confirm.h - top);
+        const Point at = PlaceTappedTooltip(column, taken, size, GetReactorPanelRect(), item.GetRect().y - 65,
+                                            ScreenSizeX(), ScreenSizeY());
+        item.DrawTooltipAt(at.x, at.y);
     } else if (touchChoice == 1001) {
         healthToggle.Render();
         element = healthToggle.hitRect;
@@ -483,6 +486,46 @@ void ResearchControl::DrawTouchConfirm()
     if (freeWeapon)
         DrawTextCentered(FONT_BOLD, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),
                          COLOR_WHITE);
+}
+
+Point ResearchControl::PlaceTappedTooltip(const Rect2D& column, const Rect2D& taken, const Point& size,
+                                          const Rect2D& reactor, int y, int screenW, int screenH)
+{
+    const auto offReactor = [&](int x) { return x + size.x + 5 <= reactor.x || x >= reactor.x + reactor.w + 5; };
+    const auto clear = [&](int x) { return x >= 0 && x + size.x <= screenW && offReactor(x); };
+    const int right = column.x + column.w + 15;
+    const int left = column.x - 15 - size.x;
+    if (clear(right))
+        return Point(right, y);
+    if (clear(left))
+        return Point(left, y);
+    // Neither side: under or over the element, centred on its column as far as the screen lets
+    // it, and moved beside the reactor where it would lie on it. (At the screen's right edge, the
+    // last place it once took, it stood on a card at the right of the panel.)
+    int x = std::clamp(column.x + column.w / 2 - size.x / 2, 0, std::max(0, screenW - size.x));
+    if (!offReactor(x)) {
+        const int pastReactor = reactor.x + reactor.w + 5;
+        const int beforeReactor = reactor.x - 5 - size.x;
+        if (pastReactor + size.x <= screenW)
+            x = pastReactor;
+        else if (beforeReactor >= 0)
+            x = beforeReactor;
+    }
+    const int below = taken.y + taken.h + 5;
+    const int above = taken.y - 5 - size.y;
+    if (x >= 0 && x + size.x <= screenW && offReactor(x)) {
+        if (below + size.y <= screenH)
+            return Point(x, below);
+        if (above >= 0)
+            return Point(x, above);
+    }
+    // Too tall for either: beside the element still, on the reactor's panel rather than on the
+    // element it tells of.
+    if (right + size.x <= screenW)
+        return Point(right, y);
+    if (left >= 0)
+        return Point(left, y);
+    return Point(std::max(0, screenW - size.x), y);
 }
 
 void ResearchControl::PlaceTutorialTips()
@@ -520,12 +563,51 @@ void ResearchControl::DrawTab(int index, int x, int y)
     Pawn* mech = mechs[static_cast<size_t>(index)];
     if (!open)
         DrawMechAlert(mech, x + 30, y - 30, false);
+    if (static_cast<size_t>(index) >= tabs.size())
+        return;
+    const Rect2D sprite = GetTabSpriteRect(index, tabs[static_cast<size_t>(index)].hitRect);
+    if (sprite.w <= 0)
+        return;
+    mech->DrawSprite(sprite.x + sprite.w / 2, sprite.y + sprite.h / 2, 1.0f, COLOR_WHITE, -2);
+}
+
+Rect2D ResearchControl::GetTabSpriteRect(int index, const Rect2D& r)
+{
     // While the window is open the current tab is tall and reaches up to the mech of the tab
     // below it; only the current mech stands over its tab then.
-    if (open && index != currentTab)
-        return;
+    if (index < 0 || index >= static_cast<int>(mechs.size()) || !mechs[static_cast<size_t>(index)] ||
+        (open && index != currentTab))
+        return Rect2D(0, 0, 0, 0);
+    Animation* anim = mechs[static_cast<size_t>(index)]->GetAnim(8);
+    if (!anim || anim->empty)
+        return Rect2D(0, 0, 0, 0);
+    const int w = anim->definition.frameWidth;
+    const int h = anim->definition.frameHeight;
+    // The layout's place, from the point the tab strip draws a tab's face at (its middle, 5 lower).
     const Point at = UpgradeLoc(*lua, "upgrade_platform_unit");
-    mech->DrawSprite(at.x + x, at.y + y, 1.0f, COLOR_WHITE, -2);
+    const int cx = r.x + static_cast<int>(std::round(r.w / 2.0f)) + at.x;
+    int top = r.y + static_cast<int>(std::round(r.h / 2.0f)) + 5 + at.y - h / 2;
+    // Grown tall (the open tab, and every tab by touch) the tab reaches up round its mech: there
+    // the mech stood on the tab's top edge, across its frame. It then stands inside the tab, the
+    // label moved under it (GetTabLabelOffset); a tab still too short for that (growing) keeps it
+    // wholly above its edge.
+    if (top < r.y && top + h > r.y) {
+        if (r.h - kTabSpriteInset - h >= kTabLabelRoom)
+            top = r.y + kTabSpriteInset;
+        else
+            top = r.y - h;
+    }
+    return Rect2D(cx - w / 2, top, w, h);
+}
+
+Point ResearchControl::GetTabLabelOffset(int index, const Rect2D& r)
+{
+    const Rect2D sprite = GetTabSpriteRect(index, r);
+    if (sprite.w <= 0 || sprite.y < r.y)
+        return Point(0, 0);
+    // The label's middle halfway between the mech's feet and the tab's bottom edge.
+    const int middle = (sprite.y + sprite.h + r.y + r.h) / 2;
+    return Point(0, middle - (r.y + r.h / 2));
 }
 
 void ResearchControl::DrawTabHover(int index, int x, int y)

@@ -288,6 +288,8 @@ void ResearchControl::HandleClick(int state, int button)
             return;
         if (hit == CLICK_TOUCH_CONFIRM) {
             ClickPower();
+            // (The lift is over the chosen element's toggles: none keeps a tooltip up.)
+            ResetMousePosition();
         } else if (hit == CLICK_INSTALL) {
             InstallCore();
             ResetMousePosition();
@@ -355,9 +357,11 @@ void ResearchControl::HandleClick(int state, int button)
         ActOnResearchButton(*this, hit);
         heldItem = -1;
         pickUpPoint = Point();
-        // A finger lifted after a drag leaves no pointer behind it: the item under the lift point
-        // would stay hovered, its tooltip and the drop outlines drawn with no finger down.
-        if (dropped && IsTouch()) {
+        // A lifted finger leaves no pointer behind it: after a drag the item under the lift point
+        // would stay hovered, its tooltip and the drop outlines drawn with no finger down; after a
+        // tap the hot spot it landed on (the class line, the rank, a skill) kept its tooltip up
+        // until the next touch. Information shows while the finger is down.
+        if (IsTouch()) {
             ResetMousePosition();
             UpdateHover(-1, -1);
         }

@@ -4,6 +4,7 @@
 // layout, so the hit tests use the positions of the last drawn frame.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -30,6 +31,8 @@ namespace {
 const GL_Color kPanelDark(24, 28, 41, 1.0f);
 // The pilot's rename icon: a square button beside the name.
 constexpr int kRenameIconSize = 28;
+// The width a pilot's name is wrapped to under the portrait.
+constexpr int kPilotNameWrap = 160;
 
 int TouchUp() { return IsTouch() ? 32 : 0; }
 }  // namespace
@@ -62,9 +65,16 @@ void ResearchControl::DrawPanel()
     ScriptLine divider1("upgrade_divider_1");
     if (IsGamepad()) {
         const Point p = SafeLayoutPoint(divider1.GetSecondPoint());
+        const std::string classLine = GetText("Upgrade_Class", selectedMech->GetClassName());
         // At the line's end, inside the frame: raised above the line it stood under the title bar's
-        // box of the next mech, and only its last letters showed.
-        DrawTextRight(FONT_BOLD, p.x, p.y, GetText("Upgrade_Class", selectedMech->GetClassName()), COLOR_WHITE);
+        // box of the next mech, and only its last letters showed. Right to left the frame's header
+        // tag ends at that end of the line, so the class line takes the other end of the header's
+        // row (where the header starts left to right), as the rest of the row is mirrored.
+        if (currentLanguage == 17) {
+            DrawText(FONT_BOLD, UpgradeLoc(*lua, "upgrades_header").x, p.y, classLine, COLOR_WHITE);
+        } else {
+            DrawTextRight(FONT_BOLD, p.x, p.y, classLine, COLOR_WHITE);
+        }
     }
     // Every mark from last frame goes, the picker's mark on a stored item too: a stale one would
     // keep a gold frame and a tooltip on an item nobody points at.
@@ -424,27 +434,43 @@ void ResearchControl::DrawPilotPanel()
         // The name and its rename icon share the pilot's column. With the mouse and by touch that
         // column runs from the panel's left edge to the reactor's divider; with the controller the
         // reactor stands at the panel's left edge and the pilot between the reactor's box and the
-        // frame's divider (this panel is drawn 130 right of the screen's frame there). The name
-        // keeps its place while it fits there with its icon beside it; a longer one moves inside
-        // the column, and a name wider than the column leaves (as one long word is, in Chinese
-        // for one) is cut to it.
+        // frame's divider (this panel is drawn 130 right of the screen's frame there). The name is
+        // wrapped to 160 as everywhere (a name wider than that keeps its last word, or is cut); it
+        // keeps its place while it fits there with its icon beside it, and a longer one moves
+        // inside the column. Where the column is narrower than the name and its icon (the
+        // controller's close arrangement), the name is drawn smaller rather than cut to one word:
+        // cut to fit the icon's room, "Anneliese Marsh" showed as "Marsh".
         const bool iconLeft = currentLanguage == 17;
         const PilotColumn column = GetPilotNameColumn();
         const int left = column.left + 4;
         const int right = column.right - 4;
-        const int iconRoom = 5 + kRenameIconSize;
-        const int nameWidth = std::max(40, std::min(160, right - left - iconRoom));
+        const int iconRoom = pilot ? 5 + kRenameIconSize : 0;
         const std::string name =
-            pilot ? pilot->WrapName(1, nameData.size, nameWidth) : GetText("Research_No_Pilot");
-        const int measured = static_cast<int>(GetTextSizeForStyle(nameData.size, 1000, name).x);
+            pilot ? pilot->WrapName(1, nameData.size, kPilotNameWrap) : GetText("Research_No_Pilot");
+        const TextSize full = GetTextSizeForStyle(nameData.size, 1000, name);
+        const int room = std::max(1, right - left - iconRoom);
+        const float scale = full.x > static_cast<float>(room) ? static_cast<float>(room) / full.x : 1.0f;
+        const int measured = static_cast<int>(full.x * scale);
         if (pilot) {
             const int half = measured / 2;
             const int lo = iconLeft ? left + iconRoom + half : left + half;
             const int hi = iconLeft ? right - half : right - (half + 5) - kRenameIconSize;
             x = lo <= hi ? std::clamp(x, lo, hi) : (lo + hi) / 2;
         }
-        TextSize drawn = DrawTextCentered(nameData.size, x, y, name, COLOR_WHITE);
-        const int W = static_cast<int>(drawn.x);
+        TextSize drawn;
+        if (scale < 1.0f) {
+            // Shrunk about its top centre, and lowered by half the height it loses: it keeps its line.
+            PushMatrix();
+            Translate(static_cast<float>(x), static_cast<float>(y) + full.y * (1.0f - scale) / 2.0f, 0.0f);
+            ScaleUniform(scale);
+            drawn = DrawTextCentered(nameData.size, 0, 0, name, COLOR_WHITE);
+            PopMatrix();
+            drawn.x *= scale;
+            drawn.y *= scale;
+        } else {
+            drawn = DrawTextCentered(nameData.size, x, y, name, COLOR_WHITE);
+        }
+        const int W = static_cast<int>(std::ceil(drawn.x));
         if (pilot) {
             // Beside the name, however wide: a name cut to its room ends with a full stop that
             // may take it past its width, and held at 78 from the middle the icon covered the

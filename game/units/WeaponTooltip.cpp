@@ -451,21 +451,42 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
 
 int UpgradeTooltipWidth() { return 210 + 12 * FontControl::GetFontStyleSizeOffset(currentLanguage, "TooltipText"); }
 
+// The upgrade tooltip's box is as high as its rows: the weapon's name, the "Upgrade" plate, the
+// upgrade's name, its description (wrapped) and its picture.
+static int UpgradeTooltipHeightFor(int nameBox, int descHeight)
+{
+    return 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
+}
+
+static int UpgradeTooltipNameBox() { return GetSetting("large_font", 0) == 1 ? 32 : 25; }
+
+static std::string UpgradeTooltipTable(const std::string& weaponId, int upgrade)
+{
+    return StripUpgradeSuffix(weaponId) + "_" + (upgrade == 0 ? "A" : "B");
+}
+
+int UpgradeTooltipHeight(ActiveLua& lua, const std::string& weaponId, int upgrade)
+{
+    const std::string description = GetWeaponText(lua, UpgradeTooltipTable(weaponId, upgrade), "UpgradeDescription");
+    const int descHeight = TextHeight(GetInterfaceStyleFont("TooltipText"), UpgradeTooltipWidth() - 25, description);
+    return UpgradeTooltipHeightFor(UpgradeTooltipNameBox(), descHeight);
+}
+
 void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed)
 {
     ScopedDrawOverlay overlay;
     std::string base = StripUpgradeSuffix(weaponId);
-    std::string table = base + "_" + (upgrade == 0 ? "A" : "B");
+    std::string table = UpgradeTooltipTable(weaponId, upgrade);
     const int width = UpgradeTooltipWidth();
     int text = GetInterfaceStyleFont("TooltipText");
     bool large = GetSetting("large_font", 0) == 1;
-    int nameBox = large ? 32 : 25;
+    int nameBox = UpgradeTooltipNameBox();
     std::vector<std::string> names = Skill::GetUpgradeNames(base);
     std::string upgradeName =
         upgrade >= 0 && upgrade < static_cast<int>(names.size()) ? GetText(names[static_cast<size_t>(upgrade)]) : "";
     std::string description = GetWeaponText(lua, table, "UpgradeDescription");
     int descHeight = TextHeight(text, width - 25, description);
-    int height = 20 + 30 + 30 + nameBox + 10 + descHeight + 8 + 135 + 10;
+    int height = UpgradeTooltipHeightFor(nameBox, descHeight);
 
     DrawRectOutline(x, y, width, height, 1, kBorder, COLOR_BLUE_DARK);
     const int centre = x + width / 2;

@@ -46,6 +46,8 @@ Rect2D DrawWeaponTooltip(ActiveLua& lua, bool rows, Animation* animation, const 
                          const std::string& table, const std::string& mechClass, int mouseX, int mouseY);
 // The upgrade tooltip of one upgrade table of a weapon, and its width.
 int UpgradeTooltipWidth();
+// The height of that tooltip for the weapon's upgrade (0 the first, 1 the second).
+int UpgradeTooltipHeight(ActiveLua& lua, const std::string& weaponId, int upgrade);
 void DrawUpgradeTooltip(ActiveLua& lua, int x, int y, const std::string& weaponId, int upgrade, bool installed);
 
 // The global script table's list field as ints, in order; missing ones are logged and read empty.

@@ -1828,8 +1828,11 @@ TEST_F(UpgradePadLayoutTest, TheTouchLayoutKeepsTheTitleTheSkillsAndTheTestButto
 // The pilot's name stands whole in the pilot's column with its rename icon beside it, in every
 // arrangement: with the controller the column runs from the reactor's box to the frame's divider,
 // and a two-word name was cut to its surname there (its width was reckoned from the screen's
-// edge, and the icon's room from a place right of the column's middle). A one-word name too long
-// for the column is cut to it rather than pushed over a neighbour.
+// edge, and the icon's room from a place right of the column's middle); a name 120 to 160 wide
+// still was, the name being wrapped to the column less the icon's room ("Anneliese Marsh" showed
+// as "Marsh", right to left too). Every word of a name of more than one stands inside the column
+// with the icon beside it (right of it, left of it right to left); a one-word name too long for
+// the column is cut to it rather than pushed over a neighbour.
 TEST_F(UpgradePadLayoutTest, ThePilotsNameStandsWholeInItsColumnInEveryArrangement)
 {
     CApp app;
@@ -1837,13 +1840,27 @@ TEST_F(UpgradePadLayoutTest, ThePilotsNameStandsWholeInItsColumnInEveryArrangeme
         const char* name;
         void (*set)();
     } modes[] = {{"controller", SetGamepadInputMode}, {"touch", SetTouchInputMode}, {"mouse", SetMouseInputMode}};
+    struct Name {
+        std::string typed;
+        int language;
+    };
+    const Name names[] = {{"Ralda Veit", 1},
+                          {"Ines Valkoja", 1},
+                          {"Wolkenkratzerbergmannsdottir", 1},
+                          {"Anneliese Marsh", 1},
+                          {"Ralda Veit ooo", 1},
+                          {"\xD8\xB9\xD8\xA8\xD8\xAF \xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86 "
+                           "\xD8\xA7\xD9\x84\xD9\x83\xD8\xA8\xD9\x8A\xD8\xB1",
+                           17}};
     for (const Point& size : kUpgradeSizes) {
         Resize(app, size);
         ASSERT_FALSE(HasFatalFailure());
         for (const Mode& mode : modes) {
             Use(mode.set);
-            for (const std::string typed : {"Ralda Veit", "Ines Valkoja", "Wolkenkratzerbergmannsdottir"}) {
-                const std::string state = std::string(mode.name) + ", " + typed;
+            for (const Name& n : names) {
+                SetLanguage(n.language);
+                const std::string& typed = n.typed;
+                const std::string state = std::string(mode.name) + ", language " + std::to_string(n.language) + ", " + typed;
                 mechs[1]->GetPilot()->Rename(typed);
                 screen->OpenTab(1);
                 Frames();
@@ -1873,11 +1890,176 @@ TEST_F(UpgradePadLayoutTest, ThePilotsNameStandsWholeInItsColumnInEveryArrangeme
                 icon.x += shift;
                 EXPECT_GE(name->bx, static_cast<float>(left)) << at << " " << state << ": the name " << Show(RectOf(*name))
                                                               << " past the column's left edge " << left;
-                EXPECT_GE(static_cast<float>(icon.x), name->bx + name->w - 1.0f)
-                    << at << " " << state << ": the icon at " << Show(icon) << " on the name " << Show(RectOf(*name));
-                EXPECT_LE(icon.x + icon.w, right) << at << " " << state << ": the icon at " << Show(icon)
-                                                  << " past the column's right edge " << right;
+                EXPECT_LE(name->bx + name->w, static_cast<float>(right) + 1.0f)
+                    << at << " " << state << ": the name " << Show(RectOf(*name)) << " past the column's right edge " << right;
+                if (n.language == 17) {
+                    EXPECT_LE(static_cast<float>(icon.x + icon.w), name->bx + 1.0f)
+                        << at << " " << state << ": the icon at " << Show(icon) << " on the name " << Show(RectOf(*name));
+                    EXPECT_GE(icon.x, left) << at << " " << state << ": the icon at " << Show(icon)
+                                            << " past the column's left edge " << left;
+                } else {
+                    EXPECT_GE(static_cast<float>(icon.x), name->bx + name->w - 1.0f)
+                        << at << " " << state << ": the icon at " << Show(icon) << " on the name " << Show(RectOf(*name));
+                    EXPECT_LE(icon.x + icon.w, right) << at << " " << state << ": the icon at " << Show(icon)
+                                                      << " past the column's right edge " << right;
+                }
             }
+        }
+    }
+    SetLanguage(1);
+}
+
+// With the controller the class line stands at the end of the panel's first line, on the row of
+// the frame's header tag: right to left that tag ends there, and the class line stood over it
+// ("Frame" in Arabic at 1024). In both directions, at every window size, the line keeps clear of
+// the tag (the tag reaches its height plus 10 past its text on either side) and inside the frame.
+TEST_F(UpgradePadLayoutTest, TheControllersClassLineKeepsClearOfTheFramesHeader)
+{
+    CApp app;
+    for (const Point& size : kUpgradeSizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        Use(SetGamepadInputMode);
+        for (int language : {1, 17}) {
+            SetLanguage(language);
+            screen->OpenTab(1);
+            Frames();
+            const std::string state = "language " + std::to_string(language);
+            EXPECT_EQ(Findings("the controller's layout, " + state), "");
+            const DrawCall* classLine = nullptr;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_TEXT && c.image == GetText("Upgrade_Class", mechs[1]->GetClassName()))
+                    classLine = &c;
+            const DrawCall* header = Text("Upgrade_Stats");
+            ASSERT_TRUE(classLine && header) << at << " " << state;
+            Rect2D tag = RectOf(*header);
+            tag.x -= tag.h + 10;
+            tag.w += 2 * (tag.h + 10);
+            EXPECT_TRUE(Apart(RectOf(*classLine), tag))
+                << at << " " << state << ": the class line " << Show(RectOf(*classLine)) << " on the header's tag " << Show(tag);
+            const Rect2D frame = screen->GetTabRect();
+            EXPECT_GE(classLine->bx, static_cast<float>(frame.x)) << at << " " << state;
+            EXPECT_LE(classLine->bx + classLine->w, static_cast<float>(frame.x + frame.w)) << at << " " << state;
+        }
+    }
+    SetLanguage(1);
+}
+
+// A weapon's two upgrades stand side by side under it, by touch as with the mouse: by touch the
+// second one's box stood 32 below the first. Their boxes share a row and stand apart.
+TEST_F(UpgradePadLayoutTest, AWeaponsTwoUpgradesShareTheirRowByTouchAsWithTheMouse)
+{
+    CApp app;
+    screen->OpenTab(2);
+    screen->AddWeapon("Science_Lobber");
+    screen->InstallItem(ResearchControl::kFirstStored, 1);
+    struct Mode {
+        const char* name;
+        void (*set)();
+    } modes[] = {{"touch", SetTouchInputMode}, {"mouse", SetMouseInputMode}};
+    int pairs = 0;
+    for (const Point& size : {Point(1024, 720), Point(1280, 720)}) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const Mode& mode : modes) {
+            Use(mode.set);
+            for (int mech = 0; mech < 3; ++mech) {
+                screen->OpenTab(mech);
+                Frames();
+                for (size_t slot = 0; slot < 2; ++slot) {
+                    InventoryItem& weapon = *screen->items[slot];
+                    if (!weapon.GetWeapon() || weapon.toggles.size() < 2)
+                        continue;
+                    ++pairs;
+                    const Rect2D first = weapon.toggles[0]->hitRect;
+                    const Rect2D second = weapon.toggles[1]->hitRect;
+                    const std::string state = std::string(mode.name) + ", mech " + std::to_string(mech) + ", slot " +
+                                              std::to_string(slot);
+                    EXPECT_EQ(second.y, first.y) << at << " " << state << ": the upgrades at " << Show(first) << " and "
+                                                 << Show(second);
+                    EXPECT_EQ(second.h, first.h) << at << " " << state;
+                    EXPECT_TRUE(Apart(first, second)) << at << " " << state << ": " << Show(first) << " and " << Show(second);
+                    EXPECT_GE(first.y, weapon.GetRect().y + weapon.GetRect().h) << at << " " << state << ": under the card";
+                }
+            }
+        }
+    }
+    EXPECT_GT(pairs, 0) << "no weapon with two upgrades was shown";
+}
+
+// Information shows while a finger is down: a tap on a hot spot that only shows a tooltip (the
+// title bar's class line, the pilot's rank, a skill) shows it while the finger is down and takes it
+// away with the lift. The class line's tooltip stayed up with no finger down until the next touch.
+TEST_F(UpgradePadLayoutTest, ATappedHotSpotsTooltipGoesWithTheLift)
+{
+    CApp app;
+    Resize(app, Point(1024, 720));
+    ASSERT_FALSE(HasFatalFailure());
+    Use(SetTouchInputMode);
+    screen->OpenTab(1);
+    Frames();
+    ASSERT_TRUE(screen->GetOwnPilot());
+    const auto tooltipCalls = [this]() {
+        return std::count_if(rec.calls.begin(), rec.calls.end(), [](const DrawCall& c) { return c.overlay != 0; });
+    };
+    SetMousePosition(Point(-1, -1));
+    screen->MouseMove(-1, -1);
+    Frame();
+    ASSERT_EQ(tooltipCalls(), 0) << "a tooltip with no finger down";
+    const std::pair<const char*, Rect2D> spots[] = {{"the class line", screen->classTip.hitRect},
+                                                    {"the rank", screen->xpTip.hitRect},
+                                                    {"the first skill", screen->skillButtons[0].hitRect}};
+    for (const auto& [what, r] : spots) {
+        ASSERT_GT(r.w, 2) << what;
+        const Point p(r.x + r.w / 2, r.y + r.h / 2);
+        SetMousePosition(p);
+        screen->TouchEvent(1, p.x, p.y);
+        Frame();
+        EXPECT_GT(tooltipCalls(), 0) << what << ": no tooltip while the finger is down";
+        screen->TouchEvent(2, p.x, p.y);
+        Frame();
+        EXPECT_EQ(tooltipCalls(), 0) << what << ": the tooltip stays after the lift";
+        EXPECT_EQ(screen->touchChoice, -1) << what;
+    }
+}
+
+// Where a tapped weapon's tooltip stands over the touch confirmation: beside the tapped card where
+// a side has room clear of the reactor; where neither has (a narrow window, a wide tooltip), under
+// the card's confirm button or over the card, not at the screen's right edge, where it stood on a
+// card at the panel's right. It never covers the card with its button, and stays on the screen.
+TEST(UpgradeTappedTooltip, StandsClearOfTheTappedCardWhereverItGoes)
+{
+    const Rect2D reactor(380, 144, 137, 500);
+    struct Case {
+        const char* what;
+        Point screen;
+        Rect2D column;
+        Point size;
+        bool offReactor;
+    } cases[] = {
+        {"room on the right", {1280, 720}, {300, 242, 230, 150}, {260, 300}, false},
+        {"room on the left only", {1024, 720}, {750, 242, 230, 150}, {200, 300}, true},
+        {"no side: under the button", {1024, 720}, {750, 242, 230, 150}, {320, 200}, true},
+        {"no side, no room under: over the card", {1024, 720}, {750, 400, 230, 150}, {320, 250}, true},
+        {"too tall for under and over", {1024, 720}, {750, 242, 230, 150}, {320, 600}, false},
+    };
+    for (const Case& c : cases) {
+        // The card with its confirm button, 80 high, under it.
+        const Rect2D taken(c.column.x, c.column.y, c.column.w, c.column.h + 80);
+        const int y = c.column.y - 65;
+        const Point at =
+            ResearchControl::PlaceTappedTooltip(c.column, taken, c.size, reactor, y, c.screen.x, c.screen.y);
+        const Rect2D box(at.x, at.y, c.size.x, c.size.y);
+        const auto apart = [](const Rect2D& a, const Rect2D& b) {
+            return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+        };
+        EXPECT_TRUE(apart(box, taken)) << c.what << ": the tooltip at " << at.x << "," << at.y << " on the card";
+        EXPECT_GE(box.x, 0) << c.what;
+        EXPECT_LE(box.x + box.w, c.screen.x) << c.what;
+        if (c.offReactor) {
+            EXPECT_TRUE(apart(box, reactor)) << c.what << ": the tooltip at " << at.x << "," << at.y << " on the reactor";
+            EXPECT_GE(box.y, 0) << c.what;
+            EXPECT_LE(box.y + box.h, c.screen.y) << c.what;
         }
     }
 }
