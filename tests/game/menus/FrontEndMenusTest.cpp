@@ -825,8 +825,9 @@ TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOn
         SetGamepadInputMode();
         menu.Show(false, {true, false, false, false});
         Draw(menu);
-        const std::string examine = GetText("Gamepad_Examine_Achievements");
-        ASSERT_TRUE(Drew(examine)) << "the menu's own row";
+        // The row's Confirm: its "Achievements" is also the button's label and the window's title.
+        const std::string confirm = GetText("Gamepad_Confirm");
+        ASSERT_TRUE(Drew(confirm)) << "the menu's own row";
 
         Pad(menu, 20);
         Pad(menu, 20);
@@ -834,8 +835,7 @@ TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOn
         Pad(menu, 0);
         ASSERT_TRUE(menu.achScreen.open);
         Draw(menu);
-        EXPECT_FALSE(Drew(examine)) << "the menu's row under the achievements window";
-        EXPECT_FALSE(Drew(GetText("Gamepad_Confirm"))) << "the menu's row under the achievements window";
+        EXPECT_FALSE(Drew(confirm)) << "the menu's row under the achievements window";
         const DrawCall* info = FindText(GetText("Gamepad_Info"));
         ASSERT_TRUE(info) << "the achievements window's row";
         const float right = static_cast<float>(ScreenSizeX());
@@ -854,7 +854,7 @@ TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOn
         Pad(menu, 1);
         ASSERT_FALSE(menu.achScreen.open);
         Draw(menu);
-        EXPECT_TRUE(Drew(examine)) << "the menu's row once the window is closed";
+        EXPECT_TRUE(Drew(confirm)) << "the menu's row once the window is closed";
 
         Pad(menu, 20);
         Pad(menu, 20);
@@ -863,7 +863,7 @@ TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOn
         Pad(menu, 0);
         ASSERT_TRUE(menu.confirm.open);
         Draw(menu);
-        EXPECT_FALSE(Drew(examine)) << "the menu's row under the abandon question";
+        EXPECT_FALSE(Drew(confirm)) << "the menu's row under the abandon question";
         menu.confirm.Close();
     }
 }

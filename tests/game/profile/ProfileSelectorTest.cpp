@@ -463,9 +463,10 @@ TEST_F(ProfileSelectorTest, ControllerMovesOverFilledSlotsAndTheEmptyOne)
 // the window's own row (Create, Type Name, Cancel; Select, Delete, Cancel) stood under theirs.
 TEST_F(ProfileSelectorTest, OverTheProfileWindowsOnlyTheOpenWindowsHintRowIsShown)
 {
+    ASSERT_TRUE(CreateProfile("One", true));
     MainMenu menu{g_ActiveLua};
     SetGamepadInputMode();
-    menu.Update();
+    menu.selector.Open();
     Draw(menu.selector);
     ASSERT_TRUE(Drew(GetText("Gamepad_Delete"))) << "the list's row";
     menu.selector.ConfirmDelete(0);
@@ -473,9 +474,11 @@ TEST_F(ProfileSelectorTest, OverTheProfileWindowsOnlyTheOpenWindowsHintRowIsShow
     Draw(menu.selector);
     EXPECT_FALSE(Drew(GetText("Gamepad_Delete"))) << "the list's row under the question";
     Pad(menu, SDL_CONTROLLER_BUTTON_B);
-    ASSERT_FALSE(menu.selector.confirm.open);
-
     Draw(menu.selector);
+    ASSERT_FALSE(menu.selector.confirm.open);
+    ASSERT_EQ(GetProfileIds().size(), 1u) << "answered no";
+
+    Pad(menu, SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the empty slot
     Pad(menu, SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(menu.selector.creating);
     Draw(menu.selector);
