@@ -632,7 +632,8 @@ void Game::Render()
     const bool title = mode == MODE_MENU && !boardScreen;
     const bool campaign = (mode == MODE_CAMPAIGN || (mode == MODE_MENU && campaignBehind)) && map;
     if (map)
-        map->squad.padHintsCovered = (gameMenu && gameMenu->open) || (optionsMenu && optionsMenu->open);
+        map->squad.padHintsCovered = (gameMenu && gameMenu->open) || (optionsMenu && optionsMenu->open) ||
+                                     confirmBox.open || choiceBox.open;
     DrawScreenStack({
         // A plain backdrop in place of the title screen, and behind the editor while no run exists.
         {true, true,

@@ -318,7 +318,10 @@ void GameMap::RenderTopBar()
         DrawTooltipBox(bar);
     squad.bank.Render(topFocus);
     gridView.Render(topFocus);
-    if (gamepad && !pendingRegion && !islandPreview && !squad.IsWindowOpen() && !victoryInUse) {
+    // Not under a window of the game's that takes the controller (the escape menu, the options):
+    // the d-pad works that window then.
+    if (gamepad && !pendingRegion && !islandPreview && !squad.IsWindowOpen() && !victoryInUse &&
+        !squad.padHintsCovered) {
         const int style = FontSizedBy(FontControl::GetFontStyle(GetTextLanguage(), "TooltipTitle"), -2);
         if (timer || IsNarrowScreen())
             DrawGamepadHint(18, style, true, 1000, bar.x + bar.w - 50 - 200, bar.y + bar.h + 10, GetText("Gamepad_Examine"));

@@ -766,9 +766,11 @@ void GameMap::DrawMapGamepadHints()
     if (!worldView && (turn == 5 || victoryShown))
         return;
     // While a window stands over the map (the squad's, the picture tutorial, the unlock notice, the
-    // question box) the controller works that window: the map's cursor and its Select hint would
-    // show through its dimming, the hint under the window's own hint row.
-    if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || GetUnlockWindow().open || confirm.open)
+    // question box, and the game's own escape menu, options and questions over the whole map) the
+    // controller works that window: the map's cursor and its Select hint would show through its
+    // dimming, the hint under the window's own hint row.
+    if (squad.IsWindowOpen() || tutorialAnim.IsOpen() || GetUnlockWindow().open || confirm.open ||
+        squad.padHintsCovered)
         return;
     bool active;
     if (worldView)

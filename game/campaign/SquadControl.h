@@ -133,9 +133,10 @@ public:
     bool rewardWindowDue = false;
     bool offerCombatTutorial = false;
     bool storePending = false;
-    // Set by the game while its escape menu (or the options it opens) stands over the map: the pad
-    // answers the menu then, and the island window's hints would stand under the menu's own row
-    // (the closed upgrade screen's hint goes with them).
+    // Set by the game while its escape menu (or the options it opens), its question or an event's
+    // choice stands over the map: the pad answers that window then, and the island window's hints
+    // would stand under its own row (the closed upgrade screen's hint and the map's own Examine
+    // and Select hints go with them).
     bool padHintsCovered = false;
     bool leaveRequested = false;
     // Set by the campaign while a window of its own (the picture slideshow, its question box)

@@ -59,6 +59,11 @@ bool Hangar::IsPilotColumnFocused() const { return IsGamepad() && gamepadColumn 
 
 bool Hangar::IsSquadColumnFocused() const { return IsGamepad() && gamepadColumn == 2; }
 
+bool Hangar::PadHintsCovered() const
+{
+    return onScreenKeyboard.open || advancedOptions.open || squadList.open || pilotList.open;
+}
+
 void Hangar::StopStartSound()
 {
     if (startSound) {

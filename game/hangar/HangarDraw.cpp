@@ -402,7 +402,7 @@ void Hangar::DrawPilotPanel()
     DrawUiWindow(IsPilotColumnFocused() ? 2 : 0, 0, 0, Rect2D(x, y, 420, h), GetText("Hangar_Traveler_Heading"), "");
     DrawTooltipBox(x, y, 420, h);
     if (IsGamepad()) {
-        if (!editorOpen) {
+        if (!editorOpen && !PadHintsCovered()) {
             GamepadHintList hints;
             if (IsPilotColumnFocused()) {
                 hints.Add(0, GetText("Gamepad_Change"));
@@ -488,7 +488,7 @@ void Hangar::DrawSquadPanel()
             weapons[static_cast<size_t>(j)]->RenderTooltip(false, px + (1 - n) * tw + (j - 1) * tw, wy + 55, -1, -1);
     }
     achievements.RenderTooltips(A.x - 130, A.y, true);
-    if (IsGamepad() && !editorOpen)
+    if (IsGamepad() && !editorOpen && !PadHintsCovered())
         DrawSquadGamepadHints(px, wy + h + 10, focused);
 }
 
@@ -500,7 +500,7 @@ void Hangar::DrawSquadButtons(int px, int wy, int h, bool focused, bool hasMechs
     squadButton.SetFont(FONT_BOLD);
     squadButton.hitRect = Rect2D(px + 4, wy + h - 40 - 4, 412, 40);
     if (IsGamepad()) {
-        if (squadIndex == 9 && !hasMechs && focused) {
+        if (squadIndex == 9 && !hasMechs && focused && !PadHintsCovered()) {
             GamepadHintList hints;
             hints.emplace_back(3, GetText("Customize_Title"), true, 1000);
             DrawGamepadHints(false, FONT_LARGE, hints, px + 130, wy + h / 2 + 20);

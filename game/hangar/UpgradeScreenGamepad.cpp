@@ -277,6 +277,12 @@ void ResearchControl::DrawGamepadHints()
         }
         hints.Add(1, GetText("Gamepad_Cancel"));
     }
+    // The on-screen keyboard and the question take the controller over the screen and draw their
+    // own hint rows where this screen's stand: under them only the row of what the buttons now
+    // work is shown.
+    const bool covered = keyboard.open || confirmBox.open;
+    if (covered)
+        hints.clear();
     int hx = f == FOCUS_PICKER ? r.x + r.w : r.x + r.w / 2;
     // The picker's row starts at the frame's right edge; on a screen that leaves it less room than
     // it needs, it starts as far left as keeps its end on the screen.
@@ -297,7 +303,7 @@ void ResearchControl::DrawGamepadHints()
         DrawRectOutline(d3.x, d3.y, r.x + r.w - 15 - d3.x, d4.y - r.y, 2, COLOR_GOLD);
     else if (InWeaponArea(f))
         DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, COLOR_GOLD);
-    if (f != FOCUS_PICKER && tutorialStep == -1) {
+    if (f != FOCUS_PICKER && tutorialStep == -1 && !covered) {
         const GamepadHint column[] = {GamepadHint(1, GetText("Gamepad_Close")), GamepadHint(4, GetText("Gamepad_Test_Mech")),
                                       GamepadHint(8, GetText("Customize_Title"))};
         int widest = 0;

@@ -328,7 +328,9 @@ void GameMenu::Render()
         }
     }
 
-    if (IsGamepad()) {
+    // The achievements window and the abandon question stand over the menu and take the
+    // controller with hint rows of their own: the menu's row would read through their dimming.
+    if (IsGamepad() && !achScreen.open && !confirm.open) {
         const Rect2D e = escapeBox.GetRect();
         GamepadHintList hints = {GamepadHint(0, GetText("Gamepad_Confirm")), GamepadHint(1, GetText("Gamepad_Close")),
                                  GamepadHint(18, GetText("Gamepad_Examine_Achievements"))};

@@ -168,7 +168,10 @@ void AchScreen::Render()
         GamepadHintList hints;
         hints.Add(9, GetText("Gamepad_Info"));
         hints.Add(1, GetText("Gamepad_Close"));
-        DrawGamepadHints(false, 12, hints, windowRect.x + windowRect.w - 150, windowRect.y + windowRect.h + 20);
+        // The row starts 150 short of the window's right edge; longer texts (Arabic) on a narrow
+        // screen would carry its end past the screen's edge: it then starts further left.
+        const int x = std::min(windowRect.x + windowRect.w - 150, ScreenSizeX() - GetGamepadHintsWidth(hints, 12));
+        DrawGamepadHints(false, 12, hints, x, windowRect.y + windowRect.h + 20);
     } else {
         closeButton.SetText("Stats_Done");
         Rect2D r = closeButton.GetRect();

@@ -103,7 +103,9 @@ void ProfileManager::Render()
                      static_cast<float>(y + 15), 2.0f, COLOR_BLUE_LIGHT);
         }
     }
-    if (gamepad) {
+    // A child window (the profile list, the achievements, the statistics) stands over this one and
+    // works the controller with a hint row of its own.
+    if (gamepad && !OpenChild()) {
         GamepadHintList hints;
         hints.Add(0, GetText("Gamepad_Select"));
         hints.Add(1, GetText("Gamepad_Close"));

@@ -289,7 +289,7 @@ void ProfileSelector::RenderList()
     } else {
         scrollTrack = Rect2D(-1, -1, 0, 0);
     }
-    if (gamepad) {
+    if (gamepad && !confirm.open) {
         GamepadHintList hints;
         hints.Add(0, GetText("Gamepad_Select"));
         hints.emplace_back(2, GetText("Gamepad_Delete"), selected >= 0 && selected < count);
@@ -334,6 +334,10 @@ void ProfileSelector::RenderNewProfile()
     }
     // Controller typing goes through the on-screen keyboard.
     StopTyping();
+    // The keyboard or a question stands over the window and takes the controller: their own hint
+    // rows are the ones shown.
+    if (keyboard.open || confirm.open)
+        return;
     GamepadHintList hints;
     hints.emplace_back(0, GetText("Gamepad_Create"), warning.empty());
     hints.Add(3, GetText("Gamepad_Rename"));

@@ -4,7 +4,8 @@
 # the world map on only the pad plays: the stick moves the map's cursor onto the first island and A
 # enters it, X opens the upgrade screen (Y installs a core, A powers the first weapon, the right
 # stick opens the keyboard whose right shoulder recolours the mech), the stick lights a region with
-# a mission and A opens its window, A deploys, and Start opens the escape menu; B closes it, the
+# a mission, Start opens the escape menu over the island and its achievements (B, B close them), A
+# opens the region's window, A deploys, and Start opens the escape menu; B closes it, the
 # d-pad and A place the three mechs and Y confirms; a turn: A selects a mech and moves it, the
 # right trigger arms its weapon and fires it, and Y ends the turn.
 # The console gives the run its cores (what is tested is the pad, not how cores are earned).
@@ -129,6 +130,21 @@ read -r tx ty < <(colour_target "$home/island.png" '#8D3731' "")
 stick_to "$tx" "$ty" "region ($missions)"
 sleep 0.5
 shot 10_region_lit
+
+# ---- Start over the island: the escape menu's hints alone (the map's Select and Examine go); its
+# Achievements shows the window's hints alone; B closes the window, B the menu
+pad_taps start
+expect "Escape menu: opened" 10 "Start did not open the escape menu over the island"
+sleep 1
+shot 10a_island_escape_menu
+pad_taps dpdown dpdown a
+sleep 1
+shot 10b_escape_achievements
+pad_taps b
+sleep 0.5
+pad_taps b
+expect "Escape menu: closed" 10 "B did not close the escape menu over the island"
+sleep 0.5
 pad_taps a
 expect "Radio window: briefing Mission_Briefing" 10 "A over a lit region opened no mission window"
 sleep 1.5

@@ -1481,6 +1481,52 @@ TEST_F(CampaignScreenTest, ByPadOnlyTheHintsOfWhatTakesThePadAreShown)
     EXPECT_TRUE(Drew(GetText("Gamepad_Upgrades"))) << "the upgrade screen's hint once the store is closed";
 }
 
+// Under the escape menu the map's own hints go with the island window's: the top bar's Examine
+// and the map's Select stood dimmed under the menu's row, on the world map and on an island,
+// where the pad works the menu.
+TEST_F(CampaignScreenTest, ByPadTheMapsOwnHintsGiveWayToTheEscapeMenu)
+{
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
+    auto shown = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            Record();
+        }
+    };
+    for (const bool island : {false, true}) {
+        SCOPED_TRACE(island ? "island map" : "world map");
+        SetMouseInputMode();
+        if (island) {
+            EnterFirstIsland();
+            for (int i = 0; i < 200 && (map->spreadTimer.IsRunning() || map->cameraTimer.IsRunning()); ++i)
+                Frames(1);
+        }
+        ASSERT_EQ(map->worldView, !island);
+        SetGamepadInputMode();
+        shown(2);
+        const std::string examine = GetText("Gamepad_Examine");
+        const std::string select = GetText("Gamepad_Select");
+        ASSERT_TRUE(Drew(examine)) << "the top bar's hint";
+        ASSERT_TRUE(Drew(select)) << "the map's hint";
+        game->ControllerButton(1, 6);
+        game->ControllerButton(2, 6);
+        ASSERT_TRUE(game->gameMenu->open);
+        shown(10);
+        EXPECT_TRUE(Drew(GetText("Gamepad_Examine_Achievements"))) << "the escape menu's hints";
+        EXPECT_FALSE(Drew(examine)) << "the top bar's hint under the menu";
+        EXPECT_FALSE(Drew(select)) << "the map's hint under the menu";
+        EXPECT_FALSE(DrewImage("gamepad/cursor_on.png") || DrewImage("gamepad/cursor_off.png"))
+            << "the map's cursor under the menu";
+        game->ControllerButton(1, 1);
+        game->ControllerButton(2, 1);
+        ASSERT_FALSE(game->gameMenu->open);
+        shown(2);
+        EXPECT_TRUE(Drew(examine)) << "the top bar's hint once the menu is closed";
+        EXPECT_TRUE(Drew(select)) << "the map's hint once the menu is closed";
+    }
+}
+
 // The store's question shades the whole screen under its box: the map's top bar and its gear are
 // drawn before the shade, never bright over it.
 TEST_F(CampaignScreenTest, TheStoresQuestionShadesTheTopBarAndTheGearToo)

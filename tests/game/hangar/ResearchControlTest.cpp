@@ -1761,6 +1761,41 @@ TEST_F(UpgradePadLayoutTest, TheControllersPanelsStandApartAndItsHintsOnTheScree
     }
 }
 
+// The on-screen keyboard opened from the screen by pad stands over it with its own Select and
+// Cancel: the screen's Equip and Type Name row stood under the keyboard's row, and its column of
+// Close and Test Mech beside it, though the pad types on the keyboard then.
+TEST_F(UpgradePadLayoutTest, TheKeyboardOverTheScreenShowsOnlyItsOwnHints)
+{
+    CApp app;
+    for (const Point& size : {Point(1024, 768), Point(1280, 720)}) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        Use(SetGamepadInputMode);
+        screen->OpenTab(1);
+        screen->gamepadFocus = FOCUS_PILOT;
+        Frames();
+        ASSERT_TRUE(screen->GetOwnPilot()) << at;
+        ASSERT_TRUE(Text("Gamepad_Rename")) << at << " the screen's own row";
+        // Left stick: the pilot's name; right stick: the mech's name and colours.
+        for (const int button : {7, 8}) {
+            screen->ControllerButton(1, button);
+            screen->ControllerButton(2, button);
+            ASSERT_TRUE(screen->keyboard.open) << at << " button " << button;
+            Frame();
+            EXPECT_TRUE(Text("Gamepad_Select")) << at << " the keyboard's row";
+            EXPECT_TRUE(Text("Gamepad_Cancel")) << at << " the keyboard's row";
+            for (const char* id : {"Gamepad_Equip", "Gamepad_Rename", "Gamepad_Close", "Gamepad_Test_Mech"})
+                EXPECT_FALSE(Text(id)) << at << " button " << button << ": the screen's \"" << id
+                                       << "\" under the keyboard";
+            screen->ControllerButton(1, 1);
+            screen->ControllerButton(2, 1);
+            ASSERT_FALSE(screen->keyboard.open) << at;
+            Frame();
+            EXPECT_TRUE(Text("Gamepad_Rename")) << at << " the screen's row once the keyboard is closed";
+        }
+    }
+}
+
 // By touch the screen raises the panel's parts, makes its buttons taller and reaches further down:
 // the title with the mech's name stood under the campaign's top bar, a pilot's third skill over
 // the second ("Locked" over "Hard to Kill"), and the test box with its button past the screen's

@@ -791,6 +791,83 @@ TEST_F(FrontEndMenusTest, TheEscapeMenusControllerHintsStandUnderItsBoxes)
     }
 }
 
+// By pad only the hint row of the window that takes the controller stands on the screen: the
+// escape menu's row read through the achievements window's dimming and the abandon question's,
+// and the achievements window's own row ran past the screen's right edge in Arabic on a 1024
+// window.
+TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOnTheScreen)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+            ResourceControl::ReloadLayoutData();
+            SetMouseInputMode();
+        }
+    } restore;
+    struct Case {
+        int language, width, height;
+    };
+    for (const Case& c : {Case{1, 1280, 720}, Case{1, 1024, 768}, Case{LANGUAGE_ARABIC, 1280, 720},
+                          Case{LANGUAGE_ARABIC, 1024, 768}}) {
+        SCOPED_TRACE("language " + std::to_string(c.language) + ", " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        SetLanguage(c.language);
+        g_WindowWidth = c.width;
+        g_WindowHeight = c.height;
+        g_WindowAspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        ComputeRenderSize(false);
+        ResourceControl::ReloadLayoutData();
+        GameMenu menu{g_ActiveLua};
+        SetGamepadInputMode();
+        menu.Show(false, {true, false, false, false});
+        Draw(menu);
+        // The row's Confirm: its "Achievements" is also the button's label and the window's title.
+        const std::string confirm = GetText("Gamepad_Confirm");
+        ASSERT_TRUE(Drew(confirm)) << "the menu's own row";
+
+        Pad(menu, 20);
+        Pad(menu, 20);
+        ASSERT_EQ(menu.selected, GameMenu::ACTION_ACHIEVEMENTS);
+        Pad(menu, 0);
+        ASSERT_TRUE(menu.achScreen.open);
+        Draw(menu);
+        EXPECT_FALSE(Drew(confirm)) << "the menu's row under the achievements window";
+        const DrawCall* info = FindText(GetText("Gamepad_Info"));
+        ASSERT_TRUE(info) << "the achievements window's row";
+        const float right = static_cast<float>(ScreenSizeX());
+        for (const DrawCall& d : rec.calls) {
+            const bool hintText = d.kind == DRAWCALL_TEXT && d.by >= info->by - 5.0f && d.by <= info->by + 5.0f;
+            const bool glyph = d.kind == DRAWCALL_IMAGE && d.image.rfind("gamepad/", 0) == 0;
+            if (hintText) {
+                EXPECT_GE(d.bx, 0.0f) << "\"" << d.image << "\"";
+                EXPECT_LE(d.bx + d.w, right) << "\"" << d.image << "\" runs past the screen's right edge";
+            }
+            if (glyph) {
+                EXPECT_GE(std::min(d.sx, d.ex), 0.0f) << d.image;
+                EXPECT_LE(std::max(d.sx, d.ex), right) << d.image << " past the screen's right edge";
+            }
+        }
+        Pad(menu, 1);
+        ASSERT_FALSE(menu.achScreen.open);
+        Draw(menu);
+        EXPECT_TRUE(Drew(confirm)) << "the menu's row once the window is closed";
+
+        Pad(menu, 20);
+        Pad(menu, 20);
+        Pad(menu, 20);
+        ASSERT_EQ(menu.selected, GameMenu::ACTION_ABANDON);
+        Pad(menu, 0);
+        ASSERT_TRUE(menu.confirm.open);
+        Draw(menu);
+        EXPECT_FALSE(Drew(confirm)) << "the menu's row under the abandon question";
+        menu.confirm.Close();
+    }
+}
+
 TEST_F(FrontEndMenusTest, EscapeMenuControllerAndKeys)
 {
     GameMenu menu{g_ActiveLua};

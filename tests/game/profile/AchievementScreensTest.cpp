@@ -425,6 +425,41 @@ TEST_F(AchievementScreensTest, ManagerOpensTheSelectorWithoutAProfileAndClosesWi
     EXPECT_EQ(GetCurrentProfileId(), "Mira");
 }
 
+// By pad the profile window's Select and Close give way to the row of the window it opens (the
+// achievements, the statistics, the profile list), which takes the controller.
+TEST_F(AchievementScreensTest, ManagersHintRowGivesWayToTheWindowItOpens)
+{
+    StatScreen statistics{g_ActiveLua};
+    ProfileManager manager(g_ActiveLua, statistics);
+    SetGamepadInputMode();
+    manager.Open();
+    Draw(manager);
+    auto count = [&](const char* id) {
+        int n = 0;
+        for (const std::string& t : Texts())
+            n += t == GetText(id) ? 1 : 0;
+        return n;
+    };
+    auto closes = [&] { return count("Gamepad_Close"); };
+    ASSERT_EQ(closes(), 1) << "the manager's own row";
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE("item " + std::to_string(item));
+        manager.selected = item;
+        manager.ControllerButton(1, 0);
+        manager.ControllerButton(2, 0);
+        FocusWindow* children[] = {&manager.achievements, &manager.statistics, &manager.selector};
+        ASSERT_TRUE(children[item]->open);
+        Draw(manager);
+        // A child may name the same buttons: one of each, its own.
+        EXPECT_LE(closes(), 1) << "the manager's Close under its child's row";
+        EXPECT_LE(count("Gamepad_Select"), 1) << "the manager's Select under its child's row";
+        children[item]->Close();
+        ASSERT_TRUE(manager.open);
+        Draw(manager);
+        EXPECT_EQ(closes(), 1) << "the manager's row once the child is closed";
+    }
+}
+
 TEST_F(AchievementScreensTest, ManagerItemsOpenTheirWindowsByMouseAndController)
 {
     StatScreen statistics{g_ActiveLua};

@@ -459,6 +459,38 @@ TEST_F(ProfileSelectorTest, ControllerMovesOverFilledSlotsAndTheEmptyOne)
     EXPECT_EQ(GetCurrentProfileId(), "Two");
 }
 
+// The keyboard and the delete question stand over the profile windows and take the controller:
+// the window's own row (Create, Type Name, Cancel; Select, Delete, Cancel) stood under theirs.
+TEST_F(ProfileSelectorTest, OverTheProfileWindowsOnlyTheOpenWindowsHintRowIsShown)
+{
+    ASSERT_TRUE(CreateProfile("One", true));
+    MainMenu menu{g_ActiveLua};
+    SetGamepadInputMode();
+    menu.selector.Open();
+    Draw(menu.selector);
+    ASSERT_TRUE(Drew(GetText("Gamepad_Delete"))) << "the list's row";
+    menu.selector.ConfirmDelete(0);
+    ASSERT_TRUE(menu.selector.confirm.open);
+    Draw(menu.selector);
+    EXPECT_FALSE(Drew(GetText("Gamepad_Delete"))) << "the list's row under the question";
+    Pad(menu, SDL_CONTROLLER_BUTTON_B);
+    Draw(menu.selector);
+    ASSERT_FALSE(menu.selector.confirm.open);
+    ASSERT_EQ(GetProfileIds().size(), 1u) << "answered no";
+
+    Pad(menu, SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // the empty slot
+    Pad(menu, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(menu.selector.creating);
+    Draw(menu.selector);
+    ASSERT_TRUE(Drew(GetText("Gamepad_Create"))) << "the form's row";
+    Pad(menu, SDL_CONTROLLER_BUTTON_Y);
+    ASSERT_TRUE(menu.selector.keyboard.open);
+    Draw(menu.selector);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Select"))) << "the keyboard's row";
+    for (const char* id : {"Gamepad_Create", "Gamepad_Rename", "Gamepad_Tutorial_Tips_On"})
+        EXPECT_FALSE(Drew(GetText(id))) << id << " under the keyboard";
+}
+
 TEST_F(ProfileSelectorTest, TheOnScreenKeyboardNamesANewProfile)
 {
     MainMenu menu{g_ActiveLua};
