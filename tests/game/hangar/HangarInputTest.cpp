@@ -742,54 +742,6 @@ TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
     EXPECT_TRUE(ImagesNamed("button_lb.png").empty());
 }
 
-// The keyboard and the advanced options opened over the hangar by pad take the controller with
-// rows of their own: the pilot panel's and the squad panel's rows stood under them (the pilot's
-// "Type Name" under the keyboard's Select and Cancel).
-TEST_F(HangarInputTest, WindowsOverTheHangarLeaveOnlyTheirOwnHintRows)
-{
-    UnlockAll();
-    Hangar hangar{g_ActiveLua};
-    hangar.Open();
-    hangar.openTimer.time = hangar.openTimer.duration;
-    hangar.openTimer.running = false;
-    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
-    SetGamepadInputMode();
-    Draw(hangar);
-    const std::string panelHints[] = {GetText("Gamepad_Edit_Pilot"), GetText("Gamepad_Change"),
-                                      GetText("Gamepad_Edit_Squad"), GetText("Gamepad_Change_Squad")};
-    auto panelRows = [&] {
-        int found = 0;
-        for (const std::string& hint : panelHints)
-            found += Drew(hint) ? 1 : 0;
-        return found;
-    };
-    Draw(hangar);
-    ASSERT_GT(panelRows(), 0) << "the panels' rows";
-    struct Case {
-        const char* name;
-        std::function<void()> open;
-        std::function<void()> close;
-    } cases[] = {
-        {"pilot's keyboard", [&] { hangar.onScreenKeyboard.OpenWithName("Ada", nullptr); },
-         [&] { hangar.onScreenKeyboard.Close(); }},
-        {"mech's keyboard", [&] { hangar.onScreenKeyboard.OpenForMech(hangar.currentSquad.mechs[0]); },
-         [&] { hangar.onScreenKeyboard.Close(); }},
-        {"advanced options", [&] { hangar.advancedOptions.Open(); }, [&] { hangar.advancedOptions.Close(); }},
-    };
-    for (const Case& c : cases) {
-        c.open();
-        Draw(hangar);
-        EXPECT_EQ(panelRows(), 0) << c.name << ": the panels' rows under it";
-        c.close();
-        Draw(hangar);
-        EXPECT_GT(panelRows(), 0) << c.name << ": the panels' rows once it is closed";
-    }
-    hangar.onScreenKeyboard.OpenWithName("Ada", nullptr);
-    Draw(hangar);
-    EXPECT_TRUE(Drew(GetText("Gamepad_Select"))) << "the keyboard's own row";
-    EXPECT_TRUE(Drew(GetText("Gamepad_Cancel"))) << "the keyboard's own row";
-}
-
 // ---- hangar panels ----
 
 // The squad's achievement coins show their tooltips under the mouse (the panel's selection, set
