@@ -6,8 +6,9 @@
 # The whole run (e2e.whole_run_test and e2e.whole_run_later_test, its two halves) plays a campaign
 # by the clock for about twenty-five minutes and needs only the program and its installation folder:
 # it starts as soon as those are built and plays beside everything else, which is built and run
-# below its priority (nice) so that its real-time play keeps its pace. On 4 cores or more its halves
-# play side by side (about thirteen minutes); below, one after the other. The short whole-program tests start with it; then the sanitizer
+# below its priority (nice) so that its real-time play keeps its pace. On 8 cores or more its halves
+# play side by side (about thirteen minutes); below, one after the other (beside a short test's game
+# and the builds, two games of the whole run on 4 cores would take the cores its clicks need). The short whole-program tests start with it; then the sanitizer
 # share (tools/sanitize.sh --ci) builds, and the rest of this build, the unit and the window tests
 # run beside the sanitizer's tests. Each share's output is kept in <build>/test-logs/ and printed
 # whole when it ends; a share that fails fails the run, and the summary at the end names each
@@ -87,7 +88,7 @@ start_ctest_share() {
   done
 }
 run_halves=1
-[ "$(nproc)" -ge 4 ] && run_halves=2
+[ "$(nproc)" -ge 8 ] && run_halves=2
 start_ctest_share "whole run" whole_run ctest --test-dir "$build" --output-on-failure -j"$run_halves" -L whole_run
 # The short whole-program tests, while the whole run plays on: three at a time on 8 cores or more,
 # one after another below (each has a display of its own; they wait in turn for the slots of the
