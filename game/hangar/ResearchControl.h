@@ -291,6 +291,8 @@ public:
     int touchChoice = -1;
     int touchSubChoice = -1;
     TamselButton touchConfirm{"Buy", Rect2D(-1, -1, 0, 0)};
+    // How far under the frame's top line the controller's class line stands.
+    static constexpr int kClassLineDrop = 4;
     // Set by every change the screen makes to the run (a core in or out, power, equipment, a name):
     // the campaign takes it and saves the run while the screen stays open.
     bool runChanged = false;

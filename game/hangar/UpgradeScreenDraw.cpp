@@ -482,6 +482,9 @@ void ResearchControl::DrawTouchConfirm()
     // that says so instead of its own label, which the note stood over.
     touchConfirm.SetText(freeWeapon ? "" : "Upgrade_Toggle_Power");
     touchConfirm.SetEnabled(!freeWeapon);
+    // As wide as the tapped element: under an upgrade's small box "Switch power" ran past both of
+    // the button's sides, so the label wraps inside it.
+    touchConfirm.SetTextWidth(std::max(40, element.w - 12));
     touchConfirm.Render();
     if (freeWeapon)
         DrawTextCentered(FONT_BOLD, element.x + element.w / 2, element.y + element.h + 30, GetText("Upgrade_No_Power_Required"),

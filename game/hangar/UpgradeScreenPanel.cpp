@@ -70,10 +70,13 @@ void ResearchControl::DrawPanel()
         // box of the next mech, and only its last letters showed. Right to left the frame's header
         // tag ends at that end of the line, so the class line takes the other end of the header's
         // row (where the header starts left to right), as the rest of the row is mirrored.
+        // A few units under the frame's top line: the marks over Arabic letters and the top strokes of
+        // the Chinese faces stood on the line itself.
+        const int y = p.y + kClassLineDrop;
         if (currentLanguage == 17) {
-            DrawText(FONT_BOLD, UpgradeLoc(*lua, "upgrades_header").x, p.y, classLine, COLOR_WHITE);
+            DrawText(FONT_BOLD, UpgradeLoc(*lua, "upgrades_header").x, y, classLine, COLOR_WHITE);
         } else {
-            DrawTextRight(FONT_BOLD, p.x, p.y, classLine, COLOR_WHITE);
+            DrawTextRight(FONT_BOLD, p.x, y, classLine, COLOR_WHITE);
         }
     }
     // Every mark from last frame goes, the picker's mark on a stored item too: a stale one would

@@ -1973,6 +1973,8 @@ TEST_F(UpgradePadLayoutTest, TheControllersClassLineKeepsClearOfTheFramesHeader)
             EXPECT_TRUE(Apart(RectOf(*classLine), tag))
                 << at << " " << state << ": the class line " << Show(RectOf(*classLine)) << " on the header's tag " << Show(tag);
             const Rect2D frame = screen->GetTabRect();
+            // Clear of the frame's top line (the marks over Arabic letters stood on it).
+            EXPECT_GE(classLine->by, static_cast<float>(frame.y + 4)) << at << " " << state << ": the class line's top";
             EXPECT_GE(classLine->bx, static_cast<float>(frame.x)) << at << " " << state;
             EXPECT_LE(classLine->bx + classLine->w, static_cast<float>(frame.x + frame.w)) << at << " " << state;
         }
@@ -2173,6 +2175,15 @@ TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNo
                 EXPECT_EQ(note, free && choice.what == "the weapon") << at << " " << state;
                 if (note) {
                     EXPECT_FALSE(Text("Upgrade_Toggle_Power")) << at << " " << state << ": a disabled button's label under the note";
+                }
+                // The button's label stands within its sides (under an upgrade's small box it ran past both).
+                for (const DrawCall& c : rec.calls) {
+                    if (c.kind != DRAWCALL_TEXT || c.overlay != 0 ||
+                        !button.Contains(static_cast<int>(c.bx + c.w / 2), static_cast<int>(c.by + c.h / 2)))
+                        continue;
+                    EXPECT_GE(c.bx, static_cast<float>(button.x)) << at << " " << state << ": \"" << c.image << "\" in " << Show(button);
+                    EXPECT_LE(c.bx + c.w, static_cast<float>(button.x + button.w))
+                        << at << " " << state << ": \"" << c.image << "\" in " << Show(button);
                 }
                 // A tap elsewhere drops the choice.
                 Tap(Point(2, 2));
