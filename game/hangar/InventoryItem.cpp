@@ -495,13 +495,7 @@ Point InventoryItem::GetTooltipSize()
         return Point(0, 0);
     const int t = GetHighlightedToggle();
     if (t == -1) {
-        // Measured as Skill::DrawTooltipAt draws it: the context's picture only over a weapon
-        // without power.
-        Skill& weapon = *entry.weapon;
-        const PowerSlotList slots = weapon.GetPowerSlots();
-        const bool unpowered = weapon.GetPowerCost() > 0 && (slots.slots.empty() || slots.slots.front() == 0);
-        const Rect2D r =
-            MeasureWeaponTooltip(*lua, !small, unpowered ? tooltipContext : nullptr, {}, weapon.sTable, weapon.sMechClass);
+        const Rect2D r = entry.weapon->GetTooltipRectAt(tooltipContext, small);
         return Point(r.w, r.h);
     }
     return Point(UpgradeTooltipWidth(), UpgradeTooltipHeight(*lua, entry.weapon->GetId(), t));

@@ -55,9 +55,13 @@ public:
     Rect2D RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY);
     void RenderTooltipAllRows(int x, int y, int mouseX, int mouseY);
     void RenderTooltipWithCore(int x, int y, Animation* animation, bool rows);
+    Rect2D GetTooltipWithCoreRect(Animation* animation, bool rows);
+    Animation* TooltipCore(Animation* animation);
     // The weapon tooltip at (x, y): the context is the warning animation a screen shows over a
     // wrong-class weapon that has no power (null: none); small leaves out the core rows.
     void DrawTooltipAt(int x, int y, Animation* context, bool small) { RenderTooltipWithCore(x, y, context, !small); }
+    // The box DrawTooltipAt draws.
+    Rect2D GetTooltipRectAt(Animation* context, bool small) { return GetTooltipWithCoreRect(context, !small); }
     void RenderUpgradeTooltip(int x, int y, int upgrade);
     bool IsLimited() const { return iLimited != 0; }
     int GetLimited() const { return iLimited; }

@@ -534,10 +534,21 @@ Rect2D Skill::RenderTooltip(bool rows, int x, int y, int mouseX, int mouseY)
 
 void Skill::RenderTooltipAllRows(int x, int y, int mouseX, int mouseY) { RenderTooltip(true, x, y, mouseX, mouseY); }
 
+// The context's picture shows only over a weapon that wants power and has none.
+Animation* Skill::TooltipCore(Animation* animation)
+{
+    const bool unpowered = GetPowerCost() > 0 && (powerSlots.slots.empty() || powerSlots.slots.front() == 0);
+    return unpowered ? animation : nullptr;
+}
+
 void Skill::RenderTooltipWithCore(int x, int y, Animation* animation, bool rows)
 {
-    bool unpowered = GetPowerCost() > 0 && (powerSlots.slots.empty() || powerSlots.slots.front() == 0);
-    DrawWeaponTooltip(*lua, rows, unpowered ? animation : nullptr, {}, x, y, sTable, sMechClass, -1, -1);
+    DrawWeaponTooltip(*lua, rows, TooltipCore(animation), {}, x, y, sTable, sMechClass, -1, -1);
+}
+
+Rect2D Skill::GetTooltipWithCoreRect(Animation* animation, bool rows)
+{
+    return MeasureWeaponTooltip(*lua, rows, TooltipCore(animation), {}, sTable, sMechClass);
 }
 
 void Skill::RenderUpgradeTooltip(int x, int y, int upgrade) { DrawUpgradeTooltip(*lua, x, y, sId, upgrade, IsUpgraded(upgrade)); }
