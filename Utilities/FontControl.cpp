@@ -126,24 +126,59 @@ bool FilledAgainLater(const std::string& name, int id)
     return false;
 }
 
-struct BitmapBlock {
-    const char* folder;  // the language filter's folder
-    const char* prefix;  // file name prefix of a slot
-    int block;
-    int language;
-};
-const BitmapBlock kBitmapBlocks[] = {
-    {"fonts/zh-Hans/", "fonts/zh-Hans/black_", 100, 2},
-    {"fonts/jp/", "fonts/jp/NotoSans_", 200, 10},
-    {"fonts/ko/", "fonts/ko/NotoSans_", 300, 11},
-    {"fonts/zh-Hant/", "fonts/zh-Hant/black_", 400, 12},
-    {"fonts/th/", "fonts/th/NotoSerif_", 500, 15},
-    {"fonts/ar/", "fonts/ar/NotoSans_", 600, 17},
-};
 const char* const kSlotNames[12] = {"8", "10", "12", "13", "14", "16", "17", "18", "19", "24", "Warning", "Small"};
 const int kYOffsetChinese[12] = {3, 0, 0, 0, 1, 1, 1, 1, 1, 2, 5, 3};
 const int kYOffsetOther[12] = {3, 1, 1, 1, 1, 1, 1, 1, 1, 2, 5, 3};
 const int kYOffsetArabic[12] = {3, 1, 1, 1, 1, 1, 1, 1, 1, -3, 5, 3};
+
+// What a language needs of the fonts, in one row: its bitmap fonts (the folder the language
+// filter knows them by, a slot's file name prefix and the first id of its block; none for the
+// Latin languages) with the line offsets of their slots, its character set and, for the CJK
+// languages, the characters a line may not start or end with (each filled from the script
+// function named beside it), and whether its longer words take the "Extended_" styles.
+struct LanguageFonts {
+    int language;
+    const char* folder;
+    const char* prefix;
+    int block;
+    const int* yOffsets;
+    CharSet CharSets::*chars;
+    const char* charsScript;
+    CharSet CharSets::*lineStart;
+    const char* lineStartScript;
+    CharSet CharSets::*lineEnd;
+    const char* lineEndScript;
+    bool longerWords;
+};
+const LanguageFonts kLanguageFontRows[] = {
+    {2, "fonts/zh-Hans/", "fonts/zh-Hans/black_", 100, kYOffsetChinese, &CharSets::chinese, "GetChineseCharSet",
+     &CharSets::chineseStart, "GetChineseForbStartChars", &CharSets::chineseEnd, "GetChineseForbEndChars", false},
+    {10, "fonts/jp/", "fonts/jp/NotoSans_", 200, kYOffsetOther, &CharSets::japanese, "GetJapaneseCharSet",
+     &CharSets::japaneseStart, "GetJapaneseForbStartChars", &CharSets::japaneseEnd, "GetJapaneseForbEndChars", false},
+    {11, "fonts/ko/", "fonts/ko/NotoSans_", 300, kYOffsetOther, &CharSets::korean, "GetKoreanCharSet",
+     &CharSets::koreanStart, "GetKoreanForbStartChars", &CharSets::koreanEnd, "GetKoreanForbEndChars", false},
+    {12, "fonts/zh-Hant/", "fonts/zh-Hant/black_", 400, kYOffsetChinese, &CharSets::traditional,
+     "GetChineseTraditionalCharSet", &CharSets::traditionalStart, "GetChineseTraditionalForbStartChars",
+     &CharSets::traditionalEnd, "GetChineseTraditionalForbEndChars", false},
+    {15, "fonts/th/", "fonts/th/NotoSerif_", 500, kYOffsetOther, &CharSets::thai, "GetThaiCharSet", nullptr, nullptr,
+     nullptr, nullptr, false},
+    {17, "fonts/ar/", "fonts/ar/NotoSans_", 600, kYOffsetArabic, &CharSets::arabic, "GetArabicCharSet", nullptr,
+     nullptr, nullptr, nullptr, false},
+    {6, nullptr, nullptr, 0, kYOffsetOther, &CharSets::latin, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+    {8, nullptr, nullptr, 0, kYOffsetOther, &CharSets::latin, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+    {14, nullptr, nullptr, 0, kYOffsetOther, &CharSets::latin, nullptr, nullptr, nullptr, nullptr, nullptr, true},
+};
+// Every other language: the Latin set, no bitmap fonts.
+const LanguageFonts kLatinFonts = {
+    0, nullptr, nullptr, 0, kYOffsetOther, &CharSets::latin, "GetCharSet", nullptr, nullptr, nullptr, nullptr, false};
+
+const LanguageFonts& LanguageRow(int language)
+{
+    for (const LanguageFonts& row : kLanguageFontRows)
+        if (row.language == language)
+            return row;
+    return kLatinFonts;
+}
 
 const int kClassicLadder[11] = {5, 9, 10, 11, 12, 16, 13, 13, 15, 18, 20};
 
@@ -231,16 +266,11 @@ int BitmapSlotId(int block, float size)
     return block;
 }
 
-float SlotYOffset(const BitmapBlock& b, int slot)
-{
-    return static_cast<float>(b.language == 17                      ? kYOffsetArabic[slot]
-                              : (b.language == 2 || b.language == 12) ? kYOffsetChinese[slot]
-                                                                      : kYOffsetOther[slot]);
-}
+float SlotYOffset(const LanguageFonts& b, int slot) { return static_cast<float>(b.yOffsets[slot]); }
 
 // Reads a bitmap font file into its slot: its language's characters, linear pages but for the
 // "Warning" slot, and the slot's own line offset in place of the file's.
-void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const BitmapBlock& b, int slot)
+void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const LanguageFonts& b, int slot)
 {
     Fonts().waiting.erase(id);
     Font& font = Fonts().fonts[id];
@@ -258,7 +288,7 @@ void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32
 void NoteArchivedSlot(int id, const std::string& name, const uint8_t* head, uint32_t headSize, int blockIndex,
                       int slot, const std::string& archive, const ResourceEntryHeader& entry)
 {
-    const BitmapBlock& b = kBitmapBlocks[blockIndex];
+    const LanguageFonts& b = kLanguageFontRows[blockIndex];
     const uint8_t* data = head;
     const uint32_t size = headSize;
     if (!data || size == entry.size || size < static_cast<uint32_t>(kFontHeaderSize) ||
@@ -289,7 +319,7 @@ void ReadArchivedFont(int id)
         return;
     const ArchivedFont from = std::move(it->second);
     Fonts().waiting.erase(it);
-    const BitmapBlock& b = kBitmapBlocks[from.blockIndex];
+    const LanguageFonts& b = kLanguageFontRows[from.blockIndex];
     std::unique_ptr<char[]> data;
     uint32_t size = 0;
     ResourceArchive archive;
@@ -426,18 +456,7 @@ int GetTextLanguage() { return textLanguageOverride != 0 ? textLanguageOverride 
 int GetStyleFont(const std::string& style) { return FontControl::GetFontStyle(GetTextLanguage(), style); }
 int GetInterfaceStyleFont(const std::string& style) { return FontControl::GetFontStyle(currentLanguage, style); }
 
-int GetLanguageFontBlock(int language)
-{
-    switch (language) {
-    case 2: return 100;
-    case 10: return 200;
-    case 11: return 300;
-    case 12: return 400;
-    case 15: return 500;
-    case 17: return 600;
-    default: return 0;
-    }
-}
+int GetLanguageFontBlock(int language) { return LanguageRow(language).block; }
 
 void SetPreloadFontOrder(std::vector<std::string> names) { s_preloadFontOrder = std::move(names); }
 
@@ -483,8 +502,8 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
 
     // Language filter: sizes 12 and 16 of every script always load, the rest only for the
     // current language.
-    for (const BitmapBlock& b : kBitmapBlocks) {
-        if (!StartsWith(name, b.folder))
+    for (const LanguageFonts& b : kLanguageFontRows) {
+        if (b.block == 0 || !StartsWith(name, b.folder))
             continue;
         std::string slot12 = std::string(b.prefix) + "12";
         std::string slot16 = std::string(b.prefix) + "16";
@@ -523,8 +542,8 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
         return firstFree;
 
     if (EndsWith(name, ".font")) {
-        for (const BitmapBlock& b : kBitmapBlocks) {
-            if (!StartsWith(name, b.prefix))
+        for (const LanguageFonts& b : kLanguageFontRows) {
+            if (b.block == 0 || !StartsWith(name, b.prefix))
                 continue;
             for (int slot = 0; slot < 12; ++slot) {
                 std::string plain = std::string(b.prefix) + kSlotNames[slot] + ".font";
@@ -536,7 +555,7 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
                     return firstFree;
                 int id = b.block + slot;
                 if (archive && entry)
-                    NoteArchivedSlot(id, name, data, size, static_cast<int>(&b - kBitmapBlocks), slot, *archive,
+                    NoteArchivedSlot(id, name, data, size, static_cast<int>(&b - kLanguageFontRows), slot, *archive,
                                      *entry);
                 else
                     ReadBitmapSlot(id, name, data, size, b, slot);
@@ -574,20 +593,11 @@ void FontControl::SwitchLanguageFonts()
     if (!preloadDone && !ResourceControl::IsPreloadDone())
         return;
     static const int kDropSlots[] = {0, 1, 3, 4, 6, 7, 8, 9, 10, 11};
-    for (const BitmapBlock& b : kBitmapBlocks)
-        for (int slot : kDropSlots)
-            ReleaseEntry(b.block + slot);
-    const char* folder = nullptr;
-    switch (currentLanguage) {
-    case 2: folder = "fonts/zh-Hans/"; break;
-    case 10: folder = "fonts/jp"; break;
-    case 11: folder = "fonts/ko/"; break;
-    case 12: folder = "fonts/zh-Hant"; break;
-    case 15: folder = "fonts/th/"; break;
-    case 17: folder = "fonts/ar/"; break;
-    default: break;
-    }
-    if (folder)
+    for (const LanguageFonts& b : kLanguageFontRows)
+        if (b.block != 0)
+            for (int slot : kDropSlots)
+                ReleaseEntry(b.block + slot);
+    if (const char* folder = LanguageRow(currentLanguage).folder)
         LoadLanguageFontFiles(folder);
     Log("Fonts memory usage: %d MB\n", s_FontTextureMemoryUsage >> 20);
 }
@@ -626,7 +636,7 @@ int FontControl::GetFontStyle(int language, const std::string& style)
         return 15;
     if (language == 0)
         language = GetTextLanguage();
-    bool extended = language == 6 || language == 8 || language == 14;
+    const bool extended = LanguageRow(language).longerWords;
     std::string key = extended ? "Extended_" + style : style;
     auto it = Fonts().styles.find(key);
     if (it == Fonts().styles.end()) {
@@ -702,7 +712,7 @@ int FontControl::GetFontStyleSizeOffset(int language, const std::string& style)
 {
     if (language == 0)
         language = currentLanguage;
-    bool extended = language == 6 || language == 8 || language == 14;
+    const bool extended = LanguageRow(language).longerWords;
     auto it = Fonts().styles.find(extended ? "Extended_" + style : style);
     return it == Fonts().styles.end() ? 0 : it->second.size - 12;
 }
@@ -802,21 +812,16 @@ void LoadCharSets()
     if (Fonts().sets.loaded || !GetGlobalLuaEnv().GetState())
         return;
     Fonts().sets.loaded = true;
-    FillLanguageSet(Fonts().sets.latin, "GetCharSet");
-    FillLanguageSet(Fonts().sets.chinese, "GetChineseCharSet");
-    GetScriptCharSet("GetChineseForbStartChars", Fonts().sets.chineseStart);
-    GetScriptCharSet("GetChineseForbEndChars", Fonts().sets.chineseEnd);
-    FillLanguageSet(Fonts().sets.traditional, "GetChineseTraditionalCharSet");
-    GetScriptCharSet("GetChineseTraditionalForbStartChars", Fonts().sets.traditionalStart);
-    GetScriptCharSet("GetChineseTraditionalForbEndChars", Fonts().sets.traditionalEnd);
-    FillLanguageSet(Fonts().sets.japanese, "GetJapaneseCharSet");
-    GetScriptCharSet("GetJapaneseForbStartChars", Fonts().sets.japaneseStart);
-    GetScriptCharSet("GetJapaneseForbEndChars", Fonts().sets.japaneseEnd);
-    FillLanguageSet(Fonts().sets.korean, "GetKoreanCharSet");
-    GetScriptCharSet("GetKoreanForbStartChars", Fonts().sets.koreanStart);
-    GetScriptCharSet("GetKoreanForbEndChars", Fonts().sets.koreanEnd);
-    FillLanguageSet(Fonts().sets.thai, "GetThaiCharSet");
-    FillLanguageSet(Fonts().sets.arabic, "GetArabicCharSet");
+    CharSets& sets = Fonts().sets;
+    FillLanguageSet(sets.*kLatinFonts.chars, kLatinFonts.charsScript);
+    for (const LanguageFonts& row : kLanguageFontRows) {
+        if (row.charsScript)
+            FillLanguageSet(sets.*row.chars, row.charsScript);
+        if (row.lineStartScript)
+            GetScriptCharSet(row.lineStartScript, sets.*row.lineStart);
+        if (row.lineEndScript)
+            GetScriptCharSet(row.lineEndScript, sets.*row.lineEnd);
+    }
     GetScriptCharSet("GetOpenParenthesisChars", Fonts().sets.open);
     GetScriptCharSet("GetCloseParenthesisChars", Fonts().sets.close);
     GetScriptCharSet("GetArabicPunctuationChars", Fonts().sets.arabicPunctuation);
@@ -860,39 +865,21 @@ const std::u32string& CloseBracketString()
 const CharSet& ForbiddenStartSet(int language)
 {
     LoadCharSets();
-    switch (language) {
-    case 2: return Fonts().sets.chineseStart;
-    case 10: return Fonts().sets.japaneseStart;
-    case 11: return Fonts().sets.koreanStart;
-    case 12: return Fonts().sets.traditionalStart;
-    default: return s_emptySet;
-    }
+    const LanguageFonts& row = LanguageRow(language);
+    return row.lineStart ? Fonts().sets.*row.lineStart : s_emptySet;
 }
 
 const CharSet& ForbiddenEndSet(int language)
 {
     LoadCharSets();
-    switch (language) {
-    case 2: return Fonts().sets.chineseEnd;
-    case 10: return Fonts().sets.japaneseEnd;
-    case 11: return Fonts().sets.koreanEnd;
-    case 12: return Fonts().sets.traditionalEnd;
-    default: return s_emptySet;
-    }
+    const LanguageFonts& row = LanguageRow(language);
+    return row.lineEnd ? Fonts().sets.*row.lineEnd : s_emptySet;
 }
 
 const CharSet& GetCharSetForLanguage(int language)
 {
     LoadCharSets();
-    switch (language) {
-    case 2: return Fonts().sets.chinese;
-    case 10: return Fonts().sets.japanese;
-    case 11: return Fonts().sets.korean;
-    case 12: return Fonts().sets.traditional;
-    case 15: return Fonts().sets.thai;
-    case 17: return Fonts().sets.arabic;
-    default: return Fonts().sets.latin;
-    }
+    return Fonts().sets.*LanguageRow(language).chars;
 }
 
 const CharSet& GetLanguageCharSet() { return GetCharSetForLanguage(currentLanguage); }

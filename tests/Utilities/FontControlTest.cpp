@@ -567,4 +567,44 @@ TEST(FontControlCharSetTest, SetsAskedBeforeTheScriptsRunAreAskedAgainLater)
     EXPECT_TRUE(CharSetsLoaded());
     text_test::CloseScripts();
 }
+
+// Each language's row: its bitmap block, its character set, whether its lines keep the CJK
+// start and end rules, and whether its longer words step the styles down (the sample's font
+// script takes a point off sizes over 12 for them: TooltipTitle 16 answers 15).
+TEST(FontControlCharSetTest, EachLanguageAnswersItsBlockCharactersLineRulesAndStyles)
+{
+    text_test::CloseScripts();
+    ASSERT_FALSE(g_ActiveLua.Init());
+    FontControl::LoadFontScript();
+    struct Case {
+        int language;
+        int block;
+        const CharSet* chars;
+        bool lineRules;
+        int titleOffset;
+    };
+    const Case cases[] = {
+        {1, 0, &LatinCharSet(), false, 4},       {2, 100, &ChineseCharSet(), true, 4},
+        {6, 0, &LatinCharSet(), false, 3},       {8, 0, &LatinCharSet(), false, 3},
+        {10, 200, &JapaneseCharSet(), true, 4},  {11, 300, &KoreanCharSet(), true, 4},
+        {12, 400, &ChineseTraditionalCharSet(), true, 4}, {14, 0, &LatinCharSet(), false, 3},
+        {15, 500, &ThaiCharSet(), false, 4},     {17, 600, &ArabicCharSet(), false, 4},
+        {99, 0, &LatinCharSet(), false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(GetLanguageFontBlock(c.language), c.block);
+        EXPECT_EQ(&GetCharSetForLanguage(c.language), c.chars);
+        EXPECT_FALSE(c.chars->empty());
+        EXPECT_EQ(!ForbiddenStartSet(c.language).empty(), c.lineRules);
+        EXPECT_EQ(!ForbiddenEndSet(c.language).empty(), c.lineRules);
+        FontControl::GetFontStyle(c.language, "TooltipTitle");
+        EXPECT_EQ(FontControl::GetFontStyleSizeOffset(c.language, "TooltipTitle"), c.titleOffset);
+    }
+    // The two Chinese scripts keep rules of their own.
+    EXPECT_NE(&ForbiddenStartSet(2), &ForbiddenStartSet(12));
+    EXPECT_NE(&ForbiddenEndSet(10), &ForbiddenEndSet(11));
+    FontControl::ClearStyleCache();
+    text_test::CloseScripts();
+}
 }  // namespace
