@@ -8,6 +8,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Screen.h"
 #include "game/units/Pawn.h"
+#include "support/BoardSettle.h"
 #include "support/RecordingFeedback.h"
 
 struct BoardFixture {
@@ -80,25 +81,6 @@ struct BoardFixture {
         return pawn;
     }
 
-    // Runs frames of the units, the effect queue and the spaces until nothing is busy (bounded):
-    // slides, walks and deaths finish in the units' own updates.
-    void Settle(int maxFrames = 600)
-    {
-        float delta = g_fFrameDelta;
-        if (g_fFrameDelta <= 0.0f)
-            g_fFrameDelta = 1.0f;
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            for (Pawn* pawn : std::vector<Pawn*>(board.pawns))
-                pawn->Update();
-            board.UpdateFlyingAnimations();
-            board.ProcessEffects();
-            board.UpdateSpaces();
-            bool pending = false;
-            for (const Pawn* pawn : board.pawns)
-                pending = pending || pawn->deathPending || pawn->deathEffectPending;
-            if (!board.IsBusy() && !pending)
-                break;
-        }
-        g_fFrameDelta = delta;
-    }
+    // Runs the board until nothing is busy (bounded).
+    void Settle(int maxFrames = 600) { test_support::SettleBoard(board, maxFrames); }
 };

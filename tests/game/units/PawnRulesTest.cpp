@@ -19,65 +19,14 @@
 #include "game/units/PawnLimits.h"
 #include "game/units/Skill.h"
 #include "game/units/WeaponScript.h"
-#include "tests/game/units/UnitTestSupport.h"
+#include "tests/game/units/ScriptedBoardFixture.h"
 #include "tests/support/SaveRoundTrip.h"
-
-using unit_test::UnitFixture;
 
 namespace {
 
-class PawnRulesTest : public UnitFixture {
+class PawnRulesTest : public unit_test::ScriptedBoardFixture {
 public:
-    PawnRulesTest() : UnitFixture(unit_test::Content::Test) {}
-
-    void SetUp() override
-    {
-        UnitFixture::SetUp();
-        ResetGameEvents();
-        ResetChainBudgets();
-        g_fFrameDelta = 1.0f;
-        board.SetFeedback(&record);
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-    }
-    void TearDown() override
-    {
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        board.DetachPawns();
-        UnitFixture::TearDown();
-    }
-
-    Pawn* Place(const std::string& type, const Point& p, int team = 2)
-    {
-        Pawn* pawn = GetPawnFactory().CreatePawn(type, team);
-        board.AddPawn(pawn, p);
-        return pawn;
-    }
     void SetTerrain(const Point& p, int terrain) { board.GetSpace(p).SetTerrain(terrain); }
-
-    // Runs frames of the board and its units until nothing is busy (bounded).
-    void Settle(int maxFrames = 600)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            for (Pawn* pawn : std::vector<Pawn*>(board.pawns))
-                pawn->Update();
-            board.UpdateFlyingAnimations();
-            board.ProcessEffects();
-            board.UpdateSpaces();
-            if (!board.IsBusy() && !AnyPending())
-                return;
-        }
-    }
-    bool AnyPending() const
-    {
-        for (const Pawn* pawn : board.pawns)
-            if (pawn->deathPending || pawn->deathEffectPending)
-                return true;
-        return false;
-    }
     std::string SaveText(const Pawn& pawn)
     {
         LuaWriter writer;
@@ -86,10 +35,6 @@ public:
         writer.EndTable();
         return writer.text;
     }
-
-    // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
-    BattleEvents record{g_ActiveLua};
-    Board board{g_ActiveLua};
 };
 
 }  // namespace

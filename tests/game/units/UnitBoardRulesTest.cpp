@@ -21,44 +21,19 @@
 #include "game/board/GameEvents.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/PawnLimits.h"
-#include "tests/game/units/UnitTestSupport.h"
+#include "tests/game/units/ScriptedBoardFixture.h"
 #include "TestPaths.h"
-
-using unit_test::UnitFixture;
 
 namespace {
 
-class UnitBoardRulesTest : public UnitFixture {
+class UnitBoardRulesTest : public unit_test::ScriptedBoardFixture {
 public:
-    UnitBoardRulesTest() : UnitFixture(unit_test::Content::Test) {}
-
-    void SetUp() override
-    {
-        UnitFixture::SetUp();
-        ResetGameEvents();
-        ResetChainBudgets();
-        g_fFrameDelta = 1.0f;
-        board.SetFeedback(&record);
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-    }
     void TearDown() override
     {
         ResetActionContext();
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        board.DetachPawns();
-        UnitFixture::TearDown();
+        ScriptedBoardFixture::TearDown();
     }
 
-    Pawn* Place(const std::string& type, const Point& p, int team)
-    {
-        Pawn* pawn = GetPawnFactory().CreatePawn(type, team);
-        board.AddPawn(pawn, p);
-        return pawn;
-    }
     Pawn* PlaceMech(const Point& p)
     {
         Pawn* mech = Place("PunchMech", p, TEAM_PLAYER);
@@ -70,25 +45,6 @@ public:
         ResetActionContext();
         SetActionContext(ActionContext(actor->GetId(), action, target.x, target.y, actor->GetType(), actor->GetTeam()));
     }
-    void Settle(int maxFrames = 600)
-    {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            for (Pawn* pawn : std::vector<Pawn*>(board.pawns))
-                pawn->Update();
-            board.UpdateFlyingAnimations();
-            board.ProcessEffects();
-            board.UpdateSpaces();
-            bool pending = false;
-            for (const Pawn* pawn : board.pawns)
-                pending = pending || pawn->deathPending || pawn->deathEffectPending;
-            if (!board.IsBusy() && !pending)
-                return;
-        }
-    }
-
-    // What the game keeps of the board's battle: events, counters, tips, statistics, experience.
-    BattleEvents record{g_ActiveLua};
-    Board board{g_ActiveLua};
 };
 
 TEST_F(UnitBoardRulesTest, BoardWaitsWhileADeathEffectIsPending)

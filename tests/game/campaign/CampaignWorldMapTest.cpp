@@ -1,0 +1,200 @@
+// The campaign's world map on the sample content, recorded without a window: the islands over the
+// water, hovering and entering one, the touch preview of an island, the intro's slide and water
+// strip, and the map left under the unlock notice.
+#include "CampaignScreenFixture.h"
+
+namespace {
+using campaign_test::CampaignScreenTest;
+}  // namespace
+
+TEST_F(CampaignScreenTest, TheWorldMapShowsTheIslandsOverTheWaterAndTheTopBar)
+{
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/waterbg.png"));
+    for (int i = 0; i < GameMap::kIslandCount; ++i)
+        EXPECT_TRUE(DrewImage("strategy/island1x_" + std::to_string(i) + ".png")) << i;
+    // Only island 0 is open to a new profile: the others carry the locked label.
+    EXPECT_TRUE(Drew(GetText("Island_Unavailable_Text")));
+    EXPECT_TRUE(DrewImage("ui/options.png"));
+    EXPECT_TRUE(DrewImage("ui/strategy/people.png"));
+    EXPECT_FALSE(DrewImage("strategy/island0.png")) << "no island view yet";
+
+    SetGamepadInputMode();
+    Record();
+    EXPECT_FALSE(DrewImage("ui/options.png")) << "the options button is not drawn in gamepad mode";
+}
+
+TEST_F(CampaignScreenTest, HoveringAnIslandHighlightsItAndAClickEntersOnlyAnOpenOne)
+{
+    Record();
+    Move(Centre(map->GetIslandScreenRect(1)));
+    EXPECT_EQ(map->hoveredIsland, 1);
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/island1x_1_out.png"));
+    EXPECT_TRUE(Drew(GetText("Island_Locked_Text"))) << "a locked island's panel says so";
+    game->MouseButton(1, 1);
+    EXPECT_TRUE(map->worldView) << "a locked island is not entered";
+
+    EnterFirstIsland();
+    EXPECT_EQ(map->island, 0);
+    EXPECT_EQ(map->cameraMode, 2);
+    EXPECT_TRUE(DrewImage("strategy/island0.png"));
+    EXPECT_TRUE(DrewImage("islands/island_0_0.png"));
+    // Each region with a mission carries its name.
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    EXPECT_TRUE(Drew(region->GetName()));
+}
+
+// In the touch preview of an island the island itself is the Select button: it lights under the
+// finger and lands on the release over it of a press that began there. A finger that slides off
+// before it lifts lands nowhere and the preview stays; a press beside the island and its panel ends
+// the preview, so its release over the island does nothing.
+TEST_F(CampaignScreenTest, ThePreviewedIslandLandsOnTheReleaseOfAPressThatBeganOverIt)
+{
+    SetTouchInputMode();
+    struct Case {
+        const char* what;
+        bool pressOver;
+        bool releaseOver;
+        bool lands;
+        bool previewStays;
+    };
+    const Case cases[] = {
+        {"pressed over it, let go beside it", true, false, false, true},
+        {"pressed beside it, let go over it", false, true, false, false},
+        {"pressed and let go over it", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+            Frames(1);
+        if (!map->islandPreview) {
+            // The first tap on the island previews it; the camera flies to it.
+            Click(Centre(map->GetIslandScreenRect(0)));
+            ASSERT_TRUE(map->islandPreview);
+            for (int i = 0; i < 40 && map->cameraTimer.IsRunning(); ++i)
+                Frames(1);
+        }
+        ASSERT_TRUE(map->worldView);
+        const Rect2D island = map->GetPreviewIslandRect();
+        ASSERT_GT(island.w, 0);
+        const Point over = Centre(island);
+        // Beside the island and its panel: the screen's lower left corner.
+        const Point beside(5, ScreenSizeY() - 5);
+        ASSERT_FALSE(island.Contains(beside.x, beside.y));
+        g_FingersDown = 1;
+        Move(c.pressOver ? over : beside);
+        EXPECT_EQ(map->selectButton.IsHovered(), c.pressOver);
+        Record();
+        EXPECT_EQ(DrewImage("strategy/island1x_0_out.png"), c.pressOver) << "the island lights under the finger";
+        game->MouseButton(1, 1);
+        EXPECT_TRUE(map->worldView) << "the press lands nowhere";
+        Move(c.releaseOver ? over : beside);
+        g_FingersDown = 0;
+        game->MouseButton(2, 1);
+        EXPECT_EQ(!map->worldView, c.lands);
+        EXPECT_EQ(map->islandPreview, c.previewStays);
+    }
+    EXPECT_EQ(map->island, 0);
+    SetMouseInputMode();
+}
+
+TEST_F(CampaignScreenTest, TheIntroSlideIgnoresThePointerAndTheOptionsButtonAsksForTheMenu)
+{
+    // Frames of 1/16 s: the slide takes 0.75 s (12 frames), drawn or not, then the fade as long.
+    g_fFrameDelta = 1.0f;
+    map->StartIntro();
+    Record();
+    EXPECT_TRUE(DrewImage("strategy/hangar_fake.png"));
+    Move(Centre(map->GetIslandScreenRect(0)));
+    EXPECT_EQ(map->hoveredIsland, -1) << "the pointer waits for the map";
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        Record();
+    }
+    EXPECT_TRUE(DrewImage("strategy/hangar_fake.png")) << "the slide lasts 0.75 s";
+    Frames(1);
+    Record();
+    EXPECT_FALSE(DrewImage("strategy/hangar_fake.png"));
+    EXPECT_TRUE(map->introFade.IsRunning());
+    Frames(11);
+    EXPECT_TRUE(map->introFade.IsRunning());
+    Frames(1);
+    EXPECT_FALSE(map->introFade.IsRunning()) << "the fade ends 0.75 s after the slide";
+
+    const Point options = Centre(map->optionsButton.hitRect);
+    Click(options);
+    EXPECT_TRUE(map->menuRequest);
+    EXPECT_TRUE(map->worldView) << "the click goes no further";
+}
+
+TEST_F(CampaignScreenTest, TheIntroWaterStripSpansTheScreenAtEveryWidth)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    for (const int width : {1280, 1600, 1024}) {
+        g_RenderWidth = width;
+        g_RenderAspect = static_cast<float>(width) / 720.0f;
+        map->StartIntro();
+        Record();
+        const DrawCall* strip = rec.Find("strategy/waterbg_transition.png");
+        ASSERT_NE(strip, nullptr) << width;
+        EXPECT_NEAR(strip->ex - strip->sx, static_cast<float>(ScreenSizeX()), 1.0f) << width;
+        EXPECT_NEAR(strip->ey - strip->sy, 150.0f, 1.0f) << width;
+        EXPECT_NEAR(strip->sx, 0.0f, 1.0f) << width;
+    }
+}
+
+TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIslandLeft)
+{
+    // Each island is left with the pointer resting on one of its regions; the new profile has seen
+    // no island past the first, so each leaving announces the next one. Once the final island is
+    // open (the second leaving) the map shows a hovered region's window in the world view too.
+    // The notice is the program's one window: the next test finds it as this one did.
+    const UnlockWindow before = GetUnlockWindow();
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        Type("island " + std::to_string(n));
+        for (int i = 0; i < 6; ++i) {
+            Frames(1);
+            Record();
+            if (map->squad.office.IsOpen())
+                map->squad.office.Close();
+        }
+        ASSERT_FALSE(map->worldView);
+        map->turn = 5;
+        map->squad.reward.claimed = true;
+        IncidentRegion* hovered = nullptr;
+        for (size_t r = 0; r < map->regions.size() && !hovered; ++r) {
+            Move(Centre(map->GetRegionScreenRect(map->regions[r].get())));
+            Frames(1);
+            Record();
+            if (Drew(map->regions[r]->GetName()))
+                hovered = map->regions[r].get();
+        }
+        ASSERT_TRUE(hovered) << "no region showed its window under the pointer";
+        map->squad.leaveRequested = true;
+        // The camera flies out as the screen is drawn.
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            Record();
+        }
+        ASSERT_TRUE(map->worldView);
+        ASSERT_TRUE(GetUnlockWindow().open);
+        ASSERT_EQ(GetUnlockWindow().islandIndex, n + 1);
+        // The pointer moves while the notice holds it.
+        Move(Point(ScreenSizeX() - 5, ScreenSizeY() - 5));
+        Frames(1);
+        Record();
+        EXPECT_TRUE(Drew(GetText("Island_UnlockedTitle")));
+        EXPECT_FALSE(Drew(hovered->GetName())) << "the left island's region still shows its window";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            EXPECT_NE(f.what, "empty frame") << f.detail;
+        GetUnlockWindow().Close();
+        Frames(2);
+    }
+    GetUnlockWindow() = before;
+}
