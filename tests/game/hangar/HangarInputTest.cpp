@@ -801,6 +801,54 @@ TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
 
 // ---- hangar panels ----
 
+// By pad the hangar's bar shows Back and Start with their glyphs. A window over the hangar that
+// works the controller (the keyboard, the advanced options, the custom squad editor) has its own
+// row: the bar stood dimmed under it, its Start and Back saying what the buttons no longer do.
+TEST_F(HangarInputTest, WindowsOverTheHangarByPadHideItsBackAndStartBar)
+{
+    UnlockAll();
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    SetGamepadInputMode();
+    // The bar's band at the top of the hangar: its Start glyph, or its Back (the keyboard's Cancel
+    // reads "Back" too, under the keyboard; the editor's confirm shows the Start glyph, lower down).
+    const float top = static_cast<float>((ScreenSizeY() - 720) / 2 + 25 + 30);
+    auto bar = [&] {
+        for (const DrawCall& c : rec.calls) {
+            const bool start = c.kind == DRAWCALL_IMAGE && c.image.find("button_start.png") != std::string::npos;
+            const bool back = c.kind == DRAWCALL_TEXT && c.image == GetText("Button_Hangar_Back");
+            if ((start || back) && c.sy >= top && c.sy < top + 70.0f)
+                return true;
+        }
+        return false;
+    };
+    Draw(hangar);
+    ASSERT_TRUE(bar()) << "the hangar's own bar";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } const cases[] = {
+        {"pilot's keyboard", [&] { hangar.onScreenKeyboard.OpenWithName("Ada", nullptr); },
+         [&] { hangar.onScreenKeyboard.Close(); }},
+        {"mech's keyboard", [&] { hangar.onScreenKeyboard.OpenForMech(hangar.currentSquad.mechs[0]); },
+         [&] { hangar.onScreenKeyboard.Close(); }},
+        {"advanced options", [&] { hangar.advancedOptions.Open(); }, [&] { hangar.advancedOptions.Close(); }},
+        {"custom squad editor", [&] { hangar.OpenCustomEditor(true); }, [&] { hangar.CloseCustomEditor(); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        Draw(hangar);
+        EXPECT_FALSE(bar()) << c.name << ": the bar under it";
+        c.close();
+        Draw(hangar);
+        EXPECT_TRUE(bar()) << c.name << ": the bar once it is closed";
+    }
+}
+
 // The squad's achievement coins show their tooltips under the mouse (the panel's selection, set
 // every frame, leaves the pointer's hover alone); with the controller the selection lights them.
 TEST_F(HangarInputTest, SquadAchievementTooltipsShowUnderTheMouse)
