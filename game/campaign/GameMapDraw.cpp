@@ -197,7 +197,7 @@ void GameMap::Render()
     }
     PopMatrix();
     if (!IsBattleRunning())
-        squad.RenderQuestions(flag);
+        squad.RenderOverMap(flag);
     if (confirm.open)
         confirm.Render();
     if (!IsBattleRunning())

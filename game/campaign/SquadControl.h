@@ -85,8 +85,9 @@ public:
     void RenderWindows(bool flag);
     // The store's touch buy and sell buttons (and its tooltips) while it is the open window.
     void RenderTouchControls(bool flag);
-    // The open window's question, over everything the map draws (the top bar and gear included).
-    void RenderQuestions(bool flag);
+    // What the open window draws over everything the map draws (the top bar and gear included):
+    // the store's question, the upgrade screen's on-screen keyboard.
+    void RenderOverMap(bool flag);
     bool MouseMove(int x, int y);
     void MouseButton(int button, int action);
     void ControllerButton(int action, int button);

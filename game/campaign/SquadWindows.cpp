@@ -261,10 +261,15 @@ void SquadControl::RenderTouchControls(bool flag)
         store.TouchAction();
 }
 
-void SquadControl::RenderQuestions(bool flag)
+void SquadControl::RenderOverMap(bool flag)
 {
-    if (!flag && GetOpenWindow() == &store)
+    if (flag)
+        return;
+    FocusWindow* window = GetOpenWindow();
+    if (window == &store)
         store.RenderQuestion();
+    else if (window == &research)
+        research.RenderKeyboard();
 }
 
 void SquadControl::RenderIslandWindow(bool flag)

@@ -85,6 +85,14 @@ void AdvancedOptions::PreviousDifficulty()
 void AdvancedOptions::Render()
 {
     cursor = IsGamepad() ? std::max(cursor, 0) : -1;
+    // A script button takes its look from the scripts again at its first draw on a screen of
+    // another size, and the script's place with it ("victory_done" stands under the middle of the
+    // screen): taken before the buttons are placed below, so that the place drawn, clicked and
+    // logged is the window's.
+    TamselButton* const scriptButtons[] = {&cancelButton, &startButton, &gamepadStartButton};
+    for (TamselButton* b : scriptButtons)
+        if (b->NeedsRelayout())
+            b->LoadFromScript();
     DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.85f));
     int diffW = 212;
     // The buttons take text ids (they look their label up themselves): the difficulty's text,

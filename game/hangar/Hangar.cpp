@@ -61,7 +61,7 @@ bool Hangar::IsSquadColumnFocused() const { return IsGamepad() && gamepadColumn 
 
 bool Hangar::PadHintsCovered() const
 {
-    return onScreenKeyboard.open || advancedOptions.open || squadList.open || pilotList.open;
+    return editorOpen || onScreenKeyboard.open || advancedOptions.open || squadList.open || pilotList.open;
 }
 
 void Hangar::StopStartSound()

@@ -143,8 +143,8 @@ public:
     bool IsMechItemFocused() const { return gamepadItem >= 4 && gamepadItem <= 6; }
     bool IsPilotColumnFocused() const;
     bool IsSquadColumnFocused() const;
-    // A window of the hangar's own stands over its panels and works the controller: the panels'
-    // hint rows give way to that window's.
+    // A window of the hangar's own (or the custom squad editor) stands over its panels and works
+    // the controller: the panels' hint rows and the Back and Start bar give way to that window's.
     bool PadHintsCovered() const;
     std::vector<std::shared_ptr<Pilot>> GetPilots() const { return pilots; }
     // Every unit the hangar made that still exists (tests, benchmark).

@@ -264,6 +264,10 @@ void Hangar::DrawButtons()
     }
     const bool hasMechs = !currentSquad.mechs.empty();
     if (IsGamepad()) {
+        // The bar is the controller's Back and Start: under a window that holds the controller
+        // only that window's own row shows what the buttons do.
+        if (PadHintsCovered())
+            return;
         std::string start = GetText("Button_Hangar_Start");
         std::string back = GetText("Button_Hangar_Back");
         int sw = static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, start).x);
@@ -402,7 +406,7 @@ void Hangar::DrawPilotPanel()
     DrawUiWindow(IsPilotColumnFocused() ? 2 : 0, 0, 0, Rect2D(x, y, 420, h), GetText("Hangar_Traveler_Heading"), "");
     DrawTooltipBox(x, y, 420, h);
     if (IsGamepad()) {
-        if (!editorOpen && !PadHintsCovered()) {
+        if (!PadHintsCovered()) {
             GamepadHintList hints;
             if (IsPilotColumnFocused()) {
                 hints.Add(0, GetText("Gamepad_Change"));
@@ -488,7 +492,7 @@ void Hangar::DrawSquadPanel()
             weapons[static_cast<size_t>(j)]->RenderTooltip(false, px + (1 - n) * tw + (j - 1) * tw, wy + 55, -1, -1);
     }
     achievements.RenderTooltips(A.x - 130, A.y, true);
-    if (IsGamepad() && !editorOpen && !PadHintsCovered())
+    if (IsGamepad() && !PadHintsCovered())
         DrawSquadGamepadHints(px, wy + h + 10, focused);
 }
 

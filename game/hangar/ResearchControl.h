@@ -77,6 +77,9 @@ public:
     void RefreshMechs();
     // The mech the player asked to test, taken (the owner starts the test battle).
     Pawn* TakeTestMech();
+    // The on-screen keyboard when it is open. Its shade covers the whole screen, so its owner
+    // draws it after everything else the map draws, the top bar included (not with the screen).
+    void RenderKeyboard();
 
     // --- FocusWindow / SlidingWindow
     void Close() override;

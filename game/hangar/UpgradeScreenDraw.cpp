@@ -117,9 +117,13 @@ void ResearchControl::DrawOverlays()
         radio.Render();
         PopMatrix();
     }
-    if (keyboard.open)
-        keyboard.Render();
     DrawTouchConfirm();
+}
+
+void ResearchControl::RenderKeyboard()
+{
+    if (open && keyboard.open)
+        keyboard.Render();
 }
 
 GL_Color ResearchControl::GetClassHintColour()

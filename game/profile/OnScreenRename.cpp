@@ -18,6 +18,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ArabicShaping.h"
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
@@ -80,6 +81,21 @@ int RowOf(int key)
 bool IsSpecial(int key) { return key == KEY_SHIFT || key >= KEY_DEL; }
 
 int ColourCount(LuaEnv& lua) { return CallLuaFunction<int>(lua, "GetColorCount"); }
+
+// A key's word with five spaces of room for the controller glyph that stands left of it. A line
+// that reads from the right shows its first characters at its right end, and the room in front of
+// such a word stood right of it while the glyph stood on its first letters: there the room goes
+// after the word, which puts it on the left, under the glyph, as in a left-to-right line.
+std::string KeyWordWithGlyphRoom(const std::string& word)
+{
+    const std::string room = "     ";
+    if (IsRightToLeftLanguage(GetTextLanguage())) {
+        const std::u32string shown = ReorderRightToLeft(Utf8ToUtf32(room + word));
+        if (!shown.empty() && shown.front() != U' ')
+            return word + room;
+    }
+    return room + word;
+}
 }  // namespace
 
 OnScreenRename::OnScreenRename(LuaEnv& env) : lua(&env)
@@ -419,7 +435,7 @@ void OnScreenRename::Render()
         if (key.textId)
             label = GetText(label);
         if (key.glyphRoom)
-            label = "     " + label;
+            label = KeyWordWithGlyphRoom(label);
         if (shift > 0 && !IsSpecial(k))
             label = ToUpperText(label);
         DrawTextCentered(IsSpecial(k) ? specialFont : keyFont, r.x + r.w / 2 - 3, r.y + r.h / 2 - 10, label, COLOR_WHITE);

@@ -221,6 +221,46 @@ TEST_F(CampaignScreenTest, TheStoresQuestionShadesTheTopBarAndTheGearToo)
     squad.store.Close();
 }
 
+// The upgrade screen's keyboard (by pad) shades the whole screen under it: the map's top bar, with
+// the reputation and the grid, is drawn before the shade, never bright over it.
+TEST_F(CampaignScreenTest, TheUpgradeScreensKeyboardShadesTheTopBarToo)
+{
+    SquadControl& squad = map->squad;
+    SetGamepadInputMode();
+    squad.research.OpenTab(0);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        Record();
+    }
+    ASSERT_TRUE(squad.research.open);
+    // The right stick: the mech's name and colours.
+    game->ControllerButton(1, 8);
+    game->ControllerButton(2, 8);
+    ASSERT_TRUE(squad.research.keyboard.open);
+    Frames(1);
+    Record();
+    // The last full-screen shade of the keyboard's strength, the last of the top bar's drawing,
+    // and the keyboard's last key.
+    int shade = -1, bar = -1, key = -1;
+    for (int i = 0; i < static_cast<int>(rec.calls.size()); ++i) {
+        const DrawCall& c = rec.calls[static_cast<size_t>(i)];
+        if (c.kind == DRAWCALL_RECT && c.sx <= 0.0f && c.sy <= 0.0f && c.ex >= ScreenSizeX() && c.ey >= ScreenSizeY() &&
+            c.colour.a > 0.85f && c.colour.a < 0.95f)
+            shade = i;
+        if (c.image == "ui/strategy/people.png")
+            bar = i;
+        if (c.kind == DRAWCALL_TEXT && c.image.find(GetText("Gamepad_Accept")) != std::string::npos)
+            key = i;
+    }
+    ASSERT_GE(shade, 0) << "the keyboard shades the screen";
+    ASSERT_GE(bar, 0);
+    EXPECT_GT(shade, bar) << "the top bar is drawn over the keyboard's shade";
+    EXPECT_GT(key, shade) << "the keyboard's keys stand over its shade";
+    game->ControllerButton(1, 1);
+    game->ControllerButton(2, 1);
+    EXPECT_FALSE(squad.research.keyboard.open);
+}
+
 // Skipping the training once on the first island shows the power grid tip: the whole box on the
 // screen, hanging under the grid's cells in the top bar.
 TEST_F(CampaignScreenTest, ThePowerGridTipHangsUnderTheGridOnScreen)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -682,6 +683,62 @@ TEST_F(HangarInputTest, AdvancedOptionsMouseSetsDifficultySwitchesAndStarts)
     EXPECT_EQ(GetMousePosition(), Point(-1, -1)) << "a touch opening forgets the last finger";
 }
 
+// The whole-program tests click the start button where the window logs it. The window built on
+// one screen and opened on another of a new size drew its first frame with the buttons at the
+// scripts' places and logged the start button under the middle of the screen, away from where it
+// stands: the place logged is where the button is drawn, and a click there starts.
+TEST_F(HangarInputTest, AdvancedOptionsLogTheStartButtonWhereItStands)
+{
+    struct Restore {
+        ~Restore()
+        {
+            g_WindowWidth = 1280;
+            g_WindowHeight = 720;
+            g_WindowAspect = 1280.0f / 720.0f;
+            ComputeRenderSize(false);
+            ResourceControl::ReloadLayoutData();
+            SetLanguage(1);
+        }
+    } restore;
+    struct Case {
+        int language;
+        int width, height;
+    } const cases[] = {{1, 1280, 720}, {LANGUAGE_ARABIC, 1280, 720}, {1, 1024, 768}, {LANGUAGE_ARABIC, 1024, 768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("language " + std::to_string(c.language) + ", " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        g_WindowWidth = 1280;
+        g_WindowHeight = 720;
+        g_WindowAspect = 1280.0f / 720.0f;
+        ComputeRenderSize(false);
+        ResourceControl::ReloadLayoutData();
+        AdvancedOptions options;
+        g_WindowWidth = c.width;
+        g_WindowHeight = c.height;
+        g_WindowAspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        ComputeRenderSize(false);
+        ResourceControl::ReloadLayoutData();
+        SetLanguage(c.language);
+        options.Open();
+        test_support::LogCapture logged;
+        Draw(options);
+        const std::string log = logged.Take();
+        const size_t at = log.find("Advanced options: start at ");
+        ASSERT_NE(at, std::string::npos) << log;
+        Point p;
+        ASSERT_EQ(std::sscanf(log.c_str() + at, "Advanced options: start at %d %d", &p.x, &p.y), 2) << log;
+        const DrawCall* label = FindText(GetText("Button_Hangar_Start"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(std::fabs(label->bx + label->w / 2.0f - static_cast<float>(p.x)), 10.0f)
+            << "the start label drawn around " << label->bx + label->w / 2.0f << ", logged at " << p.x;
+        EXPECT_LE(std::fabs(label->by + label->h / 2.0f - static_cast<float>(p.y)), 20.0f)
+            << "the start label drawn around " << label->by + label->h / 2.0f << ", logged at " << p.y;
+        Click(options, p);
+        EXPECT_FALSE(options.open);
+        EXPECT_TRUE(options.startRequested) << "a click where the start button was logged";
+    }
+}
+
 // ---- on-screen rename ----
 
 // The shoulders recolour the mech within the patches and their glyphs flank the patches; shift
@@ -743,6 +800,54 @@ TEST_F(HangarInputTest, OnScreenRenameShouldersColourAndLockKeysShowTheirState)
 }
 
 // ---- hangar panels ----
+
+// By pad the hangar's bar shows Back and Start with their glyphs. A window over the hangar that
+// works the controller (the keyboard, the advanced options, the custom squad editor) has its own
+// row: the bar stood dimmed under it, its Start and Back saying what the buttons no longer do.
+TEST_F(HangarInputTest, WindowsOverTheHangarByPadHideItsBackAndStartBar)
+{
+    UnlockAll();
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    ASSERT_FALSE(hangar.currentSquad.mechs.empty());
+    SetGamepadInputMode();
+    // The bar's band at the top of the hangar: its Start glyph, or its Back (the keyboard's Cancel
+    // reads "Back" too, under the keyboard; the editor's confirm shows the Start glyph, lower down).
+    const float top = static_cast<float>((ScreenSizeY() - 720) / 2 + 25 + 30);
+    auto bar = [&] {
+        for (const DrawCall& c : rec.calls) {
+            const bool start = c.kind == DRAWCALL_IMAGE && c.image.find("button_start.png") != std::string::npos;
+            const bool back = c.kind == DRAWCALL_TEXT && c.image == GetText("Button_Hangar_Back");
+            if ((start || back) && c.sy >= top && c.sy < top + 70.0f)
+                return true;
+        }
+        return false;
+    };
+    Draw(hangar);
+    ASSERT_TRUE(bar()) << "the hangar's own bar";
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> close;
+    } const cases[] = {
+        {"pilot's keyboard", [&] { hangar.onScreenKeyboard.OpenWithName("Ada", nullptr); },
+         [&] { hangar.onScreenKeyboard.Close(); }},
+        {"mech's keyboard", [&] { hangar.onScreenKeyboard.OpenForMech(hangar.currentSquad.mechs[0]); },
+         [&] { hangar.onScreenKeyboard.Close(); }},
+        {"advanced options", [&] { hangar.advancedOptions.Open(); }, [&] { hangar.advancedOptions.Close(); }},
+        {"custom squad editor", [&] { hangar.OpenCustomEditor(true); }, [&] { hangar.CloseCustomEditor(); }},
+    };
+    for (const Case& c : cases) {
+        c.open();
+        Draw(hangar);
+        EXPECT_FALSE(bar()) << c.name << ": the bar under it";
+        c.close();
+        Draw(hangar);
+        EXPECT_TRUE(bar()) << c.name << ": the bar once it is closed";
+    }
+}
 
 // The squad's achievement coins show their tooltips under the mouse (the panel's selection, set
 // every frame, leaves the pointer's hover alone); with the controller the selection lights them.

@@ -12,6 +12,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/KeyBindings.h"
+#include "engine/core/Language.h"
 #include "engine/core/Settings.h"
 #include "Utilities/LayoutCheck.h"
 #include "engine/core/TextUtil.h"
@@ -462,6 +463,48 @@ TEST_F(HangarTest, TheOnScreenKeyboardsFullNoteAndDeleteGlyphStandClearOfTheirTe
             EXPECT_TRUE(glyph) << "the delete key shows its trigger";
             EXPECT_EQ(DescribeLayoutFaults(ScreenLayoutFaults(rec, ScreenLayoutOptions()), state), "");
         }
+    SetSetting("gamepad_image", 0);
+}
+
+// The keys with room for a controller glyph (shift, alt, space, accept) show the glyph in that
+// room, clear of the key's word, whichever way the word reads: an Arabic word took its room to its
+// right, and the glyph left of it stood on its first letters.
+TEST_F(HangarTest, TheOnScreenKeyboardsGlyphsStandClearOfTheirWordsInBothDirections)
+{
+    struct KeyGlyph {
+        int key;
+        const char* word;
+    } const keys[] = {{29, "Gamepad_Shift"}, {38, "Gamepad_Alt"}, {39, "Gamepad_Space"}, {40, "Gamepad_Accept"}};
+    for (int language : {1, LANGUAGE_ARABIC})
+        for (int set : {0, 1, 2}) {
+            SetLanguage(language);
+            SetSetting("gamepad_image", set);
+            OnScreenRename kb{g_ActiveLua};
+            kb.OpenWithName("Ann", nullptr);
+            Draw(kb);
+            for (const KeyGlyph& k : keys) {
+                SCOPED_TRACE("language " + std::to_string(language) + ", glyph set " + std::to_string(set) + ", " +
+                             k.word);
+                const Rect2D r = kb.keyRects[static_cast<size_t>(k.key)];
+                const std::string word = GetText(k.word);
+                const DrawCall* label = nullptr;
+                const DrawCall* glyph = nullptr;
+                for (const DrawCall& c : rec.calls) {
+                    const bool inKey = c.sx >= r.x && c.sx < r.x + r.w && c.sy >= r.y && c.sy < r.y + r.h;
+                    if (c.kind == DRAWCALL_TEXT && inKey && c.image.find(word) != std::string::npos)
+                        label = &c;
+                    if (c.kind == DRAWCALL_IMAGE && inKey && c.image.find("gamepad/") != std::string::npos)
+                        glyph = &c;
+                }
+                ASSERT_NE(label, nullptr);
+                ASSERT_NE(glyph, nullptr);
+                EXPECT_GE(label->bx - glyph->ex, 3.0f)
+                    << "the glyph from " << glyph->sx << " to " << glyph->ex << ", the word from " << label->bx
+                    << " to " << label->bx + label->w;
+                EXPECT_GE(glyph->sx, r.x) << "the glyph stands in its key";
+            }
+        }
+    SetLanguage(1);
     SetSetting("gamepad_image", 0);
 }
 

@@ -1617,6 +1617,8 @@ protected:
         rec.Clear();
         ScopedDrawRecording recording(rec);
         screen->Render();
+        // The keyboard is drawn by the screen's owner, over the map's top bar.
+        screen->RenderKeyboard();
     }
     // A finger down and up at a point (the program's pointer follows the finger).
     void Tap(const Point& p)
