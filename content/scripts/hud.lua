@@ -70,7 +70,12 @@ AddLayout("GetImageLoc", SCREEN_LOCATIONS)
 
 -- The deployment panel is centred, but on a narrow window it stands further left: its right edge
 -- keeps 20 clear of the turn box (at ScreenSizeX() - 320 with Large text), which shares its height.
-local function deployLeft() return math.min(ScreenSizeX() / 2 - 260, ScreenSizeX() - 860) end
+-- By touch the battle draws the deployment's panels 80 further right (past the options button's
+-- width and a gap), so the room for that shift is kept here too.
+local function deployLeft()
+	local shift = (IsTouch ~= nil and IsTouch()) and 80 or 0
+	return math.min(ScreenSizeX() / 2 - 260, ScreenSizeX() - 860 - shift)
+end
 
 local SCREEN_BOXES = {
 	space_info = function() return Rect2D(ScreenSizeX() - 470, ScreenSizeY() - 230, 450, 140) end,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
@@ -16,6 +17,7 @@
 #include "Utilities/SoundControl.h"
 #include "engine/core/Console.h"
 #include "engine/core/CrashHandler.h"
+#include "engine/core/DisplayMode.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/GameServices.h"
@@ -294,13 +296,22 @@ bool CApp::OnInit()
 bool CApp::CreateMainWindow()
 {
     Log("Creating Window...\n");
-    int x = SDL_WINDOWPOS_CENTERED;
-    int y = SDL_WINDOWPOS_CENTERED;
-    if (GetSetting("windowpos_x", 0) != 0) {
-        x = GetSetting("windowpos_x", 0);
-        y = GetSetting("windowpos_y", 0);
+    // A saved x of 0 means centred. The window opens on the screen whole: on a display smaller
+    // than the wanted size it takes the display's size, and a saved place that would leave part
+    // of it off every display is not used.
+    std::vector<DisplayBounds> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) == 0)
+            displays.push_back(DisplayBounds{d.x, d.y, d.w, d.h});
     }
-    window = SDL_CreateWindow("Vornholt", x, y, g_RenderWidth, g_RenderHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    CheckSDLError();
+    const NewWindowPlace place = PlaceNewWindow(displays, GetSetting("windowpos_x", 0) != 0, GetSetting("windowpos_x", 0),
+                                                GetSetting("windowpos_y", 0), g_RenderWidth, g_RenderHeight);
+    int x = place.x, y = place.y;
+    if (place.centred)
+        x = y = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(place.display < 0 ? 0 : place.display));
+    window = SDL_CreateWindow("Vornholt", x, y, place.w, place.h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log("SDL Error: %s\n", SDL_GetError());
         return false;
@@ -321,9 +332,10 @@ bool CApp::CreateMainWindow()
     SDL_GL_MakeCurrent(window, glContext);
 
     SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
-    SDL_GetWindowPosition(window, &windowedX, &windowedY);
-    SetSetting("windowpos_x", windowedX);
-    SetSetting("windowpos_y", windowedY);
+    RememberWindowPlace();
+    // Fitted to a smaller display, the window's size is the screen's size.
+    if (windowedWidth != g_WindowWidth || windowedHeight != g_WindowHeight)
+        OnWindowResize(windowedWidth, windowedHeight);
     return true;
 }
 

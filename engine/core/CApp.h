@@ -78,6 +78,10 @@ public:
     void CheckRequestedLayout();
 
 private:
+    // The window's place into windowed x and y, and into the settings while the whole window lies
+    // on a display: a place with the window's sides off the screen is never opened again.
+    void RememberWindowPlace();
+
     bool running = true;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;

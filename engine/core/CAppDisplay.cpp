@@ -23,6 +23,19 @@ void SetWindowValues(int width, int height)
     g_WindowAspect = static_cast<float>(width) / static_cast<float>(height > 1 ? height : 1);
 }
 
+// The bounds of every display there is now.
+std::vector<DisplayBounds> ConnectedDisplays()
+{
+    std::vector<DisplayBounds> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) == 0)
+            displays.push_back(DisplayBounds{d.x, d.y, d.w, d.h});
+    }
+    CheckSDLError();
+    return displays;
+}
+
 // Centres the window on its display when it does not lie wholly on one of the displays (always:
 // whatever its place); true when it was moved. A place remembered from another set of displays (a
 // larger screen, one since unplugged) may leave the window mostly off the screen although its
@@ -40,13 +53,7 @@ bool PlaceOnItsDisplay(SDL_Window* window, bool always)
     int px = 0, py = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &px, &py);
     SDL_GetWindowSize(window, &w, &h);
-    std::vector<DisplayBounds> displays;
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect d;
-        if (SDL_GetDisplayBounds(i, &d) == 0)
-            displays.push_back(DisplayBounds{d.x, d.y, d.w, d.h});
-    }
-    CheckSDLError();
+    const std::vector<DisplayBounds> displays = ConnectedDisplays();
     if (!always && FitsADisplay(displays, px, py, w, h))
         return false;
     const Point centre = CentredOn(DisplayBounds{b.x, b.y, b.w, b.h}, w, h);
@@ -179,7 +186,19 @@ void CApp::OnWindowMoved()
         SetSetting("max_id", SDL_GetWindowDisplayIndex(window));
         return;
     }
+    RememberWindowPlace();
+}
+
+void CApp::RememberWindowPlace()
+{
+    if (!window)
+        return;
     SDL_GetWindowPosition(window, &windowedX, &windowedY);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const std::vector<DisplayBounds> displays = ConnectedDisplays();
+    if (!displays.empty() && !FitsADisplay(displays, windowedX, windowedY, w, h))
+        return;
     SetSetting("windowpos_x", windowedX);
     SetSetting("windowpos_y", windowedY);
 }
@@ -208,9 +227,19 @@ void CApp::ResetWindow()
         // fullscreen, goes back to it.
         SDL_RestoreWindow(window);
         SDL_SetWindowBordered(window, SDL_TRUE);
-        SDL_SetWindowSize(window, 1280, 720);
     }
-    OnWindowResize(1280, 720);
+    // A display smaller than 1280 x 720 gets a window of its own size, whole on the screen.
+    Point size(1280, 720);
+    SDL_Rect b;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (display >= 0 && SDL_GetDisplayBounds(display, &b) == 0) {
+        const NewWindowPlace fitted = PlaceNewWindow({DisplayBounds{b.x, b.y, b.w, b.h}}, false, 0, 0, size.x, size.y);
+        size = Point(fitted.w, fitted.h);
+    }
+    CheckSDLError();
+    if (window)
+        SDL_SetWindowSize(window, size.x, size.y);
+    OnWindowResize(size.x, size.y);
     // The reset brings the window back where a new one opens: on the middle of its display,
     // whatever place it had (off the screen after a change of displays, for one).
     if (!IsFullscreenOn() && PlaceOnItsDisplay(window, true))

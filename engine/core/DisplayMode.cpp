@@ -1,5 +1,7 @@
 #include "engine/core/DisplayMode.h"
 
+#include <algorithm>
+
 void ClampWindowSize(int& width, int& height)
 {
     if (width < 1024 || height < 720) {
@@ -56,6 +58,36 @@ bool FitsADisplay(const std::vector<DisplayBounds>& displays, int px, int py, in
         if (LiesOn(b, px, py, width, height))
             return true;
     return false;
+}
+
+NewWindowPlace PlaceNewWindow(const std::vector<DisplayBounds>& displays, bool remembered, int rememberedX,
+                              int rememberedY, int width, int height)
+{
+    NewWindowPlace place;
+    place.w = width;
+    place.h = height;
+    if (displays.empty()) {
+        place.centred = !remembered;
+        place.x = rememberedX;
+        place.y = rememberedY;
+        return place;
+    }
+    place.display = 0;
+    for (size_t i = 0; remembered && i < displays.size(); ++i)
+        if (LiesOn(displays[i], rememberedX, rememberedY, 1, 1)) {  // the corner's pixel, not an edge
+            place.display = static_cast<int>(i);
+            break;
+        }
+    const DisplayBounds& d = displays[static_cast<size_t>(place.display)];
+    place.w = std::min(width, d.w);
+    place.h = std::min(height, d.h);
+    ClampWindowSize(place.w, place.h);
+    if (remembered && FitsADisplay(displays, rememberedX, rememberedY, place.w, place.h)) {
+        place.centred = false;
+        place.x = rememberedX;
+        place.y = rememberedY;
+    }
+    return place;
 }
 
 int ChooseFullscreenDisplay(int requested, int displayCount, int windowDisplay)

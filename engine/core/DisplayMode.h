@@ -36,5 +36,20 @@ Point CentredOn(const DisplayBounds& bounds, int width, int height);
 // True when a window of that size at (px, py) lies wholly on one of the displays.
 bool FitsADisplay(const std::vector<DisplayBounds>& displays, int px, int py, int width, int height);
 
+// Where a new ordinary window opens: on the display holding the remembered place's corner (the
+// first display without one, or when the corner is on none), at the remembered place when the
+// whole window lies on a display there, else centred on that display. Its size is the wanted one,
+// each side cut to that display's (a window wider than its screen opened with both sides off it),
+// never below the least ordinary size. No remembered place: remembered is false. No display known:
+// the wanted size at the remembered place, or centred.
+struct NewWindowPlace {
+    int display = -1;  // -1: no display known
+    bool centred = true;
+    int x = 0, y = 0;  // when not centred
+    int w = 0, h = 0;
+};
+NewWindowPlace PlaceNewWindow(const std::vector<DisplayBounds>& displays, bool remembered, int rememberedX,
+                              int rememberedY, int width, int height);
+
 // The display to go fullscreen on: the window's own for -1 or an index past the last display.
 int ChooseFullscreenDisplay(int requested, int displayCount, int windowDisplay);

@@ -30,6 +30,10 @@ std::unordered_map<const Button*, Point>& LastPointers()
     static auto* pointers = new std::unordered_map<const Button*, Point>();
     return *pointers;
 }
+
+// A text id or a label the owner put together: a button with neither draws no text and asks for
+// no room.
+bool ButtonShowsLabel(const Button& b) { return !b.textKey.empty() || !b.labelText.empty(); }
 }  // namespace
 
 Button::Button() = default;
@@ -51,6 +55,7 @@ Button& Button::operator=(const Button& o)
     imageRect = o.imageRect;
     hitRect = o.hitRect;
     textKey = o.textKey;
+    labelText = o.labelText;
     anyMouseButton = o.anyMouseButton;
     twoStepClick = o.twoStepClick;
     mirrored = o.mirrored;
@@ -248,7 +253,7 @@ bool Button::Contains(int x, int y) { return hitRect.Contains(x, y); }
 
 int Button::GetHeight()
 {
-    if (textKey.empty())
+    if (!ButtonShowsLabel(*this))
         return 25;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     int h = static_cast<int>(std::ceil(GetTextSizeForStyle(textSize, width, GetLabel()).y));
@@ -257,7 +262,7 @@ int Button::GetHeight()
 
 int Button::GetPreferredWidth()
 {
-    if (textKey.empty())
+    if (!ButtonShowsLabel(*this))
         return 0;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).x + 25.0f);
@@ -265,7 +270,7 @@ int Button::GetPreferredWidth()
 
 int Button::GetPreferredHeight()
 {
-    if (textKey.empty())
+    if (!ButtonShowsLabel(*this))
         return 0;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).y + 25.0f);
@@ -379,7 +384,7 @@ int Button::GetImageState() const
 
 void Button::DrawLabel()
 {
-    if (textKey.empty())
+    if (!ButtonShowsLabel(*this))
         return;
     GL_Color white(255, 255, 255, 1.0f);
     std::string label = GetLabel();

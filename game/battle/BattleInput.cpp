@@ -338,6 +338,17 @@ void BoardPlayer::ClearTouchTargetZone()
     highlightSpaces.clear();
 }
 
+namespace {
+// A lifted finger leaves no cursor behind, neither the battle's nor the board's: the board's cursor
+// is what the next mech to place follows, and left on the mech just placed it would draw that mech
+// there with the swap.
+void LiftFingerFromBoard(Point& hover, Board& board)
+{
+    hover = Point(-1, -1);
+    board.cursorSpace = hover;
+}
+}  // namespace
+
 bool BoardPlayer::PlaceMechAtHovered()
 {
     if (iState != PHASE_DEPLOYMENT)
@@ -370,7 +381,7 @@ bool BoardPlayer::PlaceMechAtHovered()
     }
     if (touch && mech->GetSpace() == hover) {
         if (!bTouchDown)
-            hover = Point(-1, -1);
+            LiftFingerFromBoard(hover, *board);
         DeselectPawn();
         return true;
     }
@@ -384,18 +395,16 @@ bool BoardPlayer::PlaceMechAtHovered()
         other->SetSpace(old);
         other->deployState = 1;
     }
-    if (selectedPawn == mech) {
+    const bool wasSelected = selectedPawn == mech;
+    if (wasSelected)
         DeselectPawn();
-        if (touch)
-            hover = Point(-1, -1);
-    }
     Sound("/ui/battle/preplan_place_mech");
-    Log("Battle: mech %d placed at %d, %d\n", mech->GetId(), hover.x, hover.y);
+    Log("Battle: mech %d placed at %d, %d\n", mech->GetId(), mech->GetSpace().x, mech->GetSpace().y);
     iDeployStep = 3;
     RefreshDeployZone();
     AddGameEvent(EVENT_SAVE, GAME_EVENT_NO_VALUE);
-    if (touch && !board->AllMechsPlaced())
-        hover = Point(-1, -1);
+    if (touch && (wasSelected || !board->AllMechsPlaced()))
+        LiftFingerFromBoard(hover, *board);
     return true;
 }
 

@@ -709,7 +709,9 @@ void PawnBox::DrawSlots(int x, int top)
             std::string text = GetText(touch ? "Disarm_Info_Touch" : "Disarm_Info", GetKeyName(HOTKEY_DESELECT, -1));
             DrawHintInSlot(r, text, r.y + r.h / 2 - (touch ? 16 : 36));
         }
-        if (GetInputMode() == INPUT_GAMEPAD && i != armedSlot && unit->IsSelected()) {
+        // A passive weapon is never armed: no button glyph offers it (and the glyph's corner is
+        // where the slot shows its passive label).
+        if (GetInputMode() == INPUT_GAMEPAD && i != armedSlot && unit->IsSelected() && !w->IsPassive()) {
             ImageData* glyph = GetGamepadGlyph(GetWeaponButton(i + 1));
             if (glyph)
                 glyph->RenderScaled(r.x + r.w - static_cast<int>(glyph->GetWidth() * 1.75f), r.y, 1.75f,

@@ -106,7 +106,8 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
     EXPECT_FALSE(app->IsStretchedMode());
     ExpectSizes(2560, 1080, 2560, 1080, "stretched off");
 
-    // A moved ordinary window remembers its place.
+    // A moved ordinary window remembers its place (one it lies on the display at whole).
+    UserResize(*app, 1280, 720);
     SDL_SetWindowPosition(window, display.x, display.y + 50);
     app->OnWindowMoved();
     EXPECT_EQ(GetSetting("windowpos_x", -1), display.x);
@@ -114,7 +115,6 @@ TEST(CAppDisplayGlTest, WindowRenderSizeAndSettingsStayInStep)
 
     // Fullscreen is borderless, covers the display and is one line taller; leaving it restores
     // the ordinary window's size.
-    UserResize(*app, 1280, 720);
     SetSetting("fullscreen", 1);
     logged.Take();
     app->ApplyDisplaySettings();
@@ -215,9 +215,10 @@ TEST(CAppDisplayGlTest, AWindowMostlyOffTheDisplayComesBackToItsMiddle)
     expectMiddle("start-up");
 
     auto moveToTheCorner = [&]() {
+        const int kept = GetSetting("windowpos_x", -1);
         SDL_SetWindowPosition(window, cornerX, cornerY);
         app->OnWindowMoved();
-        ASSERT_EQ(GetSetting("windowpos_x", -1), cornerX);
+        ASSERT_EQ(GetSetting("windowpos_x", -1), kept) << "a place with the window mostly off the screen is remembered";
     };
     moveToTheCorner();
     app->ResetWindow();
@@ -237,6 +238,52 @@ TEST(CAppDisplayGlTest, AWindowMostlyOffTheDisplayComesBackToItsMiddle)
     ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS, 0u);
     expectMiddle("fullscreen left");
     logged.Take();
+}
+
+// The window opens whole on its display at the size the game draws at: a display smaller than
+// 1280 x 720 gets a window of its own size (one of 1024 x 768 opened the window at x = -128, the
+// interface cut at both sides, and kept that place for the next start). A remembered place that
+// would leave the window partly off the display is not used, nor remembered; the window reset
+// keeps the window whole on the display too.
+TEST(CAppDisplayGlTest, TheWindowOpensAndStaysWholeOnItsDisplay)
+{
+    ResetSettings();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ASSERT_GE(display.w, 1024);
+    ASSERT_GE(display.h, 720);
+    SetSetting("windowpos_x", display.x - 128);
+    SetSetting("windowpos_y", display.y + 24);
+    auto app = std::make_unique<CApp>();
+    test_support::LogCapture logged;
+    ASSERT_TRUE(app->OnInit()) << logged.Take();
+    logged.Take();
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    auto expectWhole = [&](const char* when) {
+        int x = 0, y = 0, w = 0, h = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &w, &h);
+        EXPECT_GE(x, display.x) << when;
+        EXPECT_GE(y, display.y) << when;
+        EXPECT_LE(x + w, display.x + display.w) << when << ": the window is " << w << " wide at " << x;
+        EXPECT_LE(y + h, display.y + display.h) << when << ": the window is " << h << " high at " << y;
+        EXPECT_EQ(g_WindowWidth, w) << when << ": the game draws for another width";
+        EXPECT_EQ(g_WindowHeight, h) << when;
+        EXPECT_EQ(GetSetting("windowpos_x", -1), x) << when;
+        EXPECT_EQ(GetSetting("windowpos_y", -1), y) << when;
+    };
+    expectWhole("start-up");
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_SetWindowPosition(window, display.x - 100, y);
+    app->OnWindowMoved();
+    EXPECT_EQ(GetSetting("windowpos_x", -1), x) << "a place with the window's side off the screen is remembered";
+    app->ResetWindow();
+    logged.Take();
+    expectWhole("window reset");
 }
 
 TEST(CAppDisplayGlTest, ScreenSizeChangeRaisesGameEventTenOnceScriptsExist)

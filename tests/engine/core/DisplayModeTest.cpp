@@ -101,6 +101,47 @@ TEST(DisplayModeTest, ASavedPlaceStaysOnlyWhereTheWholeWindowFitsADisplay)
     EXPECT_EQ(y, 0);
 }
 
+// A new window opens whole on a display: on one smaller than the wanted size it takes the
+// display's size (never below the least ordinary size), and a remembered place is used only where
+// the whole window lies on a display.
+TEST(DisplayModeTest, ANewWindowIsFittedToItsDisplayAndOpensOnIt)
+{
+    const std::vector<DisplayBounds> small = {{0, 0, 1024, 768}};
+    const std::vector<DisplayBounds> wide = {{0, 0, 1920, 1080}};
+    const std::vector<DisplayBounds> two = {{0, 0, 1920, 1080}, {1920, 0, 1024, 768}};
+    const std::vector<DisplayBounds> tiny = {{0, 0, 800, 600}};
+    const std::vector<DisplayBounds> none;
+    struct Case {
+        const char* name;
+        const std::vector<DisplayBounds>& displays;
+        bool remembered;
+        int x, y;
+        int display, w, h;
+        bool centred;
+    } cases[] = {
+        {"nothing remembered, wide screen", wide, false, 0, 0, 0, 1280, 720, true},
+        {"nothing remembered, small screen", small, false, 0, 0, 0, 1024, 720, true},
+        {"the small screen's old place off its left edge", small, true, -128, 24, 0, 1024, 720, true},
+        {"a place on the small screen", small, true, 0, 40, 0, 1024, 720, false},
+        {"a place on the wide screen", wide, true, 100, 100, 0, 1280, 720, false},
+        {"the wide screen's place, the window past its right edge", wide, true, 1000, 100, 0, 1280, 720, true},
+        {"a place on the smaller second screen", two, true, 1920, 20, 1, 1024, 720, false},
+        {"a screen under the least size", tiny, false, 0, 0, 0, 1024, 720, true},
+        {"no display known, a place remembered", none, true, 300, 200, -1, 1280, 720, false},
+    };
+    for (const Case& c : cases) {
+        const NewWindowPlace p = PlaceNewWindow(c.displays, c.remembered, c.x, c.y, 1280, 720);
+        EXPECT_EQ(p.display, c.display) << c.name;
+        EXPECT_EQ(p.w, c.w) << c.name;
+        EXPECT_EQ(p.h, c.h) << c.name;
+        EXPECT_EQ(p.centred, c.centred) << c.name;
+        if (!c.centred) {
+            EXPECT_EQ(p.x, c.x) << c.name;
+            EXPECT_EQ(p.y, c.y) << c.name;
+        }
+    }
+}
+
 TEST(DisplayModeTest, FullscreenDisplayFallsBackToTheWindowsOwn)
 {
     EXPECT_EQ(ChooseFullscreenDisplay(-1, 2, 1), 1);

@@ -1,9 +1,13 @@
 #include "engine/ui/Button.h"
 
+#include "TextTestSupport.h"
 #include "WidgetTestSupport.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/ResourceControl.h"
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TamselButton.h"
+#include "support/HeadlessResources.h"
 #include "support/LogCapture.h"
 
 using namespace widget_test;
@@ -369,4 +373,57 @@ TEST_F(ButtonTest, MenuButtonsHoverOnlyOnceHalfSlidIn)
     SetTouchInputMode();
     EXPECT_EQ(MenuButton::GetButtonHeight(true), 40);
     EXPECT_EQ(MenuButton::GetButtonHeight(false), 55);
+}
+
+namespace {
+// Buttons drawn through the recording mode with the sample's fonts.
+class ButtonLabelTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        ASSERT_TRUE(text_test::InitScripts());
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+        rec.texts = true;
+    }
+    void TearDown() override
+    {
+        StopDrawRecording();
+        ResourceControl::Reset();
+        text_test::CloseScripts();
+        WidgetTest::TearDown();
+    }
+    unsigned int nextTexture = 0;
+    DrawRecorder rec;
+};
+}  // namespace
+
+// A label the owner put together (a profile's name) with no text id is the button's label: drawn,
+// measured for the room it asks, and kept by a copy, plain and as a game button.
+TEST_F(ButtonLabelTest, AnOwnersLabelWithoutATextIdIsDrawnMeasuredAndCopied)
+{
+    const std::string name = "Mira Vantongeren Holt";
+    Button own("", Rect2D(100, 100, 200, 40));
+    own.labelText = name;
+    Button constructed(own);
+    Button assigned;
+    assigned = own;
+    TamselButton tamsel(Rect2D(100, 100, 200, 40));
+    tamsel.labelText = name;
+    TamselButton tamselCopy(tamsel);
+    const std::pair<const char*, Button*> cases[] = {
+        {"the button", &own}, {"a copy", &constructed}, {"an assigned copy", &assigned}, {"a copied game button", &tamselCopy}};
+    for (const auto& [what, b] : cases) {
+        EXPECT_EQ(b->GetLabel(), name) << what;
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b->Render();
+        }
+        EXPECT_NE(rec.FindText(name), nullptr) << what << ": the label is not drawn";
+    }
+    EXPECT_GT(own.GetPreferredWidth(), 25);
+    EXPECT_GT(own.GetPreferredHeight(), 25);
+    own.SetTextWidth(40);  // wrapped onto several lines: taller than the least height
+    EXPECT_GT(own.GetHeight(), 25);
 }

@@ -475,6 +475,61 @@ TEST_F(BattleHudLayoutTest, TheTouchLayoutKeepsTheUnitPanelsStatsAndButtonLabels
     EXPECT_TRUE(found.empty()) << found;
 }
 
+// The deployment panel beside the turn box, by mouse, by finger (the panels drawn further right,
+// past the options button) and by pad, in the narrowest window the options offer and the usual one,
+// with Large text off and on: the layout check finds nothing, and the panel keeps 20 clear of the
+// turn box.
+TEST_F(BattleHudLayoutTest, TheDeploymentPanelKeepsClearOfTheTurnBoxInEveryInputMode)
+{
+    CApp app;
+    std::string found;
+    auto resize = [&](int w, int h) {
+        test_support::LogCapture logged;
+        app.OnWindowResize(w, h);
+        ReloadLayoutData();
+        logged.Take();
+    };
+    const char* modes[] = {"mouse", "touch", "pad"};
+    for (const Point& size : {Point(1024, 768), Point(1280, 720)}) {
+        resize(size.x, size.y);
+        for (int large = 0; large <= 1; ++large)
+            for (int mode = 0; mode < 3; ++mode) {
+                SetSetting("large_font", large);
+                if (mode == 1)
+                    SetTouchInputMode();
+                else if (mode == 2)
+                    SetGamepadInputMode();
+                else
+                    ResetInputMode();
+                ReloadLayoutData();
+                const std::string where = std::string(modes[mode]) + ", " + std::to_string(size.x) + "x" +
+                                          std::to_string(size.y) + (large ? ", Large text" : "");
+                BoardPlayer& b = NewBattle("Mission_Purge");
+                ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); })) << where;
+                Frame(b);
+                rec.Clear();
+                {
+                    ScopedDrawRecording recording(rec);
+                    b.Draw();
+                }
+                for (const LayoutFault& f : ScreenLayoutFaults(rec, ScreenLayoutOptions()))
+                    found += where + ": " + f.what + ": " + f.detail + "\n";
+                Rect2D panel = b.deployBoxRect.GetRect();
+                panel.x += b.TouchPanelShift();
+                const Rect2D& turn = b.objectives.turnBox;
+                ASSERT_GT(turn.w, 0) << where << ": the turn box is drawn";
+                if (panel.x + panel.w + 20 > turn.x)
+                    found += where + ": the deployment panel ends at " + std::to_string(panel.x + panel.w) +
+                             ", the turn box begins at " + std::to_string(turn.x) + "\n";
+                battles.pop_back();
+            }
+    }
+    SetSetting("large_font", 0);
+    ResetInputMode();
+    resize(1280, 720);
+    EXPECT_TRUE(found.empty()) << found;
+}
+
 // The board's marks over its spaces (the aiming arrows of a shot, the units' turn icons, the
 // attack-order numbers, a forest's glow) are drawn in the battle's interface pass, but they belong
 // to the board under the interface: the recording marks them as scenery, which the layout check

@@ -73,6 +73,65 @@ TEST_F(BattleScreenTest, ATapOnTheDrawnDeploymentButtonConfirmsAndBesideItNot)
     }
 }
 
+// A finger's tap places the mech being deployed there and the log tells the space it stands on.
+// The finger is gone: the next mech waits off the board, not drawn over the one just placed with
+// the swap as if a finger still stood there.
+TEST_F(BattleScreenTest, AFingersPlacementLeavesNoCursorOnThePlacedMech)
+{
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+    SetTouchInputMode();
+    Frame(b);
+    ASSERT_EQ(b.iDeployStep, 0);
+    Point space(-1, -1);
+    for (const Point& p : b.deployZone)
+        if (!b.board->IsValid(space) && !b.board->IsPawnSpace(p))
+            space = p;
+    ASSERT_TRUE(b.board->IsValid(space));
+    std::string log;
+    {
+        test_support::LogCapture logged;
+        Tap(b, b.board->SpaceCenter(space.x, space.y));
+        log = logged.Take();
+    }
+    ASSERT_EQ(Mech(b, 0)->GetSpace(), space) << log;
+    EXPECT_NE(log.find("Battle: mech 0 placed at " + std::to_string(space.x) + ", " + std::to_string(space.y) + "\n"),
+              std::string::npos)
+        << log;
+    for (int i = 0; i < 3; ++i)
+        Frame(b);
+    Record(b);
+    ASSERT_EQ(b.iDeployStep, 1);
+    EXPECT_NE(Mech(b, 0)->deployState, 4) << "the placed mech is shown swapping";
+    EXPECT_NE(Mech(b, 1)->deployState, 4) << "the next mech is shown swapping";
+    int swap = 0;
+    for (const DrawCall& c : rec.calls)
+        swap += c.image == "combat/deployment_swap.png";
+    EXPECT_EQ(swap, 0);
+
+    // The placed mech picked up again (as from the unit list); a tap on another free space of the
+    // zone sets it down there, and the log names that space.
+    Select(b, Mech(b, 0));
+    ASSERT_EQ(b.iDeployStep, 0);
+    Point other(-1, -1);
+    for (const Point& p : b.deployZone)
+        if (!b.board->IsValid(other) && !b.board->IsPawnSpace(p))
+            other = p;
+    ASSERT_TRUE(b.board->IsValid(other));
+    {
+        test_support::LogCapture logged;
+        Tap(b, b.board->SpaceCenter(other.x, other.y));
+        log = logged.Take();
+    }
+    ASSERT_EQ(Mech(b, 0)->GetSpace(), other) << log;
+    EXPECT_NE(log.find("Battle: mech 0 placed at " + std::to_string(other.x) + ", " + std::to_string(other.y) + "\n"),
+              std::string::npos)
+        << log;
+    for (int i = 0; i < 3; ++i)
+        Frame(b);
+    EXPECT_NE(Mech(b, 0)->deployState, 4) << "the moved mech is shown swapping";
+}
+
 // With every mech placed the deployment's confirm label is drawn once, pulsing over the button's
 // pulsing fill: the button's own label under it would show as a second one.
 TEST_F(BattleScreenTest, ThePlacedDeploymentsConfirmLabelIsDrawnOnce)

@@ -515,6 +515,37 @@ TEST_F(BattleScreenTest, TheStatusTooltipKeepsEveryRowOnScreen)
     panel.iconsHovered = false;
 }
 
+// By pad each weapon slot of the selected mech carries the glyph of the button that arms it; a
+// passive weapon is never armed, so its slot shows none (the glyph stood on its passive label).
+TEST_F(BattleScreenTest, APassiveWeaponsSlotShowsNoPadGlyph)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    int passives = 0, armable = 0;
+    for (Pawn* mech : b.board->GetTeamPawns(TEAM_MECH)) {
+        Select(b, mech);
+        Record(b);
+        const PawnBox& box = b.pawnBox;
+        ASSERT_EQ(box.unit, mech);
+        for (size_t i = 0; i < box.weapons.size(); ++i) {
+            const Point centre = SlotCentre(box, static_cast<int>(i));
+            const Rect2D& r = box.slotRects[i];
+            int glyphs = 0;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 &&
+                    std::abs((c.sx + c.ex) / 2.0f - centre.x) < r.w / 2.0f &&
+                    std::abs((c.sy + c.ey) / 2.0f - centre.y) < r.h / 2.0f)
+                    ++glyphs;
+            const bool passive = box.weapons[i]->IsPassive();
+            (passive ? passives : armable) += 1;
+            EXPECT_EQ(glyphs, passive ? 0 : 1) << mech->GetMechName() << ", slot " << i << (passive ? " (passive)" : "");
+        }
+        mech->SetSelected(false);
+    }
+    EXPECT_GT(passives, 0) << "the sample squad carries a passive";
+    EXPECT_GT(armable, 0);
+}
+
 TEST_F(BattleScreenTest, AWeaponSlotShowsThePassiveLabelOfAPassiveWeapon)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
