@@ -17,12 +17,14 @@ end
 
 -- With the controller the window's frame stands 160 right of the box and reaches 30 past it, the
 -- reactor with its two controller rows moves into the pilot's column (left of the pilot, who moves
--- right), and the hints Close, Test mech and Customize stand in a column beside the frame. On a
--- wide screen the box starts further left and is wider than with the mouse, so that the column of
--- hints and the storage picker fit right of the frame, and the reactor and the pilot side by side
--- left of the frame's line. On a narrower screen the box starts at the screen's left edge (the
--- tabs are not shown with the controller) and reaches near its right edge: the picker and the
--- column of hints stand in the 160 wide column left of the frame, and the columns inside close up.
+-- right), and the hints Close, Test mech and Customize stand in a column right of the frame, where
+-- the storage picker stands too while it is open (the column of hints is not shown then). On a
+-- wide screen the box starts further left and is wider than with the mouse, and the reactor and
+-- the pilot stand side by side left of the frame's line. On a narrower screen the frame cannot
+-- hold the reactor, the pilot and the two weapons and leave that column free right of it: the
+-- reactor stands left of the frame, under the title bar's mech boxes (the box's first 160 units,
+-- which the frame leaves out, and the tabs are not shown with the controller), and the frame holds
+-- the pilot and the weapons.
 local function Pad()
 	return IsGamepad ~= nil and IsGamepad()
 end
@@ -43,9 +45,10 @@ local TOUCH_BELOW = 64
 local function UpgradeBox()
 	if Pad() then
 		if Narrow() then
-			-- From 10 left of the screen (the title bar's boxes start 15 right of the box), the
-			-- frame ending 25 short of the screen's right edge (its shadow hangs 18 past it).
-			return Rect2D(-10, 112, ScreenSizeX() - 45, ScreenSizeY() - 232)
+			-- The reactor (190 wide with the screen's widening) from 5 to 195, the frame from 200
+			-- (160 right of the box), ending 168 short of the screen's right edge: the picker (140
+			-- wide, its shadow hanging 18 past it) or the column of hints 10 right of it.
+			return Rect2D(40, 112, ScreenSizeX() - 238, ScreenSizeY() - 232)
 		end
 		return Rect2D(60, 112, ScreenSizeX() - 280, ScreenSizeY() - 232)
 	end
@@ -87,15 +90,18 @@ local ROOMY = { width = 960, pilot = 0, reactor = 0, first = 0, second = 0, pilo
                 reactorLeft = 300, reactorRight = 432, weapons = 692, frameIndent = 13, margin = 15 }
 -- The controller's: a wider box (1000 on a 1280 screen), the columns right of the reactor's line
 -- moved right, so that the reactor (165 to 355) and the pilot (right of it, shifted by the screen
--- as it shifts the pilot 130) share the column left of that line; the pilot's column 160 wide, as
--- on a narrow screen (its name and rename icon side by side need it), the two weapons as there.
+-- as it shifts the pilot 130) share the column left of that line; the pilot's column 160 wide (its
+-- name and rename icon side by side need it). pilotLeft: where the pilot's column starts.
 local PAD = { width = 1000, pilot = 0, reactor = 0, first = 76, second = 66, pilotHeader = 20,
-              reactorLeft = 300, reactorRight = 515, weapons = 766, frameIndent = 13, margin = 15 }
--- The controller's on a narrow screen (a 979 wide box on a 1024 screen): the reactor and the pilot
--- as on a wide one, the pilot's column 160 wide, and the two weapons right of its line, the first
--- inside the weapons' focus frame, the second ending 8 short of the window's frame.
-local PAD_CLOSE = { width = 979, pilot = 0, reactor = 0, first = 76, second = 66, pilotHeader = 20,
-                    reactorLeft = 300, reactorRight = 515, weapons = 766, frameIndent = 13, margin = 15 }
+              reactorLeft = 300, reactorRight = 515, weapons = 766, frameIndent = 13, margin = 15,
+              pilotLeft = 355, reactorX = 165 }
+-- The controller's on a narrow screen (a 786 wide box on a 1024 screen): the reactor left of the
+-- frame (from 35 left of the box), the pilot's column 160 wide from the frame's left edge (160) to
+-- its line at 320, and the two weapons right of that line, the first inside the weapons' focus
+-- frame, the second ending 10 short of the window's frame (5 inside the focus frame).
+local PAD_CLOSE = { width = 786, pilot = 0, reactor = 0, first = -119, second = -129, pilotHeader = 20,
+                    reactorLeft = 160, reactorRight = 320, weapons = 571, frameIndent = 13, margin = 15,
+                    pilotLeft = 160, reactorX = -35 }
 local CLOSE = { width = 874, pilot = -10, reactor = -60, first = -71, second = -75, pilotHeader = 10,
                 reactorLeft = 240, reactorRight = 372, weapons = 617, frameIndent = 2, margin = 10 }
 
@@ -116,9 +122,9 @@ local function Cols()
 	end
 	local padPilot = 0
 	if Pad() then
-		-- The pilot's slot (at 90, 122 wide, moved 130 by the screen) centred between the
-		-- reactor's right edge (355) and the reactor's line.
-		padPilot = math.floor((355 + spread(a.reactorRight)) / 2) - (90 + 130 + 61)
+		-- The pilot's slot (at 90, 122 wide, moved 130 by the screen) centred in its column:
+		-- from the reactor's right edge (or the frame's left one) to the reactor's line.
+		padPilot = math.floor((a.pilotLeft + spread(a.reactorRight)) / 2) - (90 + 130 + 61)
 	end
 	return {
 		pilot = a.pilot + (Pad() and padPilot or shift(0, a.reactorLeft)),
@@ -134,6 +140,8 @@ local function Cols()
 		right = w - a.margin + (Pad() and 30 or 0),
 		-- The frame's left edge with the controller.
 		left = Pad() and 160 or 0,
+		-- The controller's reactor box: its left edge.
+		padReactor = a.reactorX or 0,
 	}
 end
 
@@ -167,10 +175,10 @@ local function Second(x, y) return At(x + Cols().second, y) end
 local function Armory()
 	local b = Box()
 	if Pad() then
-		-- The screen draws it 30 further right with the controller: right of the frame, or on a
-		-- narrow screen in the column left of the frame (which starts 160 right of the box).
+		-- The screen draws it 30 further right with the controller: 10 right of the frame (which
+		-- reaches 30 past the box), on a narrow screen 140 wide.
 		if Narrow() then
-			return Rect2D(b.x + 160 - 8 - 140 - 30, b.y, 140, 420)
+			return Rect2D(b.x + b.w + 10, 80, 140, 420)
 		end
 		return Rect2D(b.x + b.w + 10, 80, 146, 420)
 	end
@@ -229,14 +237,14 @@ local UPGRADE_LOCATIONS = {
 	upgrade_movement_loc = function() return Second(705, 52) end,
 	upgrades_header = function() return At(Cols().frame, 14) end,
 	-- (The screen moves the pips 202 left and 40 down with the controller: into the reactor's
-	-- controller box at 165.)
+	-- controller box, 15 in from its left edge.)
 	upgrade_reactor_bubbles = function()
-		if Pad() then return At(180 + 202, 52) end
+		if Pad() then return At(Cols().padReactor + 15 + 202, 52) end
 		return Reactor(350, 52)
 	end,
 	upgrade_reactor_gap = function() return Point(0, 21) end,
 	reactor_header = function() return At(Cols().reactorLeft + 12, 14) end,
-	reactor_header_gamepad = function() return At(Pad() and 175 or 172, 14) end,
+	reactor_header_gamepad = function() return At(Pad() and Cols().padReactor + 10 or 172, 14) end,
 	-- With the controller the screen moves the pilot's header 130 right, with the pilot.
 	pilot_header = function()
 		if Pad() then return Pilot(80, 14) end
@@ -253,7 +261,12 @@ local UPGRADE_LOCATIONS = {
 	-- high) 97 under it.
 	upgrade_button = function() return Reactor(323, ByTouch(248, 320)) end,
 	upgrade_platform_unit = function() return Point(0, -62) end,
-	reactor_tooltip = function() return At(Cols().reactorRight + 8, 60) end,
+	-- (The screen moves it 20 right and 50 up with the controller.) Left of the frame the
+	-- reactor's tooltip stands right of the reactor's box.
+	reactor_tooltip = function()
+		if Pad() and Narrow() then return At(Cols().padReactor + 190 + 8 - 20, 110) end
+		return At(Cols().reactorRight + 8, 60)
+	end,
 	reactor_undoTip = function() return At(Cols().reactorRight + 8, ByTouch(345, 380)) end,
 	upgrade_healthTip = function() return First(455, 115) end,
 	upgrade_moveTip = function() return Second(705, 115) end,
@@ -280,9 +293,10 @@ local UPGRADE_BOXES = {
 		local p = At(c.reactorLeft, ByTouch(8, 40))
 		return Rect2D(p.x, p.y, c.reactorRight - c.reactorLeft - 2, ByTouch(236, 262))
 	end,
-	-- With the controller the reactor stands at the frame's left edge (the screen widens it by 15).
+	-- With the controller the reactor stands at the frame's left edge, or on a narrow screen left
+	-- of the frame (the screen widens it by 15).
 	reactor_box_gamepad = function()
-		local p = Pad() and At(165, 40) or Pilot(160, 40)
+		local p = Pad() and At(Cols().padReactor, 40) or Pilot(160, 40)
 		return Rect2D(p.x, p.y, Pad() and 175 or 130, math.min(420, Box().h - 50))
 	end,
 	upgrade_box = function() return UpgradeBox() end,

@@ -298,7 +298,7 @@ std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
 
 void BoardPlayer::DrawGamepadHints()
 {
-    if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy())
+    if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy() || padHintsCovered)
         return;
     if (!tips.empty() && !tips.front().bStays)
         return;

@@ -86,4 +86,8 @@ public:
     std::vector<Point> outline;
     std::vector<Point> allowed;
     bool bTouchDown = false;
+    // Set by the game each frame while a window of its own (the escape menu, the options, a
+    // question) stands over the screen: the pad works that window then, so the screen's own hint
+    // rows would name buttons that do something else.
+    bool padHintsCovered = false;
 };

@@ -631,9 +631,12 @@ void Game::Render()
     const bool campaignBehind = mainMenu.gameOverResult != 0 && !mainMenu.ending.active;
     const bool title = mode == MODE_MENU && !boardScreen;
     const bool campaign = (mode == MODE_CAMPAIGN || (mode == MODE_MENU && campaignBehind)) && map;
+    const bool padHintsCovered =
+        (gameMenu && gameMenu->open) || (optionsMenu && optionsMenu->open) || confirmBox.open || choiceBox.open;
     if (map)
-        map->squad.padHintsCovered = (gameMenu && gameMenu->open) || (optionsMenu && optionsMenu->open) ||
-                                     confirmBox.open || choiceBox.open;
+        map->squad.padHintsCovered = padHintsCovered;
+    if (BoardManager* screen = ActiveScreen())
+        screen->padHintsCovered = padHintsCovered;
     DrawScreenStack({
         // A plain backdrop in place of the title screen, and behind the editor while no run exists.
         {true, true,

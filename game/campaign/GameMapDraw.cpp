@@ -110,9 +110,12 @@ void GameMap::Render()
         islandWithSea = false;
         squad.Render(introAlpha, flag);
         RenderEndWarning();
+        // The radio before the island screen: the panel of the island or region under the pointer,
+        // which the player asked for, stands over a line of the radio where the two meet (a panel
+        // opening left of a lower island reaches over the radio's box).
+        radio.Render();
         if (!squad.IsWindowOpen())
             RenderIslandScreen();
-        radio.Render();
         if (regionOpen && pendingRegion->IsInfoOpen())
             mapDim = std::max(0.0f, mapDim - seconds * 6.0f);
         else

@@ -304,18 +304,10 @@ void ResearchControl::DrawGamepadHints()
     else if (InWeaponArea(f))
         DrawRectOutline(d4.x, d4.y, d4b.x + 15 - d4.x, r.y + r.h - d4.y, 2, COLOR_GOLD);
     if (f != FOCUS_PICKER && tutorialStep == -1 && !covered) {
+        // Right of the frame: the layout leaves the column free there at every screen size.
         const GamepadHint column[] = {GamepadHint(1, GetText("Gamepad_Close")), GamepadHint(4, GetText("Gamepad_Test_Mech")),
                                       GamepadHint(8, GetText("Customize_Title"))};
-        int widest = 0;
-        for (const GamepadHint& hint : column)
-            widest = std::max(widest, GetGamepadHintWidth(hint, 1));
-        // Right of the frame; where a narrower screen leaves no room there (the frame then reaches
-        // near its right edge), left of the frame, in the column the frame leaves free of the
-        // panel's contents, the longest ending 10 short of the frame. (A hint's width counts 15
-        // of room after its text.)
-        int x = r.x + r.w + 10;
-        if (x + widest > ScreenSizeX() - 5)
-            x = std::max(5, r.x - 10 - (widest - 15));
+        const int x = r.x + r.w + 10;
         const int y = r.y + r.h - 25;
         for (int i = 0; i < 3; ++i)
             DrawGamepadHint(column[i].button, 1, true, 1000, x, y - 30 * i, column[i].text);

@@ -265,9 +265,10 @@ ResearchControl::PilotColumn ResearchControl::GetPilotNameColumn()
 {
     PilotColumn column;
     if (IsGamepad()) {
-        // Right of the reactor's box, up to the frame's divider.
+        // Right of the reactor's box (on a narrow screen it stands left of the frame: from the
+        // frame's edge), up to the frame's divider.
         const Rect2D reactorPanel = GetReactorPanelRect();
-        column.left = reactorPanel.x + reactorPanel.w - 130;
+        column.left = std::max(reactorPanel.x + reactorPanel.w, GetTabRect().x) - 130;
         column.right = SafeLayoutPoint(ScriptLine("upgrade_divider_3").GetFirstPoint()).x - 130;
     } else {
         column.left = GetTabRect().x;

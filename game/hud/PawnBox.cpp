@@ -582,21 +582,25 @@ Rect2D PawnBox::StripRect() const
     return Rect2D(-2, compact ? top - 4 : 0, stripW, compact ? kSlotH + 8 : 128);
 }
 
-int PawnBox::BoardClearance(const Rect2D& strip) const
+int PawnBox::BelowBoardEdge(int right, int top) const
 {
     const Point& l = boardLeftCorner;
     const Point& b = boardBottomCorner;
-    if (strip.w <= 0 || l == b || b.x <= l.x)
+    if (l == b || b.x <= l.x || right <= l.x)
         return 0;
-    const int right = anchor.x + strip.x + strip.w;
-    const int top = anchor.y + strip.y;
-    if (right <= l.x)
-        return 0;
-    // The edge's height over the strip's top right corner (past the bottom corner, its height
-    // there), a margin of 4 for the frame lines.
+    // The edge's height over the top right corner (past the bottom corner, its height there), a
+    // margin of 4 for the frame lines.
     const int x = std::min(right, b.x);
     const int edge = l.y + (x - l.x) * (b.y - l.y) / (b.x - l.x) + 4;
-    int down = std::max(0, edge - top);
+    return std::max(0, edge - top);
+}
+
+int PawnBox::BoardClearance(const Rect2D& strip) const
+{
+    if (strip.w <= 0)
+        return 0;
+    const int top = anchor.y + strip.y;
+    int down = BelowBoardEdge(anchor.x + strip.x + strip.w, top);
     if (lowestBottom > 0)
         down = std::min(down, std::max(0, lowestBottom - (top + strip.h)));
     return down;
@@ -720,9 +724,6 @@ void PawnBox::DrawSlots(int x, int top)
         x += kSlotW + SlotGap();
     }
     if (touchArmed) {
-        // STAND-IN: the two buttons stand right of the weapon slots wherever that is; in a window
-        // 1024 wide the second ("Pick a target" / Fire) reaches over the board's lower-left edge.
-        // They want a place that keeps clear of the board at narrow widths.
         // The labels at size 18 are fitted to the button's width less a margin on each side (the
         // large title face made "Disarm" wider than its button).
         const int labelRoom = kSlotW - 16;
@@ -730,7 +731,12 @@ void PawnBox::DrawSlots(int x, int top)
         disarmButton.SetText("Button_Disarm_Touch_Shot");
         disarmButton.SetFont(FitFontSize(FONT_TITLE, GetText("Button_Disarm_Touch_Shot"), labelRoom));
         disarmButton.Render();
+        // The second button stands 15 right of the first; on a narrow window, where the board
+        // comes near the box, it reached over the board's lower-left edge there and covered the
+        // spaces a finger aims at: it then stands 15 under the first.
         confirmButton.hitRect = Rect2D(x + kSlotW + 15, top, kSlotW, kSlotH);
+        if (BelowBoardEdge(anchor.x + x + 2 * kSlotW + 15, anchor.y + top) > 0)
+            confirmButton.hitRect = Rect2D(x, top + kSlotH + 15, kSlotW, kSlotH);
         std::shared_ptr<Skill> armed = unit->GetSkill(unit->GetArmedWeapon());
         confirmButton.SetEnabled(confirmEnabled);
         if (confirmEnabled) {

@@ -113,6 +113,9 @@ private:
     // The strip behind portrait, repair button and slots, relative to the anchor, as this frame
     // draws it (w 0: no strip).
     Rect2D StripRect() const;
+    // How far a box whose top right corner is at (right, top) on screen must move down to clear
+    // the board's lower-left edge (0: it stands clear).
+    int BelowBoardEdge(int right, int top) const;
     // How far the box moves down so that its strip clears the board's lower-left edge.
     int BoardClearance(const Rect2D& strip) const;
     void BlockedAlert();

@@ -100,7 +100,7 @@ sleep 1
 shot 05_pad_1024
 check "the controller at 1024 x 720"
 # The focus starts on the pilot; right moves it to the first weapon, whose X opens the weapons'
-# picker (in the column left of the frame).
+# picker (right of the frame, in place of the column of hints).
 pad_taps dpright x
 sleep 1
 shot 06_pad_picker_1024

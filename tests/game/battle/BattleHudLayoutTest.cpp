@@ -409,6 +409,78 @@ TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInVi
     }
 }
 
+// By touch an armed weapon's two buttons (Disarm, and Fire or the call to pick a target) stand 15
+// apart right of the armed slot where the window leaves room; on a narrow window the second reached
+// over the board's lower-left edge and covered its spaces. At each window size the options offer
+// and a common laptop's: neither covers a space, both stay above the battle's buttons.
+TEST_F(BattleHudLayoutTest, TheTouchShotButtonsLeaveTheBoardInView)
+{
+    const Point sizes[] = {{1280, 720}, {1024, 720}, {1024, 768}, {1152, 720}, {1366, 768}, {1920, 1080}};
+    CApp app;
+    // Whether the rectangle covers part of the space's diamond (as in the unit panel's test).
+    auto covers = [](const Rect2D& r, const Point& c, float s) {
+        const float dx = std::abs(static_cast<float>(std::clamp(c.x, r.x, r.x + r.w) - c.x)) / (28.0f * s);
+        const float dy = std::abs(static_cast<float>(std::clamp(c.y, r.y, r.y + r.h) - c.y)) / (21.0f * s);
+        return dx + dy < 0.95f;
+    };
+    for (const Point& size : sizes) {
+        {
+            test_support::LogCapture logged;
+            app.OnWindowResize(size.x, size.y);
+            SetTouchInputMode();
+            ReloadLayoutData();
+            logged.Take();
+        }
+        const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y);
+        BoardPlayer& b = NewBattle("Mission_Hold");
+        Deploy(b);
+        ASSERT_TRUE(ReachPlayerTurn(b)) << where;
+        b.tips.clear();
+        const float s = b.board->GetCurrentScale();
+        for (int id = 0; id < 3; ++id) {
+            const std::string what = where + ", mech " + std::to_string(id);
+            Select(b, b.board->GetPawn(id));
+            b.pawnBox.ArmSlot(0);
+            ASSERT_EQ(b.pawnBox.armedSlot, 0) << what;
+            Frame(b);
+            rec.Clear();
+            {
+                ScopedDrawRecording recording(rec);
+                b.Draw();
+            }
+            const PawnBox& box = b.pawnBox;
+            ASSERT_TRUE(rec.FindText(GetText("Button_Disarm_Touch_Shot"))) << what;
+            const Rect2D disarm = box.disarmButton.hitRect;
+            const Rect2D confirm = box.confirmButton.hitRect;
+            if (size.x == 1280) {
+                EXPECT_EQ(confirm.x, disarm.x + disarm.w + 15) << what << ": the second button 15 right of the first";
+                EXPECT_EQ(confirm.y, disarm.y) << what;
+            }
+            for (const Rect2D& local : {disarm, confirm}) {
+                const Rect2D r(box.anchor.x + local.x, box.anchor.y + local.y, local.w, local.h);
+                const std::string rect = std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) +
+                                         "x" + std::to_string(r.h);
+                for (int x = 0; x < b.board->width; ++x)
+                    for (int y = 0; y < b.board->height; ++y)
+                        EXPECT_FALSE(covers(r, b.board->SpaceCenter(x, y), s))
+                            << what << ": the button " << rect << " covers the space " << x << "," << y;
+                EXPECT_LE(r.y + r.h, b.endTurnButton.hitRect.y) << what << ": the button " << rect << " reaches the buttons";
+                EXPECT_LE(r.y + r.h, b.undoButton.hitRect.y) << what << ": the button " << rect << " reaches the buttons";
+            }
+            b.DisarmSelected();
+        }
+        Select(b, nullptr);
+        battles.pop_back();
+    }
+    ResetInputMode();
+    {
+        test_support::LogCapture logged;
+        app.OnWindowResize(1280, 720);
+        ReloadLayoutData();
+        logged.Take();
+    }
+}
+
 // By touch (and with the mouse on a window between 1100 and 1280 wide) the unit panel takes its
 // compact form beside the unit list's full one: the mech's move stat stood on the list's collapse
 // strip, and an armed weapon's touch buttons carry their labels. Each mech selected, then with its

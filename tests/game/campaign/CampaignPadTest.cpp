@@ -102,6 +102,43 @@ TEST_F(CampaignScreenTest, ByPadTheMapsOwnHintsGiveWayToTheEscapeMenu)
     }
 }
 
+// In a battle too the escape menu takes the pad: the battle's row of what the buttons would do on
+// the cursor's space ("Place unit") stood under the menu's own row.
+TEST_F(CampaignScreenTest, ByPadTheBattlesHintRowGivesWayToTheEscapeMenu)
+{
+    if (!game->gameMenu)
+        game->gameMenu = std::make_unique<GameMenu>(g_ActiveLua);  // made at the program's start
+    StartFirstBattle();
+    BoardPlayer* battle = map->GetActiveBattle();
+    ASSERT_TRUE(battle);
+    ASSERT_FALSE(battle->deployZone.empty());
+    SetGamepadInputMode();
+    const Point zone = battle->deployZone.front();
+    const std::string place = GetText("Gamepad_PlaceUnit");
+    auto shown = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            battle->SetPadSpace(zone.x, zone.y);
+            Record();
+        }
+    };
+    shown(2);
+    ASSERT_TRUE(Drew(place)) << "the battle's hint row on a space of the deployment zone";
+    ASSERT_TRUE(DrewImage("gamepad/button_shadow_left.png"));
+    game->ControllerButton(1, 6);
+    game->ControllerButton(2, 6);
+    ASSERT_TRUE(game->gameMenu->open);
+    shown(10);
+    EXPECT_TRUE(Drew(GetText("Gamepad_Examine_Achievements"))) << "the escape menu's hints";
+    EXPECT_FALSE(Drew(place)) << "the battle's hint row under the menu";
+    EXPECT_FALSE(DrewImage("gamepad/button_shadow_left.png")) << "the battle's hint row under the menu";
+    game->ControllerButton(1, 1);
+    game->ControllerButton(2, 1);
+    ASSERT_FALSE(game->gameMenu->open);
+    shown(2);
+    EXPECT_TRUE(Drew(place)) << "the battle's hint row once the menu is closed";
+}
+
 TEST_F(CampaignScreenTest, TheStickMovesTheMapCursorWithinTheScreen)
 {
     SetGamepadInputMode();

@@ -563,6 +563,64 @@ TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
     EXPECT_LE(at.y + 145, ScreenSizeY()) << "the name plate stays on the screen";
 }
 
+// The panel of a locked island under the pointer stands over the map's radio where the two meet:
+// the panel of a lower island opening left of it reaches over the radio's box, which was drawn over
+// the panel and hid its words.
+TEST_F(CampaignScreenTest, TheHoveredIslandsPanelStandsOverTheMapsRadio)
+{
+    map->gameStartVoiceDone = true;
+    Frames(1);
+    map->radio.Reset();
+    ClearVoicePopupQueue();
+    Pawn* mech = GetCurrentSquad().mechs.at(0);
+    ASSERT_TRUE(mech);
+    VoicePopup line;
+    line.pawn = mech->GetId();
+    line.text = line.nativeText = "Gamestart";
+    AddVoicePopup(line);
+    for (int i = 0; i < 20 && !(map->radio.IsShowing() && map->radio.slideTimer.finished); ++i)
+        Frames(1);
+    ASSERT_TRUE(map->radio.IsShowing());
+    // What the radio draws by itself this frame, and where.
+    DrawRecorder alone;
+    alone.texts = true;
+    {
+        ScopedDrawRecording recording(alone);
+        map->radio.Render();
+    }
+    ASSERT_FALSE(alone.calls.empty());
+    auto isRadios = [&](const DrawCall& c) {
+        return std::any_of(alone.calls.begin(), alone.calls.end(), [&](const DrawCall& r) {
+            return r.kind == c.kind && r.image == c.image && std::fabs(r.sx - c.sx) < 0.5f && std::fabs(r.sy - c.sy) < 0.5f &&
+                   std::fabs(r.ex - c.ex) < 0.5f && std::fabs(r.ey - c.ey) < 0.5f;
+        });
+    };
+    int met = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (map->IsIslandSelectable(i))
+            continue;
+        Move(Centre(map->GetIslandScreenRect(i)));
+        ASSERT_EQ(map->hoveredIsland, i);
+        Record();
+        const Rect2D panel = map->panelRect;
+        const DrawCall* title = rec.FindText(GetText("Island_Locked_Text"));
+        ASSERT_TRUE(title) << "island " << i;
+        const size_t titleAt = static_cast<size_t>(title - rec.calls.data());
+        bool meets = false;
+        for (const DrawCall& r : alone.calls)
+            meets = meets || (r.kind == DRAWCALL_TEXT && std::min(r.bx + r.w, static_cast<float>(panel.x + panel.w)) >
+                                                             std::max(r.bx, static_cast<float>(panel.x)) &&
+                              std::min(r.by + r.h, static_cast<float>(panel.y + panel.h)) > std::max(r.by, static_cast<float>(panel.y)));
+        if (!meets)
+            continue;
+        ++met;
+        for (size_t k = titleAt; k < rec.calls.size(); ++k)
+            EXPECT_FALSE(isRadios(rec.calls[k])) << "island " << i << ": the radio's \"" << rec.calls[k].image
+                                                 << "\" drawn over the island's panel";
+    }
+    EXPECT_GT(met, 0) << "no locked island's panel meets the radio's line";
+}
+
 TEST_F(CampaignScreenTest, TheMapRadioShowsEachLineForItsOwnTimeAndFallsSilentUnderTheMissionWindow)
 {
     const float delta = g_fFrameDelta;

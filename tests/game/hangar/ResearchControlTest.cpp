@@ -1763,6 +1763,42 @@ TEST_F(UpgradePadLayoutTest, TheControllersPanelsStandApartAndItsHintsOnTheScree
     }
 }
 
+// The controller's column of Close, Test mech and Customize stands right of the window's frame, on
+// the screen, at every window size and in every language: on a window narrower than 1270 it stood
+// left of the frame.
+TEST_F(UpgradePadLayoutTest, TheControllersHintColumnStandsRightOfTheFrame)
+{
+    CApp app;
+    const struct {
+        int button;
+        const char* id;
+    } column[] = {{1, "Gamepad_Close"}, {4, "Gamepad_Test_Mech"}, {8, "Customize_Title"}};
+    std::vector<Point> sizes(std::begin(kUpgradeSizes), std::end(kUpgradeSizes));
+    sizes.push_back(Point(1024, 768));
+    for (const Point& size : sizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        Use(SetGamepadInputMode);
+        screen->OpenTab(1);
+        for (const int language : {1, 2, 10, 11, 12, 15, 17}) {
+            SetLanguage(language);
+            Frames();
+            const std::string where = at + ", language " + std::to_string(language);
+            const Rect2D frame = screen->GetTabRect();
+            const float right = static_cast<float>(frame.x + frame.w);
+            for (const auto& hint : column) {
+                const DrawCall* text = Text(hint.id);
+                const DrawCall* glyph = rec.Find(GetGamepadGlyphName(hint.button));
+                ASSERT_TRUE(text && glyph) << where << " " << hint.id;
+                EXPECT_GE(std::min(glyph->sx, glyph->ex), right) << where << " " << hint.id << "'s glyph on the frame";
+                EXPECT_GE(text->bx, right) << where << " " << hint.id << " on the frame";
+                EXPECT_LE(text->bx + text->w, static_cast<float>(ScreenSizeX())) << where << " " << hint.id << " off the screen";
+            }
+        }
+        SetLanguage(1);
+    }
+}
+
 // The on-screen keyboard opened from the screen by pad stands over it with its own Select and
 // Cancel: the screen's Equip and Type Name row stood under the keyboard's row, and its column of
 // Close and Test Mech beside it, though the pad types on the keyboard then.

@@ -305,7 +305,9 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
             }
         }
         // With the controller the frame stands 160 right of the box and reaches 30 past it; the
-        // storage picker is drawn 30 right of its place: both on the screen, apart.
+        // storage picker is drawn 30 right of its place: both on the screen, apart. The reactor
+        // stands in the frame, or on a narrow screen (whose frame leaves room right of it for the
+        // column of hints) left of it, on the screen.
         SetGamepadInputMode();
         {
             const Rect2D padBox = Box("upgrade_box");
@@ -318,7 +320,9 @@ TEST_F(SampleLayoutResizeTest, TheUpgradeScreenFitsEveryWindowSize)
                                                   << Show(frame);
             Rect2D reactor = Box("reactor_box_gamepad");
             reactor.w += 15;
-            EXPECT_TRUE(Inside(reactor, frame)) << at << " controller reactor " << Show(reactor);
+            EXPECT_TRUE(Inside(reactor, screen)) << at << " controller reactor " << Show(reactor);
+            EXPECT_TRUE(Inside(reactor, frame) || reactor.x + reactor.w <= frame.x)
+                << at << " controller reactor " << Show(reactor) << " on the frame's edge " << Show(frame);
             for (int i = 0; i < 2; ++i) {
                 const Point p = Place("upgrade_skillbutton" + std::to_string(i));
                 const Rect2D weapon(p.x, p.y, card.w, card.h);
