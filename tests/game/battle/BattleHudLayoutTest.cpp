@@ -34,6 +34,15 @@ namespace {
 
 using battle_test::BattleFixture;
 
+// Whether the rectangle covers part of a space's diamond (its corners 28 x scale to the sides and
+// 21 x scale up and down from its centre c); edges that only touch do not count.
+bool CoversSpace(const Rect2D& r, const Point& c, float s)
+{
+    const float dx = std::abs(static_cast<float>(std::clamp(c.x, r.x, r.x + r.w) - c.x)) / (28.0f * s);
+    const float dy = std::abs(static_cast<float>(std::clamp(c.y, r.y, r.y + r.h) - c.y)) / (21.0f * s);
+    return dx + dy < 0.95f;
+}
+
 class BattleHudLayoutTest : public BattleFixture {
 protected:
     void SetUp() override
@@ -352,13 +361,6 @@ TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInVi
 {
     const Point sizes[] = {{1280, 720}, {1024, 720}, {1366, 768}, {1920, 1080}};
     CApp app;
-    // Whether the rectangle covers part of the space's diamond (its corners 28 x scale to the
-    // sides and 21 x scale up and down from its centre); edges that only touch do not count.
-    auto covers = [](const Rect2D& r, const Point& c, float s) {
-        const float dx = std::abs(static_cast<float>(std::clamp(c.x, r.x, r.x + r.w) - c.x)) / (28.0f * s);
-        const float dy = std::abs(static_cast<float>(std::clamp(c.y, r.y, r.y + r.h) - c.y)) / (21.0f * s);
-        return dx + dy < 0.95f;
-    };
     for (const Point& size : sizes) {
         {
             test_support::LogCapture logged;
@@ -392,7 +394,7 @@ TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInVi
                                          "x" + std::to_string(r.h);
                 for (int x = 0; x < b.board->width; ++x)
                     for (int y = 0; y < b.board->height; ++y)
-                        EXPECT_FALSE(covers(r, b.board->SpaceCenter(x, y), s))
+                        EXPECT_FALSE(CoversSpace(r, b.board->SpaceCenter(x, y), s))
                             << what << ": the panel " << rect << " covers the space " << x << "," << y;
                 EXPECT_LE(r.y + r.h, b.endTurnButton.hitRect.y) << what << ": the panel " << rect << " reaches the buttons";
                 EXPECT_GE(r.y, 0) << what << ": the panel " << rect;
@@ -417,12 +419,6 @@ TEST_F(BattleHudLayoutTest, TheTouchShotButtonsLeaveTheBoardInView)
 {
     const Point sizes[] = {{1280, 720}, {1024, 720}, {1024, 768}, {1152, 720}, {1366, 768}, {1920, 1080}};
     CApp app;
-    // Whether the rectangle covers part of the space's diamond (as in the unit panel's test).
-    auto covers = [](const Rect2D& r, const Point& c, float s) {
-        const float dx = std::abs(static_cast<float>(std::clamp(c.x, r.x, r.x + r.w) - c.x)) / (28.0f * s);
-        const float dy = std::abs(static_cast<float>(std::clamp(c.y, r.y, r.y + r.h) - c.y)) / (21.0f * s);
-        return dx + dy < 0.95f;
-    };
     for (const Point& size : sizes) {
         {
             test_support::LogCapture logged;
@@ -462,7 +458,7 @@ TEST_F(BattleHudLayoutTest, TheTouchShotButtonsLeaveTheBoardInView)
                                          "x" + std::to_string(r.h);
                 for (int x = 0; x < b.board->width; ++x)
                     for (int y = 0; y < b.board->height; ++y)
-                        EXPECT_FALSE(covers(r, b.board->SpaceCenter(x, y), s))
+                        EXPECT_FALSE(CoversSpace(r, b.board->SpaceCenter(x, y), s))
                             << what << ": the button " << rect << " covers the space " << x << "," << y;
                 EXPECT_LE(r.y + r.h, b.endTurnButton.hitRect.y) << what << ": the button " << rect << " reaches the buttons";
                 EXPECT_LE(r.y + r.h, b.undoButton.hitRect.y) << what << ": the button " << rect << " reaches the buttons";

@@ -30,6 +30,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "support/LogCapture.h"
+#include "support/WindowSize.h"
 
 namespace {
 
@@ -692,11 +693,7 @@ TEST_F(HangarInputTest, AdvancedOptionsLogTheStartButtonWhereItStands)
     struct Restore {
         ~Restore()
         {
-            g_WindowWidth = 1280;
-            g_WindowHeight = 720;
-            g_WindowAspect = 1280.0f / 720.0f;
-            ComputeRenderSize(false);
-            ResourceControl::ReloadLayoutData();
+            test_support::SetWindowSize(1280, 720);
             SetLanguage(1);
         }
     } restore;

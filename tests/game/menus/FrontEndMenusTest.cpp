@@ -36,6 +36,7 @@
 #include "engine/core/Console.h"
 #include "Utilities/SoundControl.h"
 #include "support/LogCapture.h"
+#include "support/WindowSize.h"
 
 namespace {
 
@@ -800,11 +801,7 @@ TEST_F(FrontEndMenusTest, OverTheEscapeMenuOnlyTheOpenWindowsHintRowIsShownAndOn
     struct Restore {
         ~Restore()
         {
-            g_WindowWidth = 1280;
-            g_WindowHeight = 720;
-            g_WindowAspect = 1280.0f / 720.0f;
-            ComputeRenderSize(false);
-            ResourceControl::ReloadLayoutData();
+            test_support::SetWindowSize(1280, 720);
             SetMouseInputMode();
         }
     } restore;
