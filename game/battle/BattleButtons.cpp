@@ -298,6 +298,9 @@ std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
 
 void BoardPlayer::DrawGamepadHints()
 {
+    // STAND-IN: under the battle's own question (confirmBox: units left to act, the turn's reset) and
+    // the tutorial picture the row still offers what the buttons would do on the cursor's space,
+    // while the question takes the pad; it should give way to them as it does to the escape menu.
     if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy() || padHintsCovered)
         return;
     if (!tips.empty() && !tips.front().bStays)
