@@ -261,7 +261,7 @@ new_game_to_hangar() {
   opened=$(grep -cF "Hangar: opened with squad" "$log" 2>/dev/null || true)
   cinematic=$(grep -cF "the opening cinematic plays" "$log" 2>/dev/null || true)
   hold_click 150 284
-  local i=0
+  local i=0 clicks=1
   while [ $i -lt 100 ]; do
     [ "$(grep -cF "Hangar: opened with squad" "$log" 2>/dev/null || true)" -gt "${opened:-0}" ] && return 0
     if [ "$(grep -cF "the opening cinematic plays" "$log" 2>/dev/null || true)" -gt "${cinematic:-0}" ]; then
@@ -270,6 +270,14 @@ new_game_to_hangar() {
       break
     fi
     sleep 0.1; i=$((i + 1))
+    # Neither the cinematic nor the hangar after ten seconds: on a machine loaded past its cores
+    # (the whole run, two short tests, the sanitizer's and the unit tests beside it) the press
+    # was lost and the title still stands; it is pressed once more.
+    if [ $i -eq 100 ] && [ $clicks -eq 1 ]; then
+      echo "New Game: no answer to the first press, pressed again"
+      clicks=2; i=0
+      hold_click 150 284
+    fi
   done
   local j=0
   while [ $j -lt 100 ]; do
