@@ -30,10 +30,6 @@ std::unordered_map<const Button*, Point>& LastPointers()
     static auto* pointers = new std::unordered_map<const Button*, Point>();
     return *pointers;
 }
-
-// A text id or a label the owner put together: a button with neither draws no text and asks for
-// no room.
-bool ButtonShowsLabel(const Button& b) { return !b.textKey.empty() || !b.labelText.empty(); }
 }  // namespace
 
 Button::Button() = default;
@@ -253,7 +249,7 @@ bool Button::Contains(int x, int y) { return hitRect.Contains(x, y); }
 
 int Button::GetHeight()
 {
-    if (!ButtonShowsLabel(*this))
+    if (!HasLabel())
         return 25;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     int h = static_cast<int>(std::ceil(GetTextSizeForStyle(textSize, width, GetLabel()).y));
@@ -262,7 +258,7 @@ int Button::GetHeight()
 
 int Button::GetPreferredWidth()
 {
-    if (!ButtonShowsLabel(*this))
+    if (!HasLabel())
         return 0;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).x + 25.0f);
@@ -270,7 +266,7 @@ int Button::GetPreferredWidth()
 
 int Button::GetPreferredHeight()
 {
-    if (!ButtonShowsLabel(*this))
+    if (!HasLabel())
         return 0;
     int width = textWidth > 0 ? textWidth : kNoWrap;
     return static_cast<int>(GetTextSizeForStyle(textSize, width, GetLabel()).y + 25.0f);
@@ -384,7 +380,7 @@ int Button::GetImageState() const
 
 void Button::DrawLabel()
 {
-    if (!ButtonShowsLabel(*this))
+    if (!HasLabel())
         return;
     GL_Color white(255, 255, 255, 1.0f);
     std::string label = GetLabel();

@@ -64,6 +64,9 @@ public:
     void SetPosition(const Point& p) { SetPosition(p.x, p.y); }
     Point GetSize() const;
     std::string GetLabel() const;
+    // A text id or a label the owner put together: a button with neither draws no text and asks
+    // for no room.
+    bool HasLabel() const { return !textKey.empty() || !labelText.empty(); }
     void LoadFromScript();
     bool NeedsRelayout();
     bool IsShoulderHeldWhileHighlighted();

@@ -16,8 +16,6 @@ using namespace UiColors;
 
 namespace {
 GL_Color WithAlpha(const GL_Color& c, float a) { return GL_Color(c.r, c.g, c.b, c.a * a); }
-// The label of a text id or one the owner put together (as the plain button has it).
-bool TamselShowsLabel(const Button& b) { return !b.textKey.empty() || !b.labelText.empty(); }
 }  // namespace
 
 TamselButton::TamselButton(const Rect2D& rect) : Button("", rect) {}
@@ -63,7 +61,7 @@ void TamselButton::Render()
         if (enabled && !noInnerLine)
             DrawRectOutline(hitRect.x + 2, hitRect.y + 2, hitRect.w - 4, hitRect.h - 4, 2, border);
     }
-    if (!TamselShowsLabel(*this))
+    if (!HasLabel())
         return;
     std::string label = GetLabel();
     Point anchor = GetLabelAnchor(textSize, hitRect, textOffset);
@@ -124,7 +122,7 @@ void TamselContinue::Render()
     float x = static_cast<float>(hitRect.x), y = static_cast<float>(hitRect.y + 1);
     float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
     std::string label = GetLabel();
-    int labelW = !TamselShowsLabel(*this) ? 0 : static_cast<int>(GetTextSizeForStyle(textSize, kNoWrap, label).x);
+    int labelW = !HasLabel() ? 0 : static_cast<int>(GetTextSizeForStyle(textSize, kNoWrap, label).x);
     if (showGlyph && w - labelW < 50) {
         float grow = labelW + 50 - w;
         x -= grow;
@@ -164,7 +162,7 @@ void TamselContinue::Render()
     outline(2.0f, 3.0f, 2.0f);
     if (showGlyph)
         GetGamepadGlyph(0)->Render(static_cast<int>(x) + 4, static_cast<int>(y) + 10, false, White);
-    if (TamselShowsLabel(*this)) {
+    if (HasLabel()) {
         // The owner's text offset moves the label as on the other buttons (a script whose marks
         // stand high keeps them inside the low tab).
         Point anchor = GetLabelAnchor(textSize, hitRect, textOffset);
