@@ -76,23 +76,46 @@ console_command "mission Mission_Hold"
 console_command "region 0"
 wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the rockfall battle did not start"; }
 wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
-sleep 1.5
+# The deployment's banner plays first: a click on the board under it is dropped.
+wait_for_line "$log" "E2E: the mechs are ready" 20 || true
+sleep 0.5
 spots=$(ask "E2E.DeploySpots()")
 [ -n "$spots" ] || fail "no free space to drop the mechs on"
 set -- $spots
-for _ in 1 2 3; do click_space "$1" "$2"; shift 2; done
+# Each click drops the next mech; a click lost on a loaded machine is made on the next free space.
+placed=0 clicks=0
+while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
+  click_space "$1" "$2"; shift 2
+  clicks=$((clicks + 1))
+  [ "$clicks" -lt 3 ] || read -r _ placed _ <<< "$(ask "E2E.State()")"
+done
+[ "${placed:-0}" -ge 3 ] || { shot deploy_failed; fail "only ${placed:-0} mechs were dropped"; }
 sleep 1
 shot 1_deployed
-hold_click 125 675
-wait_for_line "$log" "Battle: player phase" 60 || { shot no_player_turn; fail "the player's turn did not begin"; }
+tries=0
+until grep -qF "Battle: player phase" "$log"; do
+  [ $tries -lt 4 ] || { shot no_player_turn; tail -n 20 "$log"; fail "the player's turn did not begin"; }
+  hold_click 125 675
+  wait_for_line "$log" "Battle: player phase" 15 || true
+  tries=$((tries + 1))
+done
+# The mechs take clicks once the turn's banner is done.
+wait_for_line "$log" "Battle: the State_Player banner is done" 30 || true
 wait_for_line "$log" "E2E: the mechs are ready" 20 || true
 sleep 1
 shot 2_turn1
 
 # ---- one mech moves and attacks: the chooser names a move and a target worth it
-plan=$(ask "E2E.Plan()")
+tries=0
+while :; do
+  plan=$(ask "E2E.Plan()")
+  case "$plan" in busy|"none 0") ;; *) break ;; esac
+  [ $tries -lt 30 ] || break
+  sleep 0.5; tries=$((tries + 1))
+done
 read -r mx my tx ty fx fy <<< "$plan"
-[ -n "${fy:-}" ] || fail "the chooser found no attack for the first turn: $plan"
+[ -n "${fy:-}" ] || { shot no_attack; tail -n 20 "$log";
+  fail "the chooser found no attack for the first turn: $plan (board: $(ask "E2E.State()"))"; }
 id=$(ask "answer = Board:GetPawn(Point($mx, $my)):GetId()")
 click_space "$mx" "$my"
 settled=$(count "E2E: the board settled")

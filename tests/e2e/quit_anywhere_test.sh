@@ -148,15 +148,26 @@ hover_weapon() {
 
 # The first island is entered (its office greeting dismissed with a click beside it) and a region
 # with a mission launched: the battle begins with its deployment.
+# The office's greeting is closed by a click beside it, made again until the office says so (a
+# click made while the window still opens on a loaded machine is lost).
+close_office() {
+  wait_for_line "$log" "Office: opened" "$1" || return 0
+  sleep 0.8
+  click_until "Office: closed" 100 100 || { shot office_open; fail "a click beside the office did not close it"; }
+}
 enter_island() {
   local before
-  # A run saved on the island comes back on it.
-  grep -F "Campaign: run loaded from" "$log" | tail -n1 | grep -qF "(island 0" && return 0
+  # A run saved on the island comes back on it; saved before the office's greeting was closed, the
+  # greeting comes again, and the map takes no command under it.
+  if grep -F "Campaign: run loaded from" "$log" | tail -n1 | grep -qF "(island 0"; then
+    close_office 4
+    return 0
+  fi
   before=$(count "Campaign: island 0 entered")
   console_command "island 0"
   wait_for_line "$log" "Campaign: island 0 entered" 10 && [ "$(count "Campaign: island 0 entered")" -gt "$before" ] ||
     { tail -n 30 "$log"; fail "the island was not entered"; }
-  wait_for_line "$log" "Office: opened" 10 && { sleep 0.8; hold_click 100 100; }
+  close_office 10
   sleep 1
   # A new profile's first island then shows a page of the picture tutorials; its Continue closes it.
   if wait_for_line "$log" "Picture tutorial: page" 2; then

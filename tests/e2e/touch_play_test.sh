@@ -26,6 +26,8 @@ test_input_begin
 shot() { checked_shot touch_ "$1"; }
 expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
 count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Waits up to ten seconds for a line to stand in the log more than $2 times.
+wait_more() { local i=0; while [ "$(count "$1")" -le "$2" ]; do [ $i -lt 100 ] || return 1; sleep 0.1; i=$((i + 1)); done; }
 
 launch_game
 expect "Profile selector: opened, no profile is chosen" 15 "the first start did not open the profile selector"
@@ -137,24 +139,39 @@ expect "Battle: unit 0 selected" 10 "a touch on mech 0 did not select it"
 sleep 0.5
 shot 12_selected
 
-# A finger held on a free space of the zone the mechs landed in (one where no unit has come since:
-# the zone as last logged) previews the move; its lift moves the mech there.
+# A finger held on a free space of the zone the mechs landed in previews the move; its lift moves
+# the mech there. The zone as last logged holds no mech, but an enemy of the first turn may have
+# walked onto a space of it: the lift there moves nothing, and the next space is tried (mech 0
+# touched again first, as a player would).
 occupied=" $(grep -F "Battle: mech " "$log" | grep -F "placed at" | sed 's/.*placed at \([0-9-]*\), \([0-9-]*\)$/\1,\2/' | tr '\n' ' ')"
-dest=""
+dests=""
 for s in $(grep -F "Battle: deployment zone" "$log" | tail -n1 | sed 's/.*zone *//'); do
   case "$occupied" in *" $s "*) continue ;; esac
   d=$(( ${s%,*} > mx ? ${s%,*} - mx : mx - ${s%,*} ))
   d=$(( d + (${s#*,} > my ? ${s#*,} - my : my - ${s#*,}) ))
-  [ "$d" -le 2 ] && { dest="${s%,*} ${s#*,}"; [ "$d" = 2 ] && break; }
+  # Two steps away first: the preview shows a path.
+  case "$d" in 2) dests="${s%,*},${s#*,} $dests" ;; 1) dests="$dests ${s%,*},${s#*,}" ;; esac
 done
-[ -n "$dest" ] || fail "no free space of the zone within two steps of mech 0"
-read -r tx ty <<< "$dest"
-read -r px py < <(board_space "$tx" "$ty")
-finger down "$px" "$py"
-sleep 1
-shot 13_move_preview
-finger up "$px" "$py"
-expect "Battle: unit 0 used weapon 0 at" 10 "the finger's lift on $tx, $ty did not move mech 0"
+[ -n "$dests" ] || fail "no free space of the zone within two steps of mech 0"
+tried=""
+for dest in $dests; do
+  tx=${dest%,*}; ty=${dest#*,}
+  if [ -n "$tried" ]; then
+    selected=$(count "Battle: unit 0 selected")
+    finger touch $(board_space "$mx" "$my")
+    wait_more "Battle: unit 0 selected" "$selected" || fail "a touch on mech 0 did not select it again"
+    sleep 0.5
+  fi
+  read -r px py < <(board_space "$tx" "$ty")
+  finger down "$px" "$py"
+  sleep 1
+  [ -n "$tried" ] || shot 13_move_preview
+  finger up "$px" "$py"
+  wait_for_line "$log" "Battle: unit 0 used weapon 0 at" 8 && break
+  tried="$tried $tx,$ty"
+  shot "13_not_moved_$tx$ty"
+done
+grep -qF "Battle: unit 0 used weapon 0 at" "$log" || { tail -n 30 "$log"; fail "the finger's lift on$tried did not move mech 0"; }
 sleep 1.5
 shot 14_moved
 
