@@ -141,8 +141,8 @@ shot 12_selected
 
 # A finger held on a free space of the zone the mechs landed in previews the move; its lift moves
 # the mech there. The zone as last logged holds no mech, but an enemy of the first turn may have
-# walked onto a space of it: the lift there moves nothing, and the next space is tried (mech 0
-# touched again first, as a player would).
+# walked onto a space of it: the lift there moves nothing, and the next space is tried. What the game
+# did with such a lift is kept in build/screens/retry_touch_*.
 occupied=" $(grep -F "Battle: mech " "$log" | grep -F "placed at" | sed 's/.*placed at \([0-9-]*\), \([0-9-]*\)$/\1,\2/' | tr '\n' ' ')"
 dests=""
 for s in $(grep -F "Battle: deployment zone" "$log" | tail -n1 | sed 's/.*zone *//'); do
@@ -156,20 +156,27 @@ done
 tried=""
 for dest in $dests; do
   tx=${dest%,*}; ty=${dest#*,}
-  if [ -n "$tried" ]; then
+  # A lift that moved nothing keeps mech 0 selected (a touch on it now would start a swipe), unless
+  # the space held another unit, which the lift selected instead: then mech 0 is touched again.
+  if [ -n "$tried" ] && grep -F "Battle: unit " "$log" | tail -n1 | grep -q "selected" &&
+     ! grep -F "Battle: unit " "$log" | tail -n1 | grep -qF "unit 0 selected"; then
     selected=$(count "Battle: unit 0 selected")
     finger touch $(board_space "$mx" "$my")
     wait_more "Battle: unit 0 selected" "$selected" || fail "a touch on mech 0 did not select it again"
     sleep 0.5
   fi
   read -r px py < <(board_space "$tx" "$ty")
+  lines=$(wc -l < "$log")
   finger down "$px" "$py"
   sleep 1
   [ -n "$tried" ] || shot 13_move_preview
   finger up "$px" "$py"
   wait_for_line "$log" "Battle: unit 0 used weapon 0 at" 8 && break
   tried="$tried $tx,$ty"
-  shot "13_not_moved_$tx$ty"
+  # What the game did with the lift, kept past the test's second try (which clears touch_*.png).
+  import -window "$win" "$screens/retry_touch_not_moved_$tx$ty.png" 2>/dev/null || true
+  { echo "---- $(date +%T) the lift on $tx,$ty (mech 0 at $mx,$my) moved nothing:"; tail -n +"$((lines + 1))" "$log"; } \
+    >> "$screens/retry_touch_log.txt"
 done
 grep -qF "Battle: unit 0 used weapon 0 at" "$log" || { tail -n 30 "$log"; fail "the finger's lift on$tried did not move mech 0"; }
 sleep 1.5
