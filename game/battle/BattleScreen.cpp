@@ -738,8 +738,9 @@ void BoardPlayer::DrawDeployment()
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), COLOR_WHITE);
-        // A controller confirms with its end-turn button: the hint shows that button's glyph.
-        if (IsGamepad())
+        // A controller confirms with its end-turn button: the hint shows that button's glyph
+        // (not under the escape menu, which then has the pad).
+        if (IsGamepad() && !padHintsCovered)
             DrawGamepadHint(kEndTurnPadButton, style, true, 0, deployDoneButton.hitRect.x,
                             deployDoneButton.hitRect.y - 28, GetText("Gamepad_Confirm_Deployment"));
     }

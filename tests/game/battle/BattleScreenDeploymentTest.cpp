@@ -8,6 +8,7 @@ using battle_test::BattleScreenTest;
 
 // With a controller, the deployment's confirm hint stands once every mech is placed and shows the
 // glyph of the button that confirms: pressing the button of the drawn glyph ends the deployment.
+// It gives way to the escape menu.
 TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatConfirms)
 {
     BoardPlayer& b = NewBattle("Mission_Purge");
@@ -36,6 +37,11 @@ TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatCon
         if (GetGamepadGlyphName(candidate) == glyph->image)
             button = candidate;
     ASSERT_GE(button, 0) << glyph->image;
+    // Under the escape menu the pad works the menu: the hint gives way.
+    b.padHintsCovered = true;
+    Record(b);
+    EXPECT_FALSE(Drew(hint)) << "the hint under the escape menu";
+    b.padHintsCovered = false;
 
     b.OnControllerButton(INPUT_PRESSED, button);
     EXPECT_NE(b.iState, PHASE_DEPLOYMENT) << "the button of the glyph " << glyph->image << " confirms";
