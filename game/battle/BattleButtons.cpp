@@ -166,7 +166,10 @@ void BoardPlayer::DrawUndoButtons()
         endTurnPulse.Stop();
     }
     if (gamepad) {
-        ShowEndTurnHints();
+        // Under the escape menu the pad works the menu: the boxes would name buttons that do
+        // something else there.
+        if (!padHintsCovered)
+            ShowEndTurnHints();
     } else if (!bTutorial) {
         undoButton.textColour = undoButton.IsEnabled() ? COLOR_WHITE : kGreyButton;
         undoTurnButton.textColour =
@@ -298,10 +301,11 @@ std::vector<std::pair<std::string, int>> BoardPlayer::GamepadHintList()
 
 void BoardPlayer::DrawGamepadHints()
 {
-    // STAND-IN: under the battle's own question (confirmBox: units left to act, the turn's reset) and
-    // the tutorial picture the row still offers what the buttons would do on the cursor's space,
-    // while the question takes the pad; it should give way to them as it does to the escape menu.
-    if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy() || padHintsCovered)
+    // The battle's own question (units left to act, the turn's reset) and the tutorial picture take
+    // the pad while they stand, as the escape menu does: the row would offer what A does on the
+    // cursor's space where A answers them.
+    if (!IsGamepad() || (iState != PHASE_PLAYER && iState != PHASE_DEPLOYMENT) || IsBoardBusy() || padHintsCovered ||
+        confirmBox.IsOpen() || tutorialAnim.IsOpen())
         return;
     if (!tips.empty() && !tips.front().bStays)
         return;

@@ -459,12 +459,22 @@ void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
     board->RenderOverlay();
     PopMatrix();
     UpdateSpaceInfo();
-    // The box draws its own contents for the hovered space; the HUD box base then adds the resist
-    // flash over its rectangle, moved with the HUD shake like every other box. The stretched
-    // display draws it a second time.
-    for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
-        spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
-        DrawBox(spaceInfoBox);
+    // A finger placing the squad hovers nothing between its touches: the tile box and the unit
+    // panel, with no space and no unit to show, would stand as empty frames beside the board for
+    // the whole deployment. They are left out until they have something to show; the tile box's
+    // button then has no rectangle, and a touch there goes to the board.
+    const bool leaveOutEmpty = deployment && IsTouch();
+    if (leaveOutEmpty && !board->IsValid(spaceInfo)) {
+        spaceInfoBox.rect = Rect2D(-1, -1, 0, 0);
+        spaceInfoBox.hitRect = spaceInfoBox.rect;
+    } else {
+        // The box draws its own contents for the hovered space; the HUD box base then adds the
+        // resist flash over its rectangle, moved with the HUD shake like every other box. The
+        // stretched display draws it a second time.
+        for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
+            spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+            DrawBox(spaceInfoBox);
+        }
     }
     // The unit panel keeps its strip off the board's lower-left edge and above the buttons.
     {
@@ -475,7 +485,10 @@ void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
         pawnBox.boardBottomCorner = Point(bottom.x, bottom.y + static_cast<int>(21.0f * s));
         pawnBox.lowestBottom = std::min(endTurnButton.hitRect.y, undoButton.hitRect.y) - 10;
     }
-    DrawBox(pawnBox);
+    if (leaveOutEmpty && !pawnBox.unit)
+        pawnBox.drawnRects.clear();
+    else
+        DrawBox(pawnBox);
     if (bHoldBanner && grid && !tutorialBattle && !deployment)
         gridBox.GetTooltip(-1);
     // 10. The order button and the objectives.
@@ -725,8 +738,9 @@ void BoardPlayer::DrawDeployment()
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), COLOR_WHITE);
-        // A controller confirms with its end-turn button: the hint shows that button's glyph.
-        if (IsGamepad())
+        // A controller confirms with its end-turn button: the hint shows that button's glyph
+        // (not under the escape menu, which then has the pad).
+        if (IsGamepad() && !padHintsCovered)
             DrawGamepadHint(kEndTurnPadButton, style, true, 0, deployDoneButton.hitRect.x,
                             deployDoneButton.hitRect.y - 28, GetText("Gamepad_Confirm_Deployment"));
     }

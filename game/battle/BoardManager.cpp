@@ -41,7 +41,9 @@ void BoardManager::DrawGrid()
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     Draw();
     PopColor();
-    if (joyMode == 0 && WantsGamepadCursor() && !IsConfirmOpen())
+    // The dot stands on the board only while the stick moves it there: under a question or the
+    // escape menu the pad works the window.
+    if (joyMode == 0 && WantsGamepadCursor() && !IsConfirmOpen() && !padHintsCovered)
         DrawPadDot();
     RebuildOutline();
     bHoverChanged = false;

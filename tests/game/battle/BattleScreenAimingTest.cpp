@@ -422,6 +422,49 @@ TEST_F(BattleScreenTest, TheControllerHintsNameWhatTheCursorWouldDo)
     EXPECT_EQ(texts(), std::vector<std::string>{GetText("Gamepad_End_Turn")});
 }
 
+// What takes the pad takes the controller's marks under it: the battle's own question hides the
+// context row and the cursor dot, the tutorial picture the row, and the escape menu (the game's
+// windows over the battle) the row, the dot and the end-turn hint boxes.
+TEST_F(BattleScreenTest, TheControllerHintsGiveWayToWhatTakesThePad)
+{
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetGamepadInputMode();
+    b.tips.clear();
+    const float saved = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    struct Case {
+        const char* name;
+        std::function<void()> open, close;
+        bool row, boxes, dot;
+    };
+    const Case cases[] = {
+        {"nothing over the battle", [] {}, [] {}, true, true, true},
+        {"the battle's question", [&] { b.confirmBox.Ask(false, true, "Skip_Units"); },
+         [&] { b.confirmBox.Close(); }, false, true, false},
+        {"the tutorial picture", [&] { b.tutorialAnim.Open(1); }, [&] { b.tutorialAnim.Close(); }, false, true, true},
+        {"the escape menu", [&] { b.padHintsCovered = true; }, [&] { b.padHintsCovered = false; }, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.hoverPawn = Mech(b, 1);
+        b.bStickMoving = true;
+        c.open();
+        rec.Clear();
+        {
+            ScopedDrawRecording recording(rec);
+            b.DrawGrid();
+            b.Draw();
+        }
+        ASSERT_EQ(b.GamepadHintList().size(), 1u);
+        EXPECT_EQ(Drew(GetText("Gamepad_SelectUnit")), c.row);
+        EXPECT_EQ(Drew(GetText("Gamepad_Undo_Move")), c.boxes);
+        EXPECT_EQ(rec.Find("combat/artillery_dot.png") != nullptr, c.dot);
+        c.close();
+    }
+    g_fFrameDelta = saved;
+}
+
 // Every change of the hovered space is heard once, with the sound of what is there: a unit, a
 // terrain other than road, else the plain one, which also marks the pointer leaving the board.
 TEST_F(BattleScreenTest, EachNewHoverIsHeardOnceWithTheSoundOfWhatIsThere)

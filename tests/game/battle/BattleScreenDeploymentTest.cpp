@@ -8,6 +8,7 @@ using battle_test::BattleScreenTest;
 
 // With a controller, the deployment's confirm hint stands once every mech is placed and shows the
 // glyph of the button that confirms: pressing the button of the drawn glyph ends the deployment.
+// It gives way to the escape menu.
 TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatConfirms)
 {
     BoardPlayer& b = NewBattle("Mission_Purge");
@@ -36,6 +37,11 @@ TEST_F(BattleScreenTest, TheDeploymentConfirmHintShowsTheGlyphOfTheButtonThatCon
         if (GetGamepadGlyphName(candidate) == glyph->image)
             button = candidate;
     ASSERT_GE(button, 0) << glyph->image;
+    // Under the escape menu the pad works the menu: the hint gives way.
+    b.padHintsCovered = true;
+    Record(b);
+    EXPECT_FALSE(Drew(hint)) << "the hint under the escape menu";
+    b.padHintsCovered = false;
 
     b.OnControllerButton(INPUT_PRESSED, button);
     EXPECT_NE(b.iState, PHASE_DEPLOYMENT) << "the button of the glyph " << glyph->image << " confirms";
@@ -294,6 +300,92 @@ TEST_F(BattleScreenTest, TheDeployingMechOverABuildingOutsideTheZoneShowsItsXAnd
     EXPECT_GE(x, 1) << "the mech's X where it cannot be placed";
     EXPECT_EQ(arrow, 0) << "the arrow of a placeable space";
     EXPECT_EQ(swap, 0) << "nothing is swapped";
+}
+
+}  // namespace
+
+namespace {
+
+using battle_test::BattleScreenTest;
+
+// A second touch or click on a placed mech picked up again puts it down where it stands: by finger
+// as by mouse, the first selects the mech and the second drops the selection.
+TEST_F(BattleScreenTest, ASecondTouchOrClickOnThePickedUpMechDropsIt)
+{
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "by finger" : "by mouse");
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        PlaceMechs(b);
+        ASSERT_FALSE(HasFatalFailure());
+        MarkTutorialSeen("Tutorial_TouchAgain");
+        if (touch)
+            SetTouchInputMode();
+        Frame(b);
+        Pawn* mech = Mech(b, 1);
+        const Point space = mech->GetSpace();
+        const Point at = b.board->SpaceCenter(space.x, space.y);
+        auto press = [&] {
+            if (touch) {
+                Tap(b, at);
+            } else {
+                MoveTo(b, at.x, at.y);
+                Frame(b);
+                Click(b);
+            }
+            Frame(b);
+        };
+        press();
+        ASSERT_EQ(b.selectedPawn, mech) << "the first one picks the mech up";
+        press();
+        EXPECT_EQ(b.selectedPawn, nullptr) << "the second one puts it down";
+        EXPECT_EQ(mech->GetSpace(), space);
+        ResetInputMode();
+    }
+}
+
+// By finger nothing is hovered between the touches of the deployment: the tile box and the unit
+// panel with nothing to show are left out, not drawn as empty frames; a finger on a space fills
+// the tile box, a picked-up mech the panel. The mouse keeps the frames where the boxes open.
+TEST_F(BattleScreenTest, ByFingerTheDeploymentLeavesOutTheEmptyBoxes)
+{
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "by finger" : "by mouse");
+        BoardPlayer& b = NewBattle("Mission_Purge");
+        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
+        PlaceMechs(b);
+        ASSERT_FALSE(HasFatalFailure());
+        if (touch)
+            SetTouchInputMode();
+        b.hover = Point(-1, -1);
+        b.board->cursorSpace = b.hover;
+        Frame(b);
+        Record(b);
+        ASSERT_EQ(b.pawnBox.unit, nullptr);
+        EXPECT_EQ(rec.restingFrames.size(), touch ? 0u : 1u) << "the unit panel's empty frame";
+        EXPECT_EQ(b.spaceInfoBox.rect.w > 0, !touch) << "the tile box's empty frame";
+        for (const LayoutFault& f : rec.LayoutFaults())
+            if (touch || !b.IsTileBoxRestingFrame(f))
+                ADD_FAILURE() << f.what << " " << f.detail;
+        // A finger held on a free space of the zone: the tile box describes it.
+        Point free(-1, -1);
+        for (const Point& p : b.deployZone)
+            if (!b.board->IsValid(free) && !b.board->IsPawnSpace(p))
+                free = p;
+        ASSERT_TRUE(b.board->IsValid(free));
+        b.hover = free;
+        b.board->cursorSpace = free;
+        Frame(b);
+        Record(b);
+        EXPECT_GT(b.spaceInfoBox.rect.w, 0) << "a held space is described";
+        // A mech picked up: the panel shows it.
+        b.hover = Point(-1, -1);
+        b.board->cursorSpace = b.hover;
+        Select(b, Mech(b, 0));
+        Record(b);
+        EXPECT_TRUE(Drew(Mech(b, 0)->GetMechName()));
+        ResetInputMode();
+    }
 }
 
 }  // namespace
