@@ -17,7 +17,8 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
 rm -f "$screens"/battle_continue_*.png
 starts=0
-keep_log() { [ -f "$log" ] && cp "$log" "$screens/battle_continue_log$starts.txt"; }
+# Each check of a screenshot is followed by the test's look at the log.
+shot_prefix=battle_continue_ shot_check=check_log
 trap 'keep_log; e2e_cleanup' EXIT
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
@@ -26,38 +27,17 @@ save="$user/profile_Runner/saveData.lua"
 # costs a second or more.
 xdo_start
 
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-# Waits until a line stands in the log more than $2 times, up to $3 seconds.
-wait_more() {
-  local i=0
-  while [ "$(count "$1")" -le "$2" ]; do
-    [ $i -lt $(($3 * 10)) ] || return 1
-    sleep 0.1; i=$((i + 1))
-  done
-}
 # The log of this start must hold no script error.
 check_log() {
   local bad
   bad=$(grep -E "has no method|Something went wrong in|Script error|EXCEPTION" "$log" | sort -u | head -n 6)
   [ -z "$bad" ] || fail "$1: $bad"
 }
-shot() {
-  import -window "$win" "$screens/battle_continue_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/battle_continue_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
-  check_log "$1"
-}
 start_game() {
-  keep_log
-  starts=$((starts + 1))
-  rm -f "$log"
-  launch_game
+  relaunch_game
   sleep 1
   [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
 }
-ask() { console_answer "$1" 30; }
-click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
 # "<x y> <active>" of the unit with the id, or "none".
 unit_state() {
   ask "local u = Board:GetPawn($1) answer = u and (u:GetSpace().x .. ' ' .. u:GetSpace().y .. ' ' .. tostring(u:IsActive())) or 'none'"
@@ -81,24 +61,12 @@ wait_for_line "$log" "E2E: the mechs are ready" 20 || true
 sleep 0.5
 spots=$(ask "E2E.DeploySpots()")
 [ -n "$spots" ] || fail "no free space to drop the mechs on"
-set -- $spots
-# Each click drops the next mech; a click lost on a loaded machine is made on the next free space.
-placed=0 clicks=0
-while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
-  click_space "$1" "$2"; shift 2
-  clicks=$((clicks + 1))
-  [ "$clicks" -lt 3 ] || read -r _ placed _ <<< "$(ask "E2E.State()")"
-done
+read -r _ placed _ <<< "$(drop_mechs $spots)"
 [ "${placed:-0}" -ge 3 ] || { shot deploy_failed; fail "only ${placed:-0} mechs were dropped"; }
 sleep 1
 shot 1_deployed
-tries=0
-until grep -qF "Battle: player phase" "$log"; do
-  [ $tries -lt 4 ] || { shot no_player_turn; tail -n 20 "$log"; fail "the player's turn did not begin"; }
-  hold_click 125 675
-  wait_for_line "$log" "Battle: player phase" 15 || true
-  tries=$((tries + 1))
-done
+click_until "Battle: player phase" 125 675 0 4 15 ||
+  { shot no_player_turn; tail -n 20 "$log"; fail "the player's turn did not begin"; }
 # The mechs take clicks once the turn's banner is done.
 wait_for_line "$log" "Battle: the State_Player banner is done" 30 || true
 wait_for_line "$log" "E2E: the mechs are ready" 20 || true
@@ -150,13 +118,7 @@ grep -qF '["actions"] = 1, ' "$save" || fail "the run save does not hold the tur
 # ---- Continue: the same battle, the mech still spent, the rockfall's panel whole
 start_game
 shot 5_title
-tries=0
-until grep -qF "Campaign: run loaded from" "$log"; do
-  [ $tries -lt 4 ] || fail "Continue did not load the run"
-  hold_click 150 232
-  wait_for_line "$log" "Campaign: run loaded from" 4 || true
-  tries=$((tries + 1))
-done
+click_until "Campaign: run loaded from" 150 232 0 4 4 || fail "Continue did not load the run"
 sleep 4
 shot 6_continued
 after=$(unit_state "$id")

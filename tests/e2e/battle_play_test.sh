@@ -17,10 +17,7 @@ screens="$game_dir/../screens"
 mkdir -p "$screens"
 
 e2e_start_debug_game
-
-space() { board_space "$@"; }
-ask() { console_answer "$1"; }
-shot() { import -window "$win" "$screens/battle_$1.png" || fail "no screenshot $1"; }
+shot_prefix=battle_
 
 editor_load_map e2e_duel
 hold_click 77 517
@@ -28,14 +25,13 @@ wait_for_line "$log" "Map editor: test battle started on e2e_duel" 10 || { tail 
 sleep 3
 shot 1_start
 
-unit_at() { ask "local u = Board:GetPawn(Point($1, $2)) answer = u and (u:GetType() .. ' ' .. u:GetHealth()) or 'none'"; }
 [ "$(unit_at 1 2)" = "PunchMech 3" ] || fail "the mech is not on its space"
 enemy=$(unit_at 3 3)
 [ "${enemy% *}" = "Scuttler" ] || fail "the enemy is not on its space: $enemy"
 enemy_health=${enemy#* }
 
 # Select the mech, then move it next to the enemy.
-read -r x y <<< "$(space 1 2)"; hold_click "$x" "$y"; sleep 0.3
+read -r x y <<< "$(board_space 1 2)"; hold_click "$x" "$y"; sleep 0.3
 shot 2_selected
 # The unit box shows the pilot's face. A map's units are no squad mechs: made one, pointing at the
 # face opens its pilot panel; pointing at the status icons opens the status list. None of it may
@@ -63,14 +59,14 @@ no_magenta() {
 }
 no_magenta 2b_pilot_panel
 no_magenta 2c_status_list
-read -r x y <<< "$(space 2 3)"; hold_click "$x" "$y"; sleep 1.5
+read -r x y <<< "$(board_space 2 3)"; hold_click "$x" "$y"; sleep 1.5
 shot 3_moved
 [ "$(unit_at 2 3)" = "PunchMech 3" ] || fail "the mech did not move to (2, 3)"
 [ "$(unit_at 1 2)" = "none" ] || fail "the mech is still on its old space"
 
 # Arm the first weapon with its key, point at the enemy (the preview), then fire.
 xdotool key --window "$win" 1; sleep 0.5
-read -r x y <<< "$(space 3 3)"; xdotool mousemove --window "$win" "$x" "$y"; sleep 0.6
+read -r x y <<< "$(board_space 3 3)"; xdotool mousemove --window "$win" "$x" "$y"; sleep 0.6
 shot 4_preview
 preview=$(ask "local d = Board:GetPawn(Point(3, 3)) answer = d and d:GetHealth() or 'none'")
 [ "$preview" = "$enemy_health" ] || fail "the preview changed the enemy before the shot ($preview)"

@@ -20,9 +20,9 @@ trap '[ -f "$log" ] && cp "$log" "$screens/battle_tooltips_log.txt"; e2e_cleanup
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 xdo_start
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=battle_tooltips_ shot_settle=0.6
 
-ask() { console_answer "$1" 30; }
-click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
 # A right click puts the selected mech down.
 right_click() {
   xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.2
@@ -39,9 +39,9 @@ colour_pixels() {
 point() {
   local name="$1" x="$2" y="$3" colour="$4" before after
   xdo mousemove --window "$win" 640 700; xdo_sleep 0.5; xdo_sync
-  checked_shot battle_tooltips_ "${name}_before"
+  shot "${name}_before"
   xdo mousemove --window "$win" "$x" "$y"; xdo_sleep 0.8; xdo_sync
-  checked_shot battle_tooltips_ "$name"
+  shot "$name"
   before=$(colour_pixels "$screens/battle_tooltips_${name}_before.png" "$colour")
   after=$(colour_pixels "$screens/battle_tooltips_${name}.png" "$colour")
   [ "$after" -ge $((before + 400)) ] || fail "$name: pointing at ($x, $y) showed no tooltip ($before -> $after pixels of $colour)"

@@ -21,27 +21,19 @@ rm -f "$screens"/battle2t_*.png
 trap 'cp "$log" "$screens/battle2t_log.txt" 2>/dev/null; e2e_cleanup' EXIT
 
 e2e_start_debug_game
-
-space() { board_space "$@"; }
-ask() { console_answer "$1"; }
-shot() { import -window "$win" "$screens/battle2t_$1.png" || fail "no screenshot $1"; }
-# What stands on a space: "<type> <health>", or "none".
-unit_at() { ask "local u = Board:GetPawn(Point($1, $2)) answer = u and (u:GetType() .. ' ' .. u:GetHealth()) or 'none'"; }
+# The board's clicks rest and are held longer than the default click: a click on a space both
+# selects and aims, and the test's clicks were timed for a loaded machine.
+click_times="0.2 0.2 0.25"
+shot_prefix=battle2t_
 # Where a unit type stands ("x y"), or "none".
 find_unit() {
   ask "answer = 'none' for x = 0, 7 do for y = 0, 7 do local u = Board:GetPawn(Point(x, y)) if u and u:GetType() == '$1' then answer = x .. ' ' .. y end end end"
 }
-# A person's click: the pointer goes there, the button is held a moment.
-press_at() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.2
-}
-click_space() { read -r x y <<< "$(space "$1" "$2")"; press_at "$x" "$y"; }
 # Fires the armed weapon at a space and keeps screenshots while it flies and lands: the first
 # is taken while the button is still held, right after the press.
 fire_at() {
   local name="$1"
-  read -r x y <<< "$(space "$2" "$3")"
+  read -r x y <<< "$(board_space "$2" "$3")"
   xdotool mousemove --window "$win" "$x" "$y"; sleep 0.5
   shot "${name}_aim"
   xdotool mousedown 1; sleep 0.05
@@ -65,7 +57,7 @@ end_turn() {
   local turn="$1" r a
   read -r r a <<< "$(ready)"
   [ "$r" -lt "$a" ] || fail "before ending turn $turn every unit can still act ($r of $a)"
-  press_at 125 675
+  hold_click 125 675
   sleep 0.6
   shot "${turn}_confirm"
   xdotool mousemove --window "$win" 555 394; sleep 0.3

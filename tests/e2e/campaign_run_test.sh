@@ -11,6 +11,11 @@ e2e_begin "$@"
 screens="$game_dir/../screens"
 mkdir -p "$screens" "$user/profile_Runner"
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+# A person's click is held a little longer than by default (timed for a loaded machine). The log
+# names every picture the program did not find (once each; a restart starts a new log), and a
+# script that fails shows the program's error screen: each screenshot is followed by a look for it.
+click_times="0.15 0.2 0.3"
+shot_prefix=campaign_ shot_check=check_no_script_failure
 
 start_game() {
   printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
@@ -19,46 +24,17 @@ start_game() {
   sleep 4.5
 }
 # The escape menu's "Main Menu" leaves a run for the title screen (the run save on disk); the
-# window's close button then quits.
-quit_game() {
+# window's close button then quits (quit_game).
+leave_run() {
   xdotool key --window "$win" Escape; sleep 1
   hold_click 484 365; sleep 1
-  close_game
-  wait_exit "$pid" 20
-  pid=""
-}
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-shot() {
-  import -window "$win" "$screens/campaign_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/campaign_$1.png")
-  # The log names every picture the program did not find (once each); a restart starts a new log.
-  # A script that fails shows the program's error screen; every failing call is logged.
-  ! grep -qF "Something went wrong in" "$log" || fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
 }
 
 start_game
 shot 1_title
 # "New Game" is the second button of the title's column (Continue at y 210, 45 high, then 7 apart);
 # the hangar's Start stands at its top right, and the advanced options log their Start's place.
-new_game_to_hangar
-# The hangar slides in before its Start takes a click: on a busy machine that can take longer than
-# a second, so the click is tried again a few times.
-tries=0
-until grep -qF "Advanced options: start at" "$log"; do
-  [ $tries -lt 5 ] || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
-  sleep 1
-  hold_click 1005 67
-  wait_for_line "$log" "Advanced options: start at" 3 || true
-  tries=$((tries + 1))
-done
-read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
-hold_click "$sx" "$sy"
-wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
+new_run_from_title
 [ -f "$user/profile_Runner/saveData.lua" ] || sleep 2
 shot 2_world
 console_command "island 0"
@@ -82,17 +58,12 @@ console_command "win"
 wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
 # The button takes the click only once the rows have played, which takes longer on a busy machine.
 sleep 6
-tries=0
-until grep -qF "Campaign: battle won; island turn 1" "$log"; do
-  [ $tries -lt 8 ] || { tail -n 40 "$log"; fail "the battle was not won"; }
-  hold_click 620 533
-  wait_for_line "$log" "Campaign: battle won; island turn 1" 6 || true
-  tries=$((tries + 1))
-done
+click_until "Campaign: battle won; island turn 1" 620 533 0 8 6 || { tail -n 40 "$log"; fail "the battle was not won"; }
 sleep 2
 shot 5_back_on_island
 # Wait for the background writer to put the save on disk, then quit.
 sleep 2
+leave_run
 quit_game
 save="$user/profile_Runner/saveData.lua"
 [ -f "$save" ] || fail "no saveData.lua after the battle"
@@ -110,5 +81,6 @@ echo "$line" | grep -qF "island 0, turn 1" || fail "the run came back elsewhere:
 echo "$line" | grep -qF "grid ${grid_saved##* }" || fail "the grid changed: $line vs $grid_saved"
 sleep 1
 shot 7_continued
+leave_run
 quit_game
 echo "PASS"

@@ -23,17 +23,10 @@ xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "
 geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
 [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
 sleep 1.5
+# A person's click rests and is held a little longer than by default (timed for a loaded machine).
+click_times="0.2 0.2 0.3"
+shot_prefix=screens_
 
-press_at() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-shot() {
-  import -window "$win" "$screens/screens_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/screens_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
 
 # "New Game" in the middle of the title's left column.
 new_run_from_title
@@ -46,13 +39,13 @@ shot 2_world
 # island 0's picture (150 x 110) stands at (20, 10), so its middle is on screen at (355, 223).
 xdotool mousemove --window "$win" 355 223; sleep 0.5
 shot 3_island_hover
-press_at 355 223
+hold_click 355 223
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "a click on island 0 did not enter it"; }
 sleep 1.2
 shot 4_island
 # The corporation's office greets the squad first; a click beside its picture dismisses it.
 wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
-press_at 100 100
+hold_click 100 100
 wait_for_line "$log" "Office: closed" 5 || fail "a click beside the office did not close it"
 # Then a new profile's first island offers the training battle: the third row skips it and every
 # other tutorial.
@@ -70,7 +63,7 @@ rx=$((675 + (20 + ax + 23 - 95) * 6))
 ry=$((385 + (10 + ay + 19 - 65) * 6))
 xdotool mousemove --window "$win" "$rx" "$ry"; sleep 0.6
 shot 5_region_hover
-press_at "$rx" "$ry"
+hold_click "$rx" "$ry"
 wait_for_line "$log" "Radio window: briefing" 10 || { tail -n 30 "$log"; fail "the region's mission window did not brief (region $region at $rx $ry)"; }
 sleep 1.5
 shot 6_mission_window
@@ -78,7 +71,7 @@ shot 6_mission_window
 # The board preview stands right of the window (x 595 to 1125, y 110 to 530): a click deploys.
 xdotool mousemove --window "$win" 860 275; sleep 0.5
 shot 7_deploy_hover
-press_at 860 275
+hold_click 860 275
 wait_for_line "$log" "Campaign: battle started in region $region" 15 || { tail -n 30 "$log"; fail "the deploy button did not start the battle"; }
 sleep 3
 shot 8_battle

@@ -17,7 +17,8 @@ win=$(wait_for_window) || fail "no window titled Vornholt"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
 
-ask() {
+# The sample's question box, asked through the console's script mode.
+ask_sample_question() {
   xdotool key --window "$win" grave
   sleep 0.3
   xdotool key --window "$win" Tab
@@ -39,16 +40,15 @@ to_window() {
     s = (h < 720) ? h / 720 : 1; printf "%d %d\n", x * s, y * s }'
 }
 
+# A click at a point of the virtual screen: the pointer comes to rest over it (moved onto it twice,
+# a pixel apart, so that the window under it sees it move there), then the button.
+click_times="0.2 0.1 0.3" click_nudge=1
 click_at() {
   read -r px py <<< "$(to_window "$1" "$2")"
-  xdotool mousemove --window "$win" "$px" "$py"
-  sleep 0.2
-  xdotool mousemove --window "$win" $((px + 1)) "$py"
-  sleep 0.2
-  xdotool click --window "$win" 1
+  hold_click "$px" "$py"
 }
 
-ask
+ask_sample_question
 wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || { tail -n 30 "$log"; fail "the script did not open the box"; }
 sleep 0.5
 import -window "$win" "$home/confirm.png" 2>/dev/null && cp "$home/confirm.png" "$game_dir/../confirm_box_e2e.png" 2>/dev/null
@@ -62,7 +62,7 @@ cy=$((vh / 2))
 click_at $((cx - 85)) $((cy + 50))
 wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || { tail -n 30 "$log"; fail "the click on Yes did not answer the box"; }
 
-ask
+ask_sample_question
 wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || fail "the second question did not open"
 [ "$(grep -c 'Confirmation box: asking Sample_Question' "$log")" -ge 2 ] || { sleep 1; [ "$(grep -c 'Confirmation box: asking Sample_Question' "$log")" -ge 2 ] || fail "the second question did not open"; }
 sleep 0.5
@@ -85,7 +85,7 @@ wait_for_line "$log" "Generating world..." 30 || fail "the second run never star
 win=$(wait_for_window) || fail "no window in the second run"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
-ask
+ask_sample_question
 wait_for_line "$log" "Confirmation box: asking Sample_Question" 10 || fail "the script did not open the box in the second run"
 read -r px py <<< "$(to_window $((cx - 85)) $((cy + 50)))"
 xdotool mousemove --window "$win" "$px" "$py"
@@ -94,13 +94,12 @@ xdotool mousemove --window "$win" $((px + 1)) "$py"
 sleep 0.6
 import -window "$win" "$home/hover.png" || fail "no screenshot"
 cp "$home/hover.png" "$game_dir/../confirm_box_hover_e2e.png" 2>/dev/null
-pixel() { convert "$home/hover.png" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:; }
 near() {  # near "r,g,b" r g b
   awk -F, -v r="$2" -v g="$3" -v b="$4" '{ d = ($1-r)^2 + ($2-g)^2 + ($3-b)^2; exit !(d < 300) }' <<< "$1"
 }
 read -r bx by <<< "$(to_window $((cx - 145)) $((cy + 50)))"
-near "$(pixel "$bx" "$by")" 217 235 200 || fail "the hovered Yes button's border is not lit: $(pixel "$bx" "$by")"
-near "$(pixel $((px + 1 + 3)) $((py + 8)))" 240 240 240 || fail "no drawn pointer at the mouse: $(pixel $((px + 4)) $((py + 8)))"
+near "$(pixel "$home/hover.png" "$bx" "$by")" 217 235 200 || fail "the hovered Yes button's border is not lit: $(pixel "$home/hover.png" "$bx" "$by")"
+near "$(pixel "$home/hover.png" $((px + 1 + 3)) $((py + 8)))" 240 240 240 || fail "no drawn pointer at the mouse: $(pixel "$home/hover.png" $((px + 4)) $((py + 8)))"
 xdotool click --window "$win" 1
 wait_for_line "$log" "Confirmation box: Sample_Question answered yes" 10 || fail "the click on Yes did not answer in the second run"
 close_game
@@ -117,7 +116,7 @@ wait_for_line "$log" "Generating world..." 30 || fail "the large-text run never 
 win=$(wait_for_window) || fail "no window in the large-text run"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 0.5
-ask
+ask_sample_question
 wait_for_line "$log" "Confirm box: yes at" 10 || fail "the script did not open the box with large text"
 sleep 0.5
 import -window "$win" "$home/large.png" && cp "$home/large.png" "$game_dir/../confirm_box_large_e2e.png" 2>/dev/null

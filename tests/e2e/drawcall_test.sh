@@ -14,16 +14,16 @@ mkdir -p "$home"
 user="$home/Documents/My Games/Vornholt"
 
 # The colour of one window pixel, as "r,g,b".
-pixel() {
+window_pixel() {
   import -window "$1" "$work/shot.png" 2>/dev/null || return 1
-  convert "$work/shot.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  pixel "$work/shot.png" "$2" "$3"
 }
 
 # Waits until a pixel has a colour.
 wait_pixel() {
   local win="$1" x="$2" y="$3" want="$4" i=0 got=""
   while [ $i -lt 50 ]; do
-    got=$(pixel "$win" "$x" "$y")
+    got=$(window_pixel "$win" "$x" "$y")
     [ "$got" = "$want" ] && return 0
     sleep 0.2; i=$((i + 1))
   done
@@ -38,7 +38,7 @@ pid=$!
 wait_for_line "$user/log.txt" "Generating world..." 30 || fail "the game did not start"
 win=$(wait_for_window) || fail "no window"
 sleep 1
-[ "$(pixel "$win" 590 694)" != "255,170,40" ] || fail "the sample draws an overlay over the title"
+[ "$(window_pixel "$win" 590 694)" != "255,170,40" ] || fail "the sample draws an overlay over the title"
 kill -TERM $pid
 wait_exit $pid 20
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
@@ -62,7 +62,7 @@ win=$(wait_for_window) || fail "no window"
 wait_pixel "$win" 590 694 "255,170,40" || fail "the filled rectangle of drawCall is not drawn"
 wait_pixel "$win" 577 694 "235,235,240" || fail "the outline of drawCall is not drawn"
 # Inside the frame, above the fill, shows neither the fill nor the outline: the title behind it.
-inside=$(pixel "$win" 640 684)
+inside=$(window_pixel "$win" 640 684)
 [ "$inside" != "255,170,40" ] && [ "$inside" != "235,235,240" ] || fail "the outline is not hollow ($inside)"
 kill -TERM $pid
 wait_exit $pid 20
@@ -85,7 +85,7 @@ pid=$!
 wait_for_line "$user/log.txt" "Something went wrong in <typename A> function drawCall" 30 || fail "the script error is not logged"
 grep -q "global.lua:[0-9]*: overlay failed on purpose" "$user/log.txt" || fail "the log does not name the failing script line"
 win=$(wait_for_window) || fail "no window"
-backdrop=$(pixel "$win" 5 5)
+backdrop=$(window_pixel "$win" 5 5)
 [ "$backdrop" = "0,0,0" ] || fail "the error screen does not replace the game (pixel $backdrop)"
 import -window "$win" "$work/error.png"
 white=$(convert "$work/error.png" -crop 400x200+440+260 -fill black +opaque white -fill white -opaque white \
@@ -93,12 +93,12 @@ white=$(convert "$work/error.png" -crop 400x200+440+260 -fill black +opaque whit
 [ "$white" -gt 20 ] || fail "no error text on screen ($white white pixels)"
 kill -0 $pid 2>/dev/null || fail "the program ended on a script error"
 sleep 1
-[ "$(pixel "$win" 5 5)" = "0,0,0" ] || fail "the error screen went away without a key"
+[ "$(window_pixel "$win" 5 5)" = "0,0,0" ] || fail "the error screen went away without a key"
 
 xdotool key --window "$win" a
 i=0
-while [ "$(pixel "$win" 5 5)" = "0,0,0" ] && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
-[ "$(pixel "$win" 5 5)" != "0,0,0" ] || fail "a key release did not clear the error screen"
+while [ "$(window_pixel "$win" 5 5)" = "0,0,0" ] && [ $i -lt 50 ]; do sleep 0.2; i=$((i + 1)); done
+[ "$(window_pixel "$win" 5 5)" != "0,0,0" ] || fail "a key release did not clear the error screen"
 kill -0 $pid 2>/dev/null || fail "the program ended after the error"
 kill -TERM $pid
 wait_exit $pid 20

@@ -22,36 +22,12 @@ start_game() {
   launch_game
   sleep 1.5
 }
-quit_game() {
-  close_game
-  wait_exit "$pid" 20
-  [ "$EXIT_CODE" = 0 ] || fail "the program did not end cleanly (exit code: $EXIT_CODE)"
-  pid=""
-}
-click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-key() { xdotool key --window "$win" "$1"; sleep 0.5; }
-# Waits until a log line has appeared at least n times.
-wait_count() {
-  local text="$1" n="$2" i=0
-  while [ $i -lt 100 ]; do
-    [ "$(grep -cF -- "$text" "$log")" -ge "$n" ] && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  tail -n 30 "$log"; fail "\"$text\" did not appear $n times"
-}
-shot() {
-  # The pointer rests in a corner, away from every tooltip.
-  [ "${2:-}" = keep ] || { xdotool mousemove --window "$win" 1275 5; sleep 0.4; }
-  import -window "$win" "$screens/menus_$1.png" || fail "no screenshot $1"
-  local n
-  # The null image's magenta is exact; 8% lets nothing near it count but the null image.
-  n=$(convert "$screens/menus_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+# The menus' clicks are held a little longer than by default and a key is given half a second:
+# each opens or slides a window, timed for a loaded machine. Screenshots: the pointer rests in a
+# corner, away from every tooltip, and the null image's magenta is looked for a little wider than by
+# default (these screens show no colour near it).
+click_times="0.15 0.2 0.3" key_wait=0.5
+shot_prefix=menus_ shot_pointer="1275 5 0.4" shot_fuzz=8%
 # Nothing of the map may stand over another of its windows (the map logs each such combination).
 no_windows_together() {
   if grep -qF "Map: windows open together" "$log"; then fail "$1: $(grep -F "Map: windows open together" "$log" | head -n 3)"; fi
@@ -77,22 +53,22 @@ xdotool mousemove --window "$win" 960 502; sleep 0.1
 xdotool mousemove --window "$win" 920 502; sleep 0.2
 xdotool mouseup 1; sleep 0.3
 # The key binding page: End turn's first key becomes K.
-click 311 567
+hold_click 311 567
 wait_for_line "$log" "Options: key bindings opened" 10 || fail "the key binding button did not open its page"
 shot 03_hotkeys
-click 937 428
+hold_click 937 428
 shot 04_hotkeys_capture keep
 key k
 wait_for_line "$log" "Options: key 107 bound to EndTurn (0)" 10 || { tail -n 20 "$log"; fail "the pressed key was not bound"; }
-click 825 555
+hold_click 825 555
 # The language menu: Japanese shows its loading notice, then applies.
-click 311 517
+hold_click 311 517
 sleep 0.3
 shot 05_language
-click 640 515
+hold_click 640 515
 wait_for_line "$log" "Language menu: Japanese chosen" 10 || fail "the Japanese button did not choose Japanese"
 sleep 0.5
-click 1000 655
+hold_click 1000 655
 wait_for_line "$log" "Options: closed, settings saved" 10 || fail "Done did not close the options"
 sleep 1
 [ "$(setting language)" = 10 ] || fail "the language is not in the settings file: $(cat "$settings")"
@@ -110,15 +86,15 @@ shot 06_title_japanese
 key Escape
 wait_for_line "$log" "Options: opened" 10 || fail "Escape did not open the options the second time"
 shot 07_options_japanese
-click 311 567
+hold_click 311 567
 wait_for_line "$log" "Options: key bindings opened" 10 || fail "no key binding page the second time"
 # The page in Japanese shows the English names of keys; the End turn key is still K.
 key Escape
-click 311 517
+hold_click 311 517
 sleep 0.3
-click 400 215
+hold_click 400 215
 wait_for_line "$log" "Language menu: English chosen" 10 || fail "the English button did not choose English"
-click 1000 655
+hold_click 1000 655
 wait_count "Options: closed, settings saved" 1
 sleep 1
 [ "$(setting language)" = 1 ] || fail "English was not stored"
@@ -143,24 +119,24 @@ key Escape
 wait_for_line "$log" "Escape menu: opened" 10 || fail "Escape in a battle did not open the escape menu"
 shot 08_escape_menu_battle
 no_windows_together 08_escape_menu_battle
-click 484 200
+hold_click 484 200
 wait_for_line "$log" "Escape menu: action 0" 10 || fail "Continue did not close the escape menu"
 key Escape
 wait_count "Escape menu: opened" 2
 shot 08_escape_menu
-click 484 255
+hold_click 484 255
 wait_count "Options: opened" 2
 shot 09_escape_options
 key Escape
 wait_count "Options: closed, settings saved" 2
-click 484 365
+hold_click 484 365
 wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
 shot 10_back_to_title
 no_windows_together 10_back_to_title
 
 # ---- a lost run: the game-over summary (the run is continued, then its grid fails)
 sleep 3
-click 150 232
+hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
 sleep 2
 console_command "power -10"
@@ -170,7 +146,7 @@ sleep 1
 shot 11_game_over
 xdotool mousemove --window "$win" 630 300; sleep 0.5
 shot 12_game_over_pilot keep
-click 630 300
+hold_click 630 300
 wait_for_line "$log" "carried into the next run" 10 || fail "the pilot choice did not end the summary"
 # The hangar opens at once with the kept pilot in its first seat.
 wait_count "Hangar: opened with squad" 2
@@ -182,12 +158,12 @@ no_windows_together 13_hangar_after_summary
 key Escape
 wait_for_line "$log" "Title screen: back from the hangar" 10 || fail "Escape did not leave the hangar for the title"
 sleep 2
-click 120 689
+hold_click 120 689
 wait_for_line "$log" "Statistics: opened" 10 || fail "the title's Statistics button did not open the statistics"
 shot 14_statistics
 key Escape
 key m
-click 640 305
+hold_click 640 305
 wait_count "Statistics: opened" 2
 shot 15_statistics_profile
 key Escape

@@ -20,26 +20,11 @@ start_game() {
   # The landscape slides in over three seconds, then the buttons one by one.
   sleep 4.5
 }
-# Escape opens the options on the title and the escape menu on the map; a player leaves through
-# the window's close button.
-quit_game() {
-  close_game
-  wait_exit "$pid" 20
-  [ "${EXIT_CODE:-}" != timeout ] || fail "the program did not end after its window was closed"
-  pid=""
-}
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousemove --window "$win" $(($1 + 1)) "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-shot() {
-  sleep 0.5
-  import -window "$win" "$screens/hangar_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/hangar_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+# A click moves the pointer onto its place twice, a pixel apart, before the press: the hangar's
+# buttons light under the pointer on its movement over them. A press is held a little longer than by
+# default (timed for a loaded machine), and a screenshot waits for the screen to settle.
+click_times="0.15 0.2 0.3" click_nudge=1
+shot_prefix=hangar_ shot_settle=0.5
 # Lines the program logs for a picture or text it could not find, once per name.
 check_missing() {
   local bad

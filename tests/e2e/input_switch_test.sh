@@ -12,8 +12,8 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
 test_input_begin
 
-shot() { checked_shot switch_ "$1"; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=switch_ shot_settle=0.6
 # The pad's A glyph (green) in the hint row under the selector (at y 560..590), or under the
 # new-profile form ($2: 470).
 glyphs_shown() {

@@ -25,26 +25,10 @@ geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
 [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
 sleep 1.5
 
-click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
-}
-key() { xdotool key --window "$win" "$1"; sleep 0.5; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-wait_count() {
-  local i=0
-  while [ $i -lt 100 ]; do
-    [ "$(count "$1")" -ge "$2" ] && return 0
-    sleep 0.1; i=$((i + 1))
-  done
-  tail -n 30 "$log"; fail "waited for \"$1\" ($2 times)"
-}
-shot() {
-  import -window "$win" "$screens/languages_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/languages_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+# The menus' clicks rest and are held a little longer than by default, a key is given half a
+# second: each opens or slides a window, timed for a loaded machine.
+click_times="0.2 0.2 0.4" key_wait=0.5
+shot_prefix=languages_
 # An id the sample's tables lack in every language is shown raw: none may be asked for. A line only
 # a language lacks is logged with the language's name and shown in English.
 check_texts() {
@@ -137,12 +121,12 @@ for lang in Arabic Thai Chinese_Simplified; do
   sleep 0.5
   shot "${n}_escape_$short"
   # The escape menu keeps its layout in every language.
-  click 484 255
+  hold_click 484 255
   wait_count "Options: opened" "$n"
   sleep 0.5
   shot "${n}_options_$short"
   # The options keep their layout too; the language menu is mirrored in Arabic.
-  click 311 517
+  hold_click 311 517
   wait_count "Language menu: opened" "$n"
   sleep 0.5
   shot "${n}_language_$short"
@@ -152,7 +136,7 @@ for lang in Arabic Thai Chinese_Simplified; do
   until grep -qF "Language menu: $lang chosen" "$log"; do
     tries=$((tries + 1))
     [ $tries -le 3 ] || { tail -n 20 "$log"; fail "the language menu did not choose $lang"; }
-    click "$bx" "$by"
+    hold_click "$bx" "$by"
     wait_for_line "$log" "Language menu: $lang chosen" 5 && break
   done
   sleep 0.5
@@ -164,7 +148,7 @@ for lang in Arabic Thai Chinese_Simplified; do
   [ "$(region_names)" = "$(names_in "$lang")" ] || fail "the regions were renamed in $lang: $(region_names), not $(names_in "$lang") (in English $names_en)"
   sleep 1
   shot "${n}_map_$short"
-  click "$rx" "$ry"
+  hold_click "$rx" "$ry"
   wait_count "Radio window: briefing" "$n"
   sleep 1.5
   shot "${n}_region_$short"
@@ -177,12 +161,12 @@ done
 # ---- the title and the hangar in Chinese
 key Escape
 wait_count "Escape menu: opened" $((n + 1))
-click 484 365
+hold_click 484 365
 wait_for_line "$log" "Campaign: back to the title screen" 10 || { tail -n 30 "$log"; fail "Main Menu did not return to the title"; }
 sleep 3
 shot 4_title_zh
 # A run is saved: New Game asks first whether to give it up.
-click 150 284
+hold_click 150 284
 sleep 1
 shot 4_confirm_zh
 key Return

@@ -149,26 +149,64 @@ e2e_start_debug_game() {
   [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
 }
 
-# The debug UI reads the buttons once per frame: a click is held for a few frames.
+# The input helpers' timings. A test that needs others sets them once, after sourcing this file,
+# with the reason beside them.
+# click_times: "<rest> <held> <after>": the pointer rests on its place before the press, the button
+# is held (the debug UI reads the buttons once per frame: a click is held for a few frames), and
+# the game is given a moment after the release.
+click_times="0.15 0.15 0.25"
+# click_nudge=1: the pointer moves once more, a pixel over, and rests again before the press.
+click_nudge=0
+# key_wait: what a key is given before the next input.
+key_wait=0.3
+
+# hold_click X Y [BUTTON]: a person's click (button 1 unless named).
 hold_click() {
-  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.15
-  xdo mousedown 1; xdo_sleep 0.15; xdo mouseup 1; xdo_sleep 0.25
+  local rest held after
+  read -r rest held after <<< "$click_times"
+  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep "$rest"
+  if [ "$click_nudge" = 1 ]; then xdo mousemove --window "$win" $(($1 + 1)) "$2"; xdo_sleep "$rest"; fi
+  xdo mousedown "${3:-1}"; xdo_sleep "$held"; xdo mouseup "${3:-1}"; xdo_sleep "$after"
   xdo_sync
 }
-# Clicks at ($2, $3) until the log holds the line $1 once more than before, at most three times:
-# on a loaded machine the game's clock runs slower than the wall's, and a click that comes while a
-# window still opens is lost. Fails (returns 1) when no click was taken.
-click_until() {
-  local line="$1" x="$2" y="$3" before _try _i
-  before=$(grep -cF -- "$line" "$log" 2>/dev/null || true)
-  for _try in 1 2 3; do
-    hold_click "$x" "$y"
-    for _i in $(seq 50); do
-      [ "$(grep -cF -- "$line" "$log" 2>/dev/null || true)" -gt "$before" ] && return 0
-      sleep 0.1
-    done
+key() { xdo key --window "$win" "$1"; xdo_sleep "$key_wait"; xdo_sync; }
+# The centre of board space (x, y) clicked.
+click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
+
+# How often a line (fixed string) stands in this start's log.
+count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Waits until a line stands in the log more than $2 times, up to $3 seconds (10) by the clock: on a
+# loaded machine the polls themselves take time. Returns 1 when it did not come.
+wait_more() {
+  local t=${EPOCHREALTIME/./} end
+  end=$((t / 1000 + ${3:-10} * 1000))
+  while :; do
+    [ "$(count "$1")" -gt "$2" ] && return 0
+    t=${EPOCHREALTIME/./}
+    [ $((t / 1000)) -lt $end ] || return 1
+    sleep 0.1
   done
-  return 1
+}
+# Waits up to ten seconds until a line stands in the log at least $2 times; fails the test if not.
+wait_count() {
+  wait_more "$1" $(($2 - 1)) 10 && return 0
+  tail -n 30 "$log"; fail "\"$1\" did not appear $2 times"
+}
+# expect LINE [SECONDS] MESSAGE: waits for a line in the log (10 seconds), fails with the message.
+expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
+# click_until LINE X Y [BEFORE] [TRIES] [SECONDS]: clicks at (X, Y) until the log holds the line
+# more than BEFORE times (as often as now), at most TRIES (3) clicks, each given SECONDS (5) to be
+# answered: on a loaded machine the game's clock runs slower than the wall's, and a click that
+# comes while a window still opens or slides in is lost. Fails (returns 1) when no click was taken.
+click_until() {
+  local line="$1" x="$2" y="$3" before="${4:-}" tries=0
+  [ -n "$before" ] || before=$(count "$line")
+  until [ "$(count "$line")" -gt "$before" ]; do
+    [ $tries -lt "${5:-3}" ] || return 1
+    hold_click "$x" "$y"
+    wait_more "$line" "$before" "${6:-5}" || true
+    tries=$((tries + 1))
+  done
 }
 # A new profile's first island offers the training battle once the office has closed: waits for the
 # offer, then clicks its row at ($1, $2) until the game takes the answer (a click that comes while
@@ -288,15 +326,43 @@ new_game_to_hangar() {
   fail "New Game did not open the hangar"
 }
 
+# Fails the test when the log shows that a script failed (the program's error screen follows),
+# naming $1 (the screenshot it follows).
+check_no_script_failure() {
+  ! grep -qF "Something went wrong in" "$log" ||
+    fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"
+}
+
+# quit_game [SECONDS]: quits as a player does, with the window's close button (Escape opens the
+# options on the title and the escape menu on the map). The program saves the settings and flushes
+# the profile on the way out, so that the run's last autosave, which until then waits in the save
+# cache, reaches the disk; it must end with code 0 within the time (20 seconds). The test's own look
+# at the log (shot_check) comes first.
+quit_game() {
+  [ -z "$shot_check" ] || $shot_check "before quitting"
+  close_game
+  wait_exit "$pid" "${1:-20}"
+  [ "$EXIT_CODE" = 0 ] || fail "the program did not quit cleanly by its window's close (exit $EXIT_CODE)"
+  pid=""
+}
+
+# Presses the title's Continue (the head of its column) and waits for the run to load.
+continue_run() {
+  hold_click 150 232
+  wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
+  sleep 1.5
+}
+
 # From the title screen (its landscape and buttons slid in) to a new run: "New Game" opens the
 # hangar, its Start opens the advanced options, whose Start (its place is logged) launches the
 # squad. Needs $win and $log.
 new_run_from_title() {
   sleep 3
   new_game_to_hangar
+  # The hangar slides in before its Start takes a click: on a busy machine that can take longer
+  # than a second, so the click is made again a few times.
   sleep 1
-  hold_click 1005 67
-  wait_for_line "$log" "Advanced options: start at" 10 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
+  click_until "Advanced options: start at" 1005 67 "" 5 4 || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
   local sx sy
   read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
   hold_click "$sx" "$sy"
@@ -327,19 +393,49 @@ layout_check() {
 # How many pixels of a screenshot show the null image: its checker is exactly #FF00FF, so only
 # colours within rounding of it count. Colours of the game that lie near it, such as the time
 # traveller's purple frame (255, 50, 255), are not taken for a missing picture.
+# A test may count colours further from it ($2, 5% unless given) where its screens show none of
+# those.
 null_image_pixels() {
-  convert "$1" -fuzz 5% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
+  convert "$1" -fuzz "${2:-5%}" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:round(mean*w*h)]' info:
 }
 
-# checked_shot <prefix> <name>: after a moment to settle, keeps the window as
-# $screens/<prefix><name>.png and fails the test when it shows the null image.
-checked_shot() {
-  sleep 0.6
-  import -window "$win" "$screens/$1$2.png" || fail "no screenshot $2"
-  local n
-  n=$(null_image_pixels "$screens/$1$2.png")
-  [ "$n" -eq 0 ] || fail "$2 shows the null image ($n magenta pixels)"
+# The colour of a picture's pixel ($2, $3) as "r,g,b".
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+# shot NAME [keep]: keeps the window as $screens/<shot_prefix>NAME.png and fails the test when the
+# program has ended (its crash report named), the window cannot be taken, or the picture shows the
+# null image (the pictures the log says it did not find named). A test sets:
+#   shot_prefix   the start of its screenshots' names (and of its kept logs: keep_log)
+#   shot_settle   seconds the screen is given first
+#   shot_pointer  "X Y SECONDS": the pointer rests there first (away from every tooltip) for the
+#                 time, unless the second word is "keep"
+#   shot_fuzz     how near the null image's magenta a colour counts (null_image_pixels)
+#   shot_check    a command given NAME after each screenshot: the test's own look at the log
+shot_prefix="" shot_settle=0 shot_pointer="" shot_fuzz=5% shot_check=""
+shot() {
+  local file="$screens/$shot_prefix$1.png" n px py rest
+  if [ -n "$shot_pointer" ] && [ "${2:-}" != keep ]; then
+    read -r px py rest <<< "$shot_pointer"
+    xdo mousemove --window "$win" "$px" "$py"; xdo_sleep "$rest"; xdo_sync
+  fi
+  [ "$shot_settle" = 0 ] || sleep "$shot_settle"
+  # A program that died has no window to take: its crash report is the failure.
+  if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+    fail "before $1 the program ended: $(grep -A3 EXCEPTION "$log" 2>/dev/null | head -n 4 | tr '\n' ' ')"
+  fi
+  timeout 20 import -window "$win" "$file" || fail "no screenshot $1"
+  n=$(null_image_pixels "$file" "$shot_fuzz")
+  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" 2>/dev/null | tr '\n' ' ')"
+  [ -z "$shot_check" ] || $shot_check "$1"
 }
+# A test that starts the program more than once keeps each start's log beside its screenshots as
+# <shot_prefix>log<start>.txt: every start writes a new one. relaunch_game keeps the last start's
+# log and starts the program again with an empty one (launch_game).
+starts=0
+keep_log() { [ -f "$log" ] && cp "$log" "$screens/${shot_prefix}log$starts.txt"; }
+relaunch_game() { keep_log; starts=$((starts + 1)); rm -f "$log"; launch_game; }
+# The first value of a key in the run save ($save).
+saved() { tr ',' '\n' < "$save" | grep -F "[\"$1\"]" | head -n1 | sed 's/.*= *//' | tr -d ' \t'; }
 
 # Controller and touch play. test_input_begin (before the program starts) names the test's step
 # file in VORNHOLT_TEST_INPUT: the program then attaches a virtual game controller and follows the
@@ -389,4 +485,56 @@ colour_target() {
                          for (i in t) { split(t[i], q, ","); if ((q[1] - x) ^ 2 + (q[2] - y) ^ 2 < 120 ^ 2) near = 1 }
                          if (!near && n[c] > best) { best = n[c]; bx = x; by = y } }
           if (best > 0) print bx, by }'
+}
+
+# The battle chooser (tools/run_helper.lua, loaded with dofile through the console) answers through
+# the console's script mode; a loaded machine may take a while to type the question. Call these in
+# $(...).
+ask() { console_answer "$1" 30; }
+# "<turn> <player units> <ready> <enemies> <grid>/<most>".
+battle_state() { ask "E2E.State()"; }
+# "<type> <health>" of the unit on space ($1, $2), or "none".
+unit_at() { ask "local u = Board:GetPawn(Point($1, $2)) answer = u and (u:GetType() .. ' ' .. u:GetHealth()) or 'none'"; }
+# How often the chooser saw the board come to rest after an action.
+settled() { count "E2E: the board settled"; }
+# The chooser's next move (E2E.Plan with the arguments given); while the board still plays an
+# action out it answers "busy" and is asked again, twelve seconds at most.
+next_plan() {
+  local plan tries=0
+  while :; do
+    plan=$(ask "E2E.Plan(${1:-})")
+    [ "$plan" = busy ] || { echo "$plan"; return 0; }
+    [ $tries -lt 40 ] || { echo busy; return 0; }
+    sleep 0.3; tries=$((tries + 1))
+  done
+}
+# close_picture_tutorial NAME X Y: a page of the picture tutorials stands over the screen until its
+# Continue at (X, Y) (below the page's bottom right; pages differ in size) is pressed. It is pressed
+# until the log says the slideshow closed, five times at most; the first page is kept as the
+# screenshot NAME.
+close_picture_tutorial() {
+  local name="$1" x="$2" y="$3" tries=0
+  while [ "$(count "Picture tutorial: page")" -gt "$(count "Picture tutorial: closed")" ]; do
+    [ $tries -lt 5 ] || { shot "${name}_stuck"; fail "the picture tutorial's Continue did not close it"; }
+    [ $tries -eq 0 ] && { sleep 1; shot "$name"; }
+    hold_click "$x" "$y"
+    sleep 0.5
+    tries=$((tries + 1))
+  done
+}
+# Drops the mechs on the deployment spaces the chooser named ($@: "x y x y ..."): each click drops
+# the next mech at once. Once three have had their clicks the board is asked after each click, and
+# a click lost on a loaded machine is made on the next space. Prints the board's last answer
+# (battle_state; empty when it was never asked or did not answer).
+drop_mechs() {
+  local clicks=0 placed=0 state=""
+  while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
+    click_space "$1" "$2"; shift 2
+    clicks=$((clicks + 1))
+    [ $clicks -ge 3 ] || continue
+    state=$(battle_state)
+    read -r _ placed _ <<< "$state"
+    [ -n "$placed" ] || break
+  done
+  echo "$state"
 }

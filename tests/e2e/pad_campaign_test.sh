@@ -34,10 +34,8 @@ printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Pad",\n\t["dpad_se
 save="$user/profile_Pad/saveData.lua"
 test_input_begin
 
-shot() { checked_shot padrun_ "$1"; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-saved() { tr ',' '\n' < "$save" | grep -F "[\"$1\"]" | head -n1 | sed 's/.*= *//' | tr -d ' \t'; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=padrun_ shot_settle=0.6
 
 # Where the stick last left the map's cursor ("x y"); before the first push, where it starts (left
 # of the screen's middle).

@@ -15,10 +15,10 @@ screens="$game_dir/../screens"
 mkdir -p "$screens" "$user"
 test_input_begin
 
-shot() { checked_shot pad_ "$1"; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=pad_ shot_settle=0.6
 # A trigger pulled and let go, as the game reads it: a press past the middle, then a release.
 trigger() { pad axis "$1" 32767; pad wait 0.1; pad axis "$1" 0; pad wait 0.1; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
 
 launch_game
 grep -qF "Found a valid controller, named: Vornholt test pad" "$log" || fail "the virtual pad was not taken for a controller"

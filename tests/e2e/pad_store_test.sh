@@ -28,11 +28,9 @@ save="$user/profile_Pad/saveData.lua"
 cp "$fixtures/secured_island_save.lua" "$save" || fail "no kept run to continue"
 test_input_begin
 
-shot() { checked_shot padstore_ "$1"; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=padstore_ shot_settle=0.6
 # A key of the run save's squad table.
-saved() { tr ',' '\n' < "$save" | grep -F "[\"$1\"]" | head -n1 | sed 's/.*= *//' | tr -d ' \t'; }
 # One press of the d-pad in the store, once the store has logged where it left its cursor.
 store_step() {
   local before

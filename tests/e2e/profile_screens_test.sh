@@ -12,17 +12,11 @@ shots="$game_dir/../screens"
 mkdir -p "$shots" "$user"
 printf 'Settings = { ["debug"] = 1, }\n' > "$user/settings.lua"
 
-# A click as a player makes it: the pointer comes to rest over the point, then the button.
-click_at() {
-  xdotool mousemove --window "$win" "$1" "$2"
-  sleep 0.2
-  xdotool mousemove --window "$win" $(($1 + 1)) "$2"
-  sleep 0.2
-  xdotool click --window "$win" 1
-  sleep 0.3
-}
-shot() { sleep 0.6; import -window "$win" "$shots/$1.png" 2>/dev/null || fail "no screenshot $1"; }
-pixel() { convert "$shots/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# A click as a player makes it: the pointer comes to rest over the point (moved onto it twice, a
+# pixel apart, so that the window under it sees it move there), then the button.
+click_times="0.2 0.1 0.3" click_nudge=1
+# Each screenshot is taken once the screen has had a moment to settle.
+screens="$shots" shot_settle=0.6
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
 pid=$!
@@ -32,12 +26,12 @@ xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "
 wait_for_line "$log" "Profile selector: opened, no profile is chosen" 10 || fail "the first start did not open the selector"
 shot profile_selector
 # The empty slot's button inside the selector window, over the darkened title screen.
-[ "$(pixel profile_selector 400 200)" = "24,28,41" ] || fail "no profile selector on screen: $(pixel profile_selector 400 200)"
+[ "$(pixel "$shots/profile_selector.png" 400 200)" = "24,28,41" ] || fail "no profile selector on screen: $(pixel "$shots/profile_selector.png" 400 200)"
 
 # The layout boxes of the sample scripts at 1280 x 720: the empty slot 0 of the selector, then
 # the name field of the new-profile view.
-click_at 590 230
-click_at 667 290
+hold_click 590 230
+hold_click 667 290
 for i in 1 2 3 4 5 6; do xdotool key --window "$win" BackSpace; done
 xdotool type --window "$win" --delay 40 -- "Tester"
 sleep 0.3
@@ -78,7 +72,7 @@ shot achievement_popup
 hold_click 120 652
 shot achievement_screen
 # Inside the first squad's box, left of its icons: the box's fill.
-[ "$(pixel achievement_screen 170 180)" = "24,28,41" ] || fail "the achievement screen did not open: $(pixel achievement_screen 170 180)"
+[ "$(pixel "$shots/achievement_screen.png" 170 180)" = "24,28,41" ] || fail "the achievement screen did not open: $(pixel "$shots/achievement_screen.png" 170 180)"
 xdotool key --window "$win" Escape
 sleep 0.5
 close_game

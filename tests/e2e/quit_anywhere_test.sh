@@ -34,41 +34,21 @@ printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", ["tutorials"] 
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 started=$(date +%s)
 starts=0
-keep_log() { [ -f "$log" ] && cp "$log" "$screens/quit_log$starts.txt"; }
 trap 'keep_log; e2e_cleanup' EXIT
 
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-key() { xdotool key --window "$win" "$1"; sleep 0.3; }
 script_errors() { grep -E "Something went wrong in|Script error" "$log" | head -n 4 | tr '\n' ' '; }
-shot() {
-  # A program that died has no window to take: its crash report is the failure.
-  kill -0 "$pid" 2>/dev/null ||
-    fail "before $1 the program ended: $(grep -A3 EXCEPTION "$log" 2>/dev/null | head -n 4 | tr '\n' ' ')"
-  timeout 20 import -window "$win" "$screens/quit_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/quit_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-  [ -z "$(script_errors)" ] || fail "$1 follows a script error: $(script_errors)"
-}
+no_script_error() { [ -z "$(script_errors)" ] || fail "$1 follows a script error: $(script_errors)"; }
+# Screenshots: the null image's magenta is looked for wider than by default (these screens show no
+# colour near it), and each is followed by a look for script errors.
+shot_prefix=quit_ shot_fuzz=12% shot_check=no_script_error
+# Each start is a new program on a machine loaded by the other tests: a click rests and is held
+# longer than the shorter tests' so that its first frames still read it.
+click_times="0.2 0.2 0.3"
 
 start_game() {
-  keep_log
-  starts=$((starts + 1))
-  rm -f "$log"
-  launch_game
+  relaunch_game
   # The title's landscape slides in, then its buttons.
   sleep 4
-}
-# "Continue" heads the title's column.
-continue_run() {
-  hold_click 150 232
-  wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
-  sleep 1.5
 }
 # The program must end by itself with code 0: no crash report in the log or the user folder.
 expect_clean_exit() {
@@ -90,13 +70,8 @@ quit_by_menu() {
   before=$(count "Escape menu: opened")
   if [ "${2:-}" = gear ]; then
     # A click outside the map's window first closes the window; the next one opens the menu.
-    local clicks=0
-    until [ "$(count "Escape menu: opened")" -gt "$before" ]; do
-      [ $clicks -lt 3 ] || { shot "${1}_no_menu"; fail "$1: the gear did not open the escape menu"; }
-      hold_click 1240 32
-      wait_for_line "$log" "Escape menu: opened" 2 || true
-      clicks=$((clicks + 1))
-    done
+    click_until "Escape menu: opened" 1240 32 "$before" 3 2 ||
+      { shot "${1}_no_menu"; fail "$1: the gear did not open the escape menu"; }
   else
     key Escape
     wait_for_line "$log" "Escape menu: opened" 5 && [ "$(count "Escape menu: opened")" -gt "$before" ] ||
@@ -105,27 +80,18 @@ quit_by_menu() {
   sleep 0.6
   shot "${1}_menu"
   # The menu takes clicks once it has faded in: on a busy machine a click may come earlier.
-  local tries=0
-  until grep -qF "Escape menu: action 4" "$log"; do
-    [ $tries -lt 4 ] || { shot "${1}_quit_not_taken"; fail "$1: Quit did not take the click"; }
-    hold_click 484 420
-    wait_for_line "$log" "Escape menu: action 4" 3 || true
-    tries=$((tries + 1))
-  done
+  click_until "Escape menu: action 4" 484 420 0 4 3 || { shot "${1}_quit_not_taken"; fail "$1: Quit did not take the click"; }
   expect_clean_exit "$1"
 }
-# The chooser of the whole-run test names free deployment spaces; each click drops the next mech,
-# and Confirm (End Turn's place) starts the first turn.
+# The chooser of the whole-run test names free deployment spaces for the mechs (drop_mechs), and
+# Confirm (End Turn's place) starts the first turn.
 deploy() {
   wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
   sleep 3
   [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
-  local spots x y n=0
-  spots=$(console_answer "E2E.DeploySpots()" 30)
-  set -- $spots
-  while [ $# -ge 2 ] && [ $n -lt 3 ]; do
-    read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; shift 2; n=$((n + 1))
-  done
+  local placed
+  read -r _ placed _ <<< "$(drop_mechs $(ask "E2E.DeploySpots()"))"
+  [ "${placed:-0}" -ge 3 ] || { shot deploy_failed; fail "only ${placed:-0} mechs were dropped"; }
   sleep 1
   hold_click 125 675
   wait_for_line "$log" "Battle: player phase" 40 || { shot deploy_failed; fail "the first player turn did not come"; }
@@ -237,13 +203,7 @@ continue_run
 if [ $in_battle = yes ]; then
   # The run saved in the deployment comes back there with the mechs placed: Confirm starts the turn.
   shot 5_deployment_continued
-  tries=0
-  until grep -qF "Battle: player phase" "$log"; do
-    [ $tries -lt 4 ] || { shot deploy_failed; fail "Confirm did not start the first turn"; }
-    hold_click 125 675
-    wait_for_line "$log" "Battle: player phase" 15 || true
-    tries=$((tries + 1))
-  done
+  click_until "Battle: player phase" 125 675 0 4 15 || { shot deploy_failed; fail "Confirm did not start the first turn"; }
   sleep 2
 else
   enter_island
@@ -270,13 +230,7 @@ console_command "win"
 wait_for_line "$log" "Victory screen: opened" 60 || { tail -n 40 "$log"; fail "no victory screen"; }
 sleep 6
 shot 6_mission_end
-tries=0
-until grep -qF "Campaign: battle won" "$log"; do
-  [ $tries -lt 8 ] || { shot 6_victory_stuck; fail "the mission's end did not close"; }
-  hold_click 620 533
-  wait_for_line "$log" "Campaign: battle won" 5 || true
-  tries=$((tries + 1))
-done
+click_until "Campaign: battle won" 620 533 0 8 5 || { shot 6_victory_stuck; fail "the mission's end did not close"; }
 sleep 2
 shot 6_after_mission
 # The first mech's tab on the map's left opens the upgrade screen on it.

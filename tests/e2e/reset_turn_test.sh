@@ -22,21 +22,11 @@ wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail 
 win=$(wait_for_window) || fail "no window titled Vornholt"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 4.5
+# A person's click rests and is held a little longer than by default (the battle's clicks were
+# timed for a loaded machine); each screenshot is followed by a look for a failed script.
+click_times="0.2 0.2 0.3"
+shot_prefix=reset_turn_ shot_check=check_no_script_failure
 
-ask() { console_answer "$1"; }
-shot() {
-  import -window "$win" "$screens/reset_turn_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/reset_turn_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
-  ! grep -qF "Something went wrong in" "$log" || fail "$1 follows a script error: $(grep -F "Something went wrong in" "$log" | head -n3 | tr '\n' ' ')"
-}
-# A person's click: the pointer goes there, the button is held 0.2 s.
-press_at() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.3
-}
-click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; press_at "$x" "$y"; }
 # "x y" of a unit by its id, or "none".
 unit_space() { ask "local u = Board:GetPawn($1) answer = u and (u:GetSpace().x .. ' ' .. u:GetSpace().y) or 'none'"; }
 # How many units stand where they did at the turn's start, and the buildings' total health.
@@ -46,18 +36,7 @@ for x = 0, 7 do for y = 0, 7 do local e = Board:GetPawn(Point(x, y)) if e and no
 }
 
 # Title → hangar → advanced options → a new run with the first squad.
-new_game_to_hangar
-tries=0
-until grep -qF "Advanced options: start at" "$log"; do
-  [ $tries -lt 5 ] || { tail -n 30 "$log"; fail "Start did not open the advanced options"; }
-  sleep 1
-  press_at 1005 67
-  wait_for_line "$log" "Advanced options: start at" 3 || true
-  tries=$((tries + 1))
-done
-read -r sx sy < <(grep -F "Advanced options: start at" "$log" | tail -n1 | sed 's/.*start at //')
-press_at "$sx" "$sy"
-wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
+new_run_from_title
 sleep 2
 console_command "island 0"
 wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
@@ -137,7 +116,7 @@ awk "BEGIN { exit !($dim < $lit * 0.5) }" || fail "the screen is not dimmed unde
 # Yes stands left of the box's centre on its button row; the box is centred on the 1280x720 screen.
 grep -F "Confirm box: yes at" "$log" >/dev/null || fail "the question box did not lay out its buttons"
 read -r yx yy yw yh < <(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*at //')
-press_at $((yx + yw / 2)) $((yy + yh / 2))
+hold_click $((yx + yw / 2)) $((yy + yh / 2))
 wait_for_line "$log" "Battle: player phase after turn" 20 || true
 sleep 4
 shot 7_after_reset

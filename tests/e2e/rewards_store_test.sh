@@ -24,17 +24,11 @@ win=$(wait_for_window) || fail "no window titled Vornholt"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 sleep 1.5
 
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
-}
-shot() {
-  import -window "$win" "$screens/rewards_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/rewards_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
+# A press is held a little longer than by default, and the map's windows are given longer after
+# it (timed for a loaded machine). The null image's magenta is looked for wider than by default:
+# these screens show no colour near it.
+click_times="0.15 0.2 0.4"
+shot_prefix=rewards_ shot_fuzz=12%
 # Whether the picture tutorial stands open now (its last log line says it opened).
 picture_open() { grep -F "Picture tutorial: " "$log" | tail -n1 | grep -q "opened"; }
 # Nothing may stand over the window a shot shows: no two of the map's windows open together, and

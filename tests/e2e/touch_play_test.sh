@@ -23,11 +23,8 @@ rm -f "$screens"/touch_*.png
 trap 'cp "$log" "$screens/touch_log.txt" 2>/dev/null; e2e_cleanup' EXIT
 test_input_begin
 
-shot() { checked_shot touch_ "$1"; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-# Waits up to ten seconds for a line to stand in the log more than $2 times.
-wait_more() { local i=0; while [ "$(count "$1")" -le "$2" ]; do [ $i -lt 100 ] || return 1; sleep 0.1; i=$((i + 1)); done; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=touch_ shot_settle=0.6
 
 launch_game
 expect "Profile selector: opened, no profile is chosen" 15 "the first start did not open the profile selector"

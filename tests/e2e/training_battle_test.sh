@@ -23,41 +23,19 @@ started=$(date +%s)
 trap '[ -f "$log" ] && cp "$log" "$screens/training_log.txt"; echo "after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
 printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
 xdo_start
+# The battle plays beside other tests: a click rests and is held longer than the shorter tests'
+# so that a busy frame loop still reads it.
+click_times="0.2 0.2 0.3"
+# Screenshots: the pointer rests in a corner, away from every tooltip; the null image's magenta is
+# looked for a little wider than by default (these screens show no colour near it), and each is
+# followed by the test's look at the log.
+shot_prefix=training_ shot_pointer="1275 715 0.3" shot_fuzz=8% shot_check=check_log
 
-hold_click() {
-  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.2
-  xdo mousedown "${3:-1}"; xdo_sleep 0.2; xdo mouseup "${3:-1}"; xdo_sleep 0.3
-  xdo_sync
-}
-key() { xdo key --window "$win" "$1"; xdo_sleep 0.3; xdo_sync; }
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-wait_more() {
-  local t=${EPOCHREALTIME/./} end
-  end=$((t / 1000 + $3 * 1000))
-  while :; do
-    [ "$(count "$1")" -gt "$2" ] && return 0
-    t=${EPOCHREALTIME/./}
-    [ $((t / 1000)) -lt $end ] || return 1
-    sleep 0.1
-  done
-}
 check_log() {
   local bad
   bad=$(grep -E "^(Image|Text) not found: |Something went wrong|Script error|EXCEPTION|PANIC: " "$log" | sort -u | head -n 8)
   [ -z "$bad" ] || fail "$1: $bad"
 }
-shot() {
-  [ "${2:-}" = keep ] || { xdo mousemove --window "$win" 1275 715; xdo_sleep 0.3; xdo_sync; }
-  import -window "$win" "$screens/training_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/training_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-  check_log "$1"
-}
-ask() { console_answer "$1" 30; }
-click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
-battle_state() { ask "E2E.State()"; }
 run_power() { ask "answer = Game:GetPower():GetValue()"; }
 
 # The tip boxes the log names as open ("Tip: <id> at x y w h" until "Tip: <id> closed"): the middle
@@ -90,18 +68,6 @@ close_tips() {
     tries=$((tries + 1))
   done
 }
-close_picture_tutorial() {
-  local tries=0
-  while [ "$(count "Picture tutorial: page")" -gt "$(count "Picture tutorial: closed")" ]; do
-    [ $tries -lt 5 ] || { shot picture_stuck; fail "the picture slideshow's Continue did not close it"; }
-    [ $tries -eq 0 ] && { sleep 1; shot picture; }
-    # Its Continue hangs under the window's bottom right corner.
-    hold_click 940 600
-    sleep 0.5
-    tries=$((tries + 1))
-  done
-}
-settled() { count "E2E: the board settled"; }
 act() {
   local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
   close_tips
@@ -118,15 +84,6 @@ act() {
   before=$(settled)
   click_space "$fx" "$fy"
   wait_more "E2E: the board settled" "$before" 8 || true
-}
-next_plan() {
-  local plan tries=0
-  while :; do
-    plan=$(ask "E2E.Plan(${1:-})")
-    [ "$plan" = busy ] || { echo "$plan"; return 0; }
-    [ $tries -lt 40 ] || { echo busy; return 0; }
-    sleep 0.3; tries=$((tries + 1))
-  done
 }
 
 # ---- to the training offer
@@ -199,7 +156,7 @@ turn=1
 while :; do
   for _ in 1 2 3 4 5 6 7 8; do
     close_tips
-    close_picture_tutorial
+    close_picture_tutorial picture 940 600
     # The first turn is ended with every mech still able to act: the End Turn tip, which asks for
     # End Turn once the mechs are used, must not come after it.
     [ $turn -gt 1 ] || break
@@ -217,7 +174,7 @@ while :; do
   done
   spend=""
   close_tips
-  close_picture_tutorial
+  close_picture_tutorial picture 940 600
   [ "$(count "Battle: over phase")" -gt "$over" ] && break
   [ "$(run_power)" = "$power_before" ] || { shot power_turn$turn; fail "turn $turn: the run's grid changed in training"; }
   shot "turn${turn}_done"
@@ -228,7 +185,7 @@ while :; do
   i=0
   while [ "$(count "Battle: player phase")" -le "$players" ] && [ "$(count "Battle: over phase")" -le "$over" ]; do
     close_tips
-    close_picture_tutorial
+    close_picture_tutorial picture 940 600
     sleep 0.5; i=$((i + 1))
     [ $i -lt 120 ] || { shot stuck; fail "turn $turn: the enemies' turn did not end"; }
   done

@@ -26,8 +26,8 @@ printf 'Profile = { ["version"] = 1, ["visible_name"] = "Devices", ["hide_tutori
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Devices",\n}\n' > "$user/settings.lua"
 test_input_begin
 
-shot() { checked_shot devices_ "$1"; }
-expect() { wait_for_line "$log" "$1" "${2:-10}" || { tail -n 30 "$log"; fail "$3"; }; }
+# Each screenshot is taken once the screen has had a moment to settle.
+shot_prefix=devices_ shot_settle=0.6
 # The console's "layout" on the screen on show (typed as console_command types, with time between
 # the keys for a loaded machine): its findings fail the test, named with the state ($1). By touch
 # ($2 "touch") the console closes by itself after a command.

@@ -19,19 +19,11 @@ start_game() {
   launch_game
   sleep 1.5
 }
-# Quits as a player does from the campaign map: the window's close button. (Escape there opens the
-# escape menu.) The program saves the settings and flushes the profile, so the run's last autosave,
-# which until then waits in the save cache, reaches the disk before the process ends.
-quit_game() {
-  close_game
-  wait_exit "$pid" 20
-  [ "$EXIT_CODE" = 0 ] || fail "the program did not quit by its window's close (exit $EXIT_CODE)"
-  pid=""
-}
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown "${3:-1}"; sleep 0.2; xdotool mouseup "${3:-1}"; sleep 0.4
-}
+# A click rests and is held a little longer than by default, and the screen is given longer after
+# it (timed for a loaded machine). The null image's magenta is looked for wider than by default:
+# these screens show no colour near it.
+click_times="0.2 0.2 0.4"
+shot_prefix=upgrade_ shot_fuzz=12%
 # A drag as a hand makes it: press, a few steps of movement, release.
 drag() {
   xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
@@ -41,13 +33,6 @@ drag() {
     xdotool mousemove --window "$win" $(($1 + ($3 - $1) * i / 6)) $(($2 + ($4 - $2) * i / 6)); sleep 0.08
   done
   sleep 0.2; xdotool mouseup 1; sleep 0.4
-}
-shot() {
-  import -window "$win" "$screens/upgrade_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/upgrade_$1.png" -fuzz 12% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
 }
 # The reactor, storage and pilot lines of the run save: the mechs' "reactor" tables, the storage
 # and every pilot's id and name (a pilot keeps its name over Continue).

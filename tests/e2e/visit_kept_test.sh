@@ -23,36 +23,18 @@ printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", ["tutorials"] 
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
 save="$user/profile_Runner/saveData.lua"
 starts=0
-keep_log() { [ -f "$log" ] && cp "$log" "$screens/visit_log$starts.txt"; }
 trap 'keep_log; e2e_cleanup' EXIT
+shot_prefix=visit_
+# Each start is a new program on a machine loaded by the other tests: a click rests and is held
+# longer than the shorter tests', and the store and the upgrade screen are given longer after it.
+click_times="0.2 0.2 0.4"
 
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-hold_click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
-}
-shot() {
-  kill -0 "$pid" 2>/dev/null || fail "before $1 the program ended"
-  timeout 20 import -window "$win" "$screens/visit_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(null_image_pixels "$screens/visit_$1.png")
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
 start_game() {
-  keep_log
-  starts=$((starts + 1))
-  rm -f "$log"
-  launch_game
+  relaunch_game
   sleep 4
 }
-continue_run() {
-  hold_click 150 232
-  wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
-  sleep 1.5
-}
-# A key of the run save's squad table (the purse and the store's undo count), and the cores in
-# every mech's reactor that are still removable.
-saved() { tr ',' '\n' < "$save" | grep -F "[\"$1\"]" | head -n1 | sed 's/.*= *//' | tr -d ' \t'; }
+# The cores in every mech's reactor that are still removable (saved: a key of the run save, such as
+# the squad's purse and the store's undo count).
 undo_cores() { tr ',' '\n' < "$save" | grep -F '["iUndoPower"]' | sed 's/.*= *//' | awk '{ n += $1 } END { print n + 0 }'; }
 expect_saved() {
   local what="$1" money="$2" cores="$3" undo="$4" undo_size="$5"

@@ -35,8 +35,6 @@ save="$user/profile_Runner/saveData.lua"
 started=$(date +%s)
 stage_reached="none"
 starts=0
-# Each start of the program writes a new log: the earlier ones are kept beside the screenshots.
-keep_log() { [ -f "$log" ] && cp "$log" "$screens/${shots}_log$starts.txt"; }
 trap 'keep_log; echo "stage reached: $stage_reached after $(( $(date +%s) - started )) s"; e2e_cleanup' EXIT
 # Combat at the game's highest speed (its own setting): the enemies' pauses are shortest.
 printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
@@ -44,82 +42,29 @@ printf 'Settings = {\n\t["debug"] = 1,\n\t["speed"] = 1000,\n}\n' > "$user/setti
 # Hundreds of inputs: one xdotool takes them all.
 xdo_start
 stage() { stage_reached="$1"; echo "stage: $1 at $(( $(date +%s) - started )) s"; }
+# The run plays beside its later half and other tests: a click rests and is held longer than the
+# shorter tests' so that a busy frame loop still reads it.
+click_times="0.2 0.2 0.3"
+# Screenshots: the pointer rests in a corner, away from every tooltip; the null image's magenta is
+# looked for a little wider than by default (the run's screens show no colour near it), and each
+# is followed by the run's look at the log.
+shot_prefix="${shots}_" shot_pointer="1275 715 0.3" shot_fuzz=8% shot_check=check_log
 
-# A person's click: the pointer comes to rest, the button is held a moment.
-hold_click() {
-  xdo mousemove --window "$win" "$1" "$2"; xdo_sleep 0.2
-  xdo mousedown "${3:-1}"; xdo_sleep 0.2; xdo mouseup "${3:-1}"; xdo_sleep 0.3
-  xdo_sync
-}
-key() { xdo key --window "$win" "$1"; xdo_sleep 0.3; xdo_sync; }
-# How often a line stands in this start's log.
-count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
-# Waits until a line stands in the log more than $2 times, up to $3 seconds by the clock (on a
-# loaded machine the polls themselves take time).
-wait_more() {
-  local t=${EPOCHREALTIME/./} end
-  end=$((t / 1000 + $3 * 1000))
-  while :; do
-    [ "$(count "$1")" -gt "$2" ] && return 0
-    t=${EPOCHREALTIME/./}
-    [ $((t / 1000)) -lt $end ] || return 1
-    sleep 0.1
-  done
-}
-# Presses (x, y) until the log holds a line more than $4 times. A window takes presses once it has
-# slid in: on a slow machine a press may come earlier and is made again, up to four presses.
-press_until() {
-  local tries=0
-  until [ "$(count "$3")" -gt "$4" ]; do
-    [ $tries -lt 4 ] || return 1
-    hold_click "$1" "$2"
-    wait_more "$3" "$4" 4 || true
-    tries=$((tries + 1))
-  done
-}
 # The log must hold no script error and name no missing picture or text.
 check_log() {
   local bad
   bad=$(grep -E "^(Image|Text) not found: |Something went wrong in|PANIC: " "$log" | sort -u | head -n 8)
   [ -z "$bad" ] || fail "$1: $bad"
 }
-shot() {
-  # The pointer rests in a corner, away from every tooltip.
-  [ "${2:-}" = keep ] || { xdo mousemove --window "$win" 1275 715; xdo_sleep 0.3; xdo_sync; }
-  import -window "$win" "$screens/${shots}_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/${shots}_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels): $(grep -F "Image not found" "$log" | tr '\n' ' ')"
-  check_log "$1"
-}
 
 start_game() {
-  keep_log
-  starts=$((starts + 1))
-  rm -f "$log"
-  launch_game
+  relaunch_game
   # The title's landscape slides in, then its buttons; meanwhile the chooser is loaded.
   sleep 2
   [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
   sleep 1
 }
-# The window's close button; the program flushes its saves on the way out.
-quit_game() {
-  check_log "before quitting"
-  close_game
-  wait_exit "$pid" 30
-  [ "$EXIT_CODE" = 0 ] || fail "the program did not quit cleanly by its window's close (exit $EXIT_CODE)"
-  pid=""
-}
 
-# The chooser answers through the console's script mode (console_answer in lib.sh); a loaded
-# machine may take a while to type the question. Call it in $(...).
-ask() { console_answer "$1" 30; }
-space() { board_space "$1" "$2"; }
-click_space() { local x y; read -r x y <<< "$(space "$1" "$2")"; hold_click "$x" "$y"; }
-# "<turn> <player units> <ready> <enemies> <grid>/<most>".
-battle_state() { ask "E2E.State()"; }
 
 # The island map at 1280 x 720: where to click each region of the first island (its star, or the
 # tower grounds well inside their shape, away from the tower mission's star at their edge).
@@ -155,35 +100,26 @@ open_region() {
   read -r x y <<< "$(region_point "$r")"
   # The window is open when its briefing starts; the battle's own radio lines use the same log line,
   # so only a new one counts. A click while the island still settles is made again.
-  press_until "$x" "$y" "Radio window: briefing" "$(count "Radio window: briefing")" ||
+  click_until "Radio window: briefing" "$x" "$y" "$(count "Radio window: briefing")" 4 4 ||
     { shot no_region_window; fail "region $r did not open its window"; }
   sleep 1
   shot "${2}_region_window"
-  press_until 860 275 "Campaign: battle started in region $r" "$before" ||
+  click_until "Campaign: battle started in region $r" 860 275 "$before" 4 4 ||
     { shot no_battle; fail "the deploy picture did not start the battle in region $r"; }
 }
 
 # Drops the three mechs on free spaces of the deployment zone and confirms. The chooser names the
 # free spaces nearest the enemies; each click drops the next mech.
 deploy() {
-  local name="$1" spots placed=0 mine clicks=0 grid=""
+  local name="$1" spots state mine grid
   wait_more "Battle: deployment phase" "$deploys_before" 30 || fail "$name: no deployment"
   # The deployment's banner plays first; the mechs may be dropped once it has gone.
   wait_more "E2E: the mechs are ready" "$deploy_ready_before" 15 || true
   spots=$(ask "E2E.DeploySpots()")
   [ -n "$spots" ] || fail "$name: the chooser named no free space to drop the mechs on"
-  set -- $spots
-  # A click places the next mech at once; the board is asked once the three have had their clicks
-  # (again for each further click).
-  while [ $# -ge 2 ] && [ "$placed" -lt 3 ]; do
-    click_space "$1" "$2"; shift 2
-    clicks=$((clicks + 1))
-    if [ "$clicks" -ge 3 ]; then
-      read -r _ placed _ _ grid <<< "$(battle_state)"
-      [ -n "$placed" ] || fail "$name: the board did not answer in the deployment"
-    fi
-  done
-  mine=$placed
+  state=$(drop_mechs $spots)
+  [ -n "$state" ] || fail "$name: the board did not answer in the deployment (spaces: $spots)"
+  read -r _ mine _ _ grid <<< "$state"
   [ "$mine" -ge 3 ] || { shot "${name}_deploy_failed"; fail "$name: only $mine mechs were dropped"; }
   # The grid each battle starts with: over a run, what the battles cost it.
   echo "grid: $grid at the start of $name"
@@ -192,11 +128,6 @@ deploy() {
   hold_click 125 675
 }
 
-# One mech's action as the chooser named it: select, move (when it moves), arm the first weapon
-# with its key, click the target. The walk and the shot each keep the board busy; the chooser logs
-# its return to rest, and the next step waits for that (a lost click leaves the board at rest: the
-# wait ends at its bound and the chooser names the mech again).
-settled() { count "E2E: the board settled"; }
 # A lost run (the grid went dark in a battle) ends the test at once with its cause, rather than
 # with a window that does not open later.
 check_run_lost() {
@@ -206,6 +137,10 @@ check_run_lost() {
   case "$1" in final*) fail "the run was lost in the final mission: $(grep -F "Battle:" "$log" | tail -n 2 | tr '\n' ' ')" ;; esac
   fail "the run was lost: the grid went dark in mission $battles ($1)"
 }
+# One mech's action as the chooser named it: select, move (when it moves), arm the first weapon
+# with its key, click the target. The walk and the shot each keep the board busy; the chooser logs
+# its return to rest, and the next step waits for that (a lost click leaves the board at rest: the
+# wait ends at its bound and the chooser names the mech again).
 act() {
   local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
   click_space "$mx" "$my"
@@ -218,17 +153,6 @@ act() {
   before=$(settled)
   click_space "$fx" "$fy"
   wait_more "E2E: the board settled" "$before" 8 || true
-}
-# The chooser's next move; while the board still plays an action out it answers "busy" and is
-# asked again.
-next_plan() {
-  local plan tries=0
-  while :; do
-    plan=$(ask "E2E.Plan()")
-    [ "$plan" = busy ] || { echo "$plan"; return 0; }
-    [ $tries -lt 40 ] || { echo busy; return 0; }
-    sleep 0.3; tries=$((tries + 1))
-  done
 }
 
 # The mission-end window's done button shows once the rewards are paid; the window logs its place
@@ -407,18 +331,6 @@ play_next() {
   stage "mission $battles"
 }
 
-# A picture tutorial (the final island's, for one) stands over the map until its Continue, at
-# the window's bottom right, is pressed.
-close_picture_tutorial() {
-  local tries=0
-  while [ "$(count "Picture tutorial: page")" -gt "$(count "Picture tutorial: closed")" ]; do
-    [ $tries -lt 5 ] || { shot picture_tutorial_stuck; fail "the picture tutorial's Continue did not close it"; }
-    [ $tries -eq 0 ] && { sleep 1; shot "picture_tutorial_$1"; }
-    hold_click 965 545
-    sleep 0.5
-    tries=$((tries + 1))
-  done
-}
 
 # ---- where the run stands between its parts
 # After each part the program has quit and flushed its saves; the user folder (settings, profile,
@@ -480,9 +392,9 @@ $renew"
   echo "the kept stage $theirs has the files and keys the game wrote at $part"
 }
 # The title's Continue (a press while the title still slides in only ends its slide).
-press_continue() { press_until 150 232 "Campaign: run loaded from" 0; }
+press_continue() { click_until "Campaign: run loaded from" 150 232 0 4 4; }
 # The run comes back on the title's Continue; the log names where it stands.
-continue_run() {
+start_and_continue() {
   local expect="$1"
   start_game
   shot "$2_title"
@@ -579,7 +491,7 @@ island_end() {
   shot "i${n}_world_after_island"
   hold_click 640 700
   sleep 1.5
-  close_picture_tutorial "after_island_$n"
+  close_picture_tutorial "picture_tutorial_after_island_$n" 965 545
   stage "island $n secured"
 }
 
@@ -636,7 +548,7 @@ part_first_mission() {
   hold_click 900 665
   sleep 0.5
   shot 05_squad_list
-  press_until 380 232 "Hangar: squad 0 chosen" 0 || { shot no_squad_chosen; fail "no squad was chosen"; }
+  click_until "Hangar: squad 0 chosen" 380 232 0 4 4 || { shot no_squad_chosen; fail "no squad was chosen"; }
   stage hangar
   local tries=0
   until grep -qF "Advanced options: start at" "$log"; do
@@ -675,7 +587,7 @@ part_first_mission() {
   [ "$(grep -cF "Campaign: battle won; island turn 1" "$log")" -eq 1 ] || grep -qF "Campaign: battle lost; island turn 1" "$log" ||
     fail "the first battle did not count"
   sleep 1
-  quit_game
+  quit_game 30
   [ -f "$save" ] || fail "no run save after the first mission"
   grep -qF '["island"] = 0, ' "$save" || fail "the save is not on the first island"
   grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
@@ -686,20 +598,20 @@ part_first_mission() {
 # screen; the island left. The program quits in the world view.
 leave_mid_battle() {
   shot m2_left_mid_battle
-  quit_game
+  quit_game 30
   start_game
   press_continue || fail "Continue did not load the run left in a battle"
   sleep 3
   shot m2_continued
 }
 part_first_island() {
-  continue_run "island 0, turn 1" 11
+  start_and_continue "island 0, turn 1" 11
   stage "continued on the island"
   MID_BATTLE_HOOK=leave_mid_battle play_next
   stage "continued after leaving a battle"
   island_missions 0
   island_end 0 store
-  quit_game
+  quit_game 30
   [ -f "$save" ] || fail "no run save after the first island"
   grep -qF '["sector"] = 1, ' "$save" || fail "the save does not hold one secured island: $(grep -o '\["sector"\] = [0-9-]*' "$save" | head -n 1)"
 }
@@ -707,7 +619,7 @@ part_first_island() {
 # ---- part 3: Continue in the world view; the second island entered and its first two missions
 # played. The program quits on the island map.
 part_second_island() {
-  continue_run "world view" 20
+  start_and_continue "world view" 20
   local entered second
   entered=$(count "entered; missions in regions")
   for at in "900 210" "330 545" "915 540"; do
@@ -726,7 +638,7 @@ part_second_island() {
   stage "second island"
   play_next
   play_next
-  quit_game
+  quit_game 30
   grep -qF "[\"island\"] = $second, " "$save" || fail "the save is not on the second island: $(grep -o '\["island"\] = [0-9-]*' "$save" | head -n 3)"
   grep -qF '["turn"] = 2, ' "$save" || fail "the save does not hold the second island's turn 2"
   grep -qF '["iBattleRegion"]' "$save" && fail "the save still holds a battle under way"
@@ -735,20 +647,20 @@ part_second_island() {
 # ---- part 4: Continue on the second island; its last two missions and its tower; the island's
 # end; the island left. With two islands secured the final mission waits in the world view.
 part_second_island_end() {
-  continue_run ", turn 2" 30
+  start_and_continue ", turn 2" 30
   second=$(grep -F "Campaign: run loaded from" "$log" | tail -n1 | sed 's/.*(island \([0-9-]*\),.*/\1/')
   island_missions "$second"
   island_end "$second"
-  quit_game
+  quit_game 30
   grep -qF '["sector"] = 2, ' "$save" || fail "the save does not hold two secured islands: $(grep -o '\["sector"\] = [0-9-]*' "$save" | head -n 1)"
 }
 
 # ---- part 5: Continue in the world view; the final island's mission in its two parts; the ending
 # and the credits; the game-over summary, where a pilot is carried into the next run.
 part_final() {
-  continue_run "world view" 40
+  start_and_continue "world view" 40
   sleep 1
-  close_picture_tutorial final
+  close_picture_tutorial picture_tutorial_final 965 545
   # The final island sits between the four; the middle of its left half is its own.
   hold_click 650 420
   wait_for_line "$log" "Radio window: briefing" 10 || { shot no_final_window; fail "the final island did not open its mission"; }
@@ -756,7 +668,7 @@ part_final() {
   shot 41_final_window
   deploys_before=$(count "Battle: deployment phase")
   deploy_ready_before=$(count "E2E: the mechs are ready")
-  press_until 860 275 "Campaign: battle started in region 20" 0 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
+  click_until "Campaign: battle started in region 20" 860 275 0 4 4 || { shot no_final_battle; fail "the deploy picture did not start the final battle"; }
   battles=$((battles + 1))
   fight final
   stage "final mission"
@@ -806,7 +718,7 @@ part_final() {
     shot 47_title_after_run
   fi
   stage "game-over summary"
-  quit_game
+  quit_game 30
   [ -f "$save" ] && fail "the run save outlived the won run"
   local profile="$user/profile_Runner/profile.lua"
   if [ "$pilots" -gt 0 ]; then

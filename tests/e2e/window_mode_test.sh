@@ -15,23 +15,12 @@ mkdir -p "$screens" "$user/profile_Runner"
 printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
 printf 'Settings = {\n\t["last_profile"] = "Runner",\n\t["fullscreen"] = 0,\n}\n' > "$user/settings.lua"
 
-click() {
-  xdotool mousemove --window "$win" "$1" "$2"; sleep 0.15
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.4
-}
-key() { xdotool key --window "$win" "$1"; sleep 0.6; }
-shot() {
-  # The pointer rests in a corner, away from every tooltip.
-  xdotool mousemove --window "$win" 2 2; sleep 0.5
-  import -window "$win" "$screens/window_mode_$1.png" || fail "no screenshot $1"
-  local n
-  n=$(convert "$screens/window_mode_$1.png" -fuzz 8% -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
-    -format '%[fx:round(mean*w*h)]' info:)
-  [ "$n" -eq 0 ] || fail "$1 shows the null image ($n magenta pixels)"
-}
-pixel() {
-  convert "$screens/window_mode_$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
-}
+# A click is held a little longer than by default, and a click or a key is given longer after it:
+# a change of the window's mode takes a while. Screenshots: the pointer rests in a corner, away from
+# every tooltip, and the null image's magenta is looked for a little wider than by default (these
+# screens show no colour near it).
+click_times="0.15 0.2 0.4" key_wait=0.6
+shot_prefix=window_mode_ shot_pointer="2 2 0.5" shot_fuzz=8%
 geometry() { xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*' | cut -d' ' -f2; }
 # Waits until the window has the given size (the program may answer a resize with one of its own).
 # Expects the colours of a screenshot's pixels: name, then "x y r,g,b what" for each.
@@ -39,7 +28,7 @@ expect_pixels() {
   local name="$1" x y want what got; shift
   for probe in "$@"; do
     read -r x y want what <<< "$probe"
-    got=$(pixel "$name" "$x" "$y")
+    got=$(pixel "$screens/window_mode_$name.png" "$x" "$y")
     [ "$got" = "$want" ] || fail "$name: no $what at ($x, $y): $got, not $want"
   done
 }
@@ -74,7 +63,7 @@ shot 01_options
 # The window's body, its Done button and its title bar, as the 1280 x 720 layout puts them.
 expect_pixels 01_options "640 610 13,15,23 body" "1050 670 24,28,41 Done" "1100 62 35,42,59 title-bar"
 # The Fullscreen box heads the second column: at (520, 160) of the 1280 x 720 screen.
-click 530 170
+hold_click 530 170
 wait_for_line "$log" "Toggling Fullscreen!" 10 || fail "ticking Fullscreen did not switch the window"
 sleep 1
 screen=$(xdpyinfo 2>/dev/null | grep -o 'dimensions: *[0-9]*x[0-9]*' | grep -o '[0-9]*x[0-9]*')
@@ -85,7 +74,7 @@ expect_pixels 02_fullscreen_options "640 650 13,15,23 body" "1050 710 24,28,41 D
 # The options window stays open and is laid out again for the taller screen: its box is centred
 # 40 lower on the 801 lines, so the Fullscreen box is at (520, 200).
 [ "$(grep -c "Options: closed" "$log")" = 0 ] || fail "the options closed when Fullscreen was ticked"
-click 530 210
+hold_click 530 210
 [ "$(grep -c "Toggling Fullscreen!" "$log")" -ge 2 ] || { sleep 1; [ "$(grep -c "Toggling Fullscreen!" "$log")" -ge 2 ]; } ||
   fail "unticking Fullscreen did not switch the window back"
 wait_geometry 1280x720
@@ -109,11 +98,11 @@ shot 05_title_1280
 
 # ---- the windows after the changes
 # The title's Achievements and Profile buttons, above Statistics at the foot of the column.
-click 120 652
+hold_click 120 652
 shot 06_achievements
 expect_pixels 06_achievements "170 180 24,28,41 first-squad-box" "1100 620 24,28,41 Done" "140 40 73,92,121 title-tab"
 key Escape
-click 120 607
+hold_click 120 607
 shot 07_profile_selector
 expect_pixels 07_profile_selector "400 200 24,28,41 profile-slot" "860 260 24,28,41 delete-button"
 key Escape
