@@ -23,6 +23,7 @@
 #include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"
 #include "game/units/WeaponScript.h"
+#include "tests/support/SampleBattlefield.h"
 #include "tests/support/SaveRoundTrip.h"
 
 namespace {
@@ -752,46 +753,16 @@ protected:
     {
         UnitFixture::SetUp();
         ResetGameEvents();
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        for (Point p : {Point(1, 1), Point(2, 2), Point(2, 5), Point(2, 7), Point(4, 4)}) {
-            BoardSpace& space = board.GetSpace(p);
-            space.SetTerrain(TERRAIN_BUILDING);
-            space.health.SetMax(2);
-            space.health.value = 2;
-        }
-        for (Point p : {Point(1, 4), Point(4, 1), Point(4, 6), Point(6, 3)})
-            board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
-        for (Point p : {Point(5, 2), Point(6, 5)})
-            board.GetSpace(p).SetTerrain(TERRAIN_MOUNTAIN);
-        board.RecountBuildings();
-        board.ClearCache();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-        const char* mechs[] = {"PunchMech", "BoltMech", "MortarMech"};
-        const Point places[] = {Point(3, 2), Point(3, 4), Point(2, 6)};
-        for (int i = 0; i < 3; ++i) {
-            Pawn* mech = GetPawnFactory().CreatePawn(mechs[i], TEAM_PLAYER);
-            mech->SetMech();
-            board.AddPawn(mech, places[i]);
-            mech->bActive = false;
-        }
+        test_support::LaySampleBattlefield(board);
         ai.aiBoard = &board;
         ai.clockSeed = &PlannerClock;
     }
     void TearDown() override
     {
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        board.DetachPawns();
+        test_support::ClearSampleBattlefield(board);
         UnitFixture::TearDown();
     }
-    Pawn* Enemy(const std::string& type, const Point& p)
-    {
-        Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_ENEMY);
-        board.AddPawn(pawn, p);
-        return pawn;
-    }
+    Pawn* Enemy(const std::string& type, const Point& p) { return test_support::AddSampleEnemy(board, type, p); }
 
     Board board{g_ActiveLua};
     EnemyAI ai{g_ActiveLua};
