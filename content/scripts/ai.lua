@@ -41,8 +41,8 @@ function ScorePositioning(point, pawn)
 		return AiPositionScores.Deadly
 	end
 	local score = 0
-	if B.IsFire(Board, point) or B.IsAcid(Board, point) or B.IsDangerous(Board, point) or
-			B.IsEnvironmentDanger(Board, point) or B.IsSpawning(Board, point) then
+	-- Fire, acid, a marked danger, an environment mark or something about to emerge.
+	if B.IsHazard(Board, point) then
 		score = score + AiPositionScores.Hazard
 	end
 	if B.IsSmoke(Board, point) then

@@ -89,6 +89,13 @@ void MarkSpaceDescWarning(Board& b, const Point& p, const std::string& desc, boo
 {
     b.GetSpace(p).MarkSpaceDesc(desc, warning);
 }
+// Whether a unit standing on the space would stand in harm's way: fire, acid, a space marked
+// dangerous or by the environment, or one where something is about to emerge. The enemy planner
+// weighs every space an enemy could reach by it: one call in place of five.
+bool IsHazard(Board& b, const Point& p)
+{
+    return b.IsFire(p) || b.IsAcid(p) || b.IsDangerous(p) || b.IsEnvironmentDanger(p) || b.IsSpawning(p);
+}
 void SetPopulated(Board& b, bool populated, const Point& p) { b.SetPopulated(populated, p); }
 void SpawnQueued(Board& b) { b.SpawnQueued(); }
 void Crack(Board& b, int kind) { b.Crack(kind); }
@@ -209,6 +216,7 @@ void RegisterScriptBoard(lua_State* L)
                   .def("ClearBlockSpawns", &Board::ClearBlockSpawns)
                   .def("ClearSpace", &Board::ClearSpace)
                   .def("IsSpawning", &Board::IsSpawning)
+                  .def("IsHazard", &IsHazard)
                   .def("IsFrozen", &Board::IsFrozen)
                   .def("SetFrozen", &Board::SetFrozen)
                   .def("SetAcid", &Board::SetAcid)

@@ -819,6 +819,10 @@ local function RefLines(origin, first, last, w, h)
 	end
 	return table.concat(out, " ")
 end
+local function RefHazard(p)
+	return Board:IsFire(p) or Board:IsAcid(p) or Board:IsDangerous(p) or Board:IsEnvironmentDanger(p) or
+		Board:IsSpawning(p)
+end
 local function Listed(list)
 	local out = {}
 	for i = 1, list:size() do out[i] = list:index(i).x .. "," .. list:index(i).y end
@@ -841,6 +845,7 @@ function CompareHelpersWithLoops()
 		for y = 0, 7 do
 			local p = Point(x, y)
 			local at = " at " .. x .. "," .. y
+			check("hazard" .. at, Board:IsHazard(p), RefHazard(p))
 			for _, team in ipairs({ TEAM_PLAYER, TEAM_ENEMY, TEAM_ANY }) do
 				check("distance for team " .. team .. at, Board:GetDistanceToLiving(p, team), RefDistanceToLiving(p, team))
 				for damage = 0, 2 do
@@ -869,7 +874,8 @@ end
 
 TEST_F(SamplePlansTest, NativeScoreHelpersAnswerAsTheScriptLoops)
 {
-    // A wreck, a unit of each side and a building share the board: each branch of the loops is met.
+    // A wreck, a unit of each side, a building and each hazard share the board: each branch of the
+    // loops is met.
     Enemy("Scuttler", {6, 6});
     Enemy("Spitter", {1, 2});
     Pawn* wreck = Enemy("Scuttler", {0, 4});
@@ -877,9 +883,15 @@ TEST_F(SamplePlansTest, NativeScoreHelpersAnswerAsTheScriptLoops)
     Pawn* neutral = Enemy("Scuttler", {5, 0});
     neutral->SetNeutral(true);
     board.GetPawn(Point(3, 4))->SetHealth(0);
+    // One space of each hazard.
+    board.GetSpace(Point(0, 0)).SetFire(true);
+    board.GetSpace(Point(7, 0)).SetAcid(true);
+    board.SetDangerous(Point(0, 7));
+    board.GetSpace(Point(7, 7)).sMarkImage = "combat/tile_icon/tile_lightning.png";
+    board.GetSpace(Point(5, 5)).bEmerging = true;
     Run(kScriptReferences);
     EXPECT_EQ(g_ActiveLua.CallFunction<std::string>("CompareHelpersWithLoops"), "");
-    int compared = 64 * (3 * (1 + 3 * 2) + 4 * 2);
+    int compared = 64 * (1 + 3 * (1 + 3 * 2) + 4 * 2);
     EXPECT_EQ(g_ActiveLua.CallFunction<int>("CountHelpersCompared"), compared) << "every space of every case";
 }
 
