@@ -1,5 +1,5 @@
-// The enemy planner on the sample content, headless and with a fixed seed: an 8 x 8 board laid like
-// the orchard, the squad's three mechs, and
+// The enemy planner on the sample content, headless and with a fixed seed: the sample battlefield of
+// the planner's tests (an 8 x 8 board laid like the orchard, the squad's three mechs), and
 //  - one unit's plan (candidate spaces, their position scores, every target of every candidate and
 //    the choice) for a ground melee unit, a flying unit and an artillery unit;
 //  - the whole enemy phase of a turn with six enemies: each planned, put on its destination (the
@@ -23,12 +23,12 @@
 #include "engine/ui/Localization.h"
 #include "game/battle/EnemyAI.h"
 #include "game/board/Board.h"
-#include "game/board/BoardSpace.h"
 #include "game/board/GameEvents.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/WeaponScript.h"
+#include "tests/support/SampleBattlefield.h"
 
 namespace {
 
@@ -59,45 +59,18 @@ struct Battlefield {
 
     Battlefield()
     {
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        // The orchard's buildings, forests and mountains.
-        for (Point p : {Point(1, 1), Point(2, 2), Point(2, 5), Point(2, 7), Point(4, 4)}) {
-            BoardSpace& space = board.GetSpace(p);
-            space.SetTerrain(TERRAIN_BUILDING);
-            space.health.SetMax(2);
-            space.health.value = 2;
-        }
-        for (Point p : {Point(1, 4), Point(4, 1), Point(4, 6), Point(6, 3)})
-            board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
-        for (Point p : {Point(5, 2), Point(6, 5)})
-            board.GetSpace(p).SetTerrain(TERRAIN_MOUNTAIN);
-        board.RecountBuildings();
-        board.ClearCache();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-        const char* mechs[] = {"PunchMech", "BoltMech", "MortarMech"};
-        const Point places[] = {Point(3, 2), Point(3, 4), Point(2, 6)};
-        for (int i = 0; i < 3; ++i) {
-            Pawn* mech = GetPawnFactory().CreatePawn(mechs[i], TEAM_PLAYER);
-            mech->SetMech();
-            board.AddPawn(mech, places[i]);
-            mech->bActive = false;  // the squad's turn is over
-        }
+        test_support::LaySampleBattlefield(board);
         ai.aiBoard = &board;
         ai.clockSeed = &FixedClock;
     }
     ~Battlefield()
     {
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        board.DetachPawns();
+        test_support::ClearSampleBattlefield(board);
         GetPawnFactory().DeleteAllPawns({});
     }
     Pawn* Enemy(const std::string& type, const Point& p)
     {
-        Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_ENEMY);
-        board.AddPawn(pawn, p);
+        Pawn* pawn = test_support::AddSampleEnemy(board, type, p);
         enemies.push_back(pawn);
         return pawn;
     }

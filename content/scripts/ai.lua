@@ -19,16 +19,7 @@ local B = BoardQueries
 
 -- The distance from a space to the nearest living unit of the squad, or to a building.
 local function NearestMark(point)
-	local nearest = B.GetDistanceToBuilding(Board, point)
-	local ids = B.GetPawns(Board, TEAM_PLAYER)
-	for i = 1, ids:size() do
-		local id = ids:index(i)
-		if B.IsPawnAlive(Board, id) then
-			local d = point:Manhattan(B.GetPawnSpace(Board, id))
-			if d < nearest then nearest = d end
-		end
-	end
-	return nearest
+	return math.min(B.GetDistanceToBuilding(Board, point), B.GetDistanceToLiving(Board, point, TEAM_PLAYER))
 end
 
 local function IsDeadlyGround(point, pawn)
@@ -50,8 +41,8 @@ function ScorePositioning(point, pawn)
 		return AiPositionScores.Deadly
 	end
 	local score = 0
-	if B.IsFire(Board, point) or B.IsAcid(Board, point) or B.IsDangerous(Board, point) or
-			B.IsEnvironmentDanger(Board, point) or B.IsSpawning(Board, point) then
+	-- Fire, acid, a marked danger, an environment mark or something about to emerge.
+	if B.IsHazard(Board, point) then
 		score = score + AiPositionScores.Hazard
 	end
 	if B.IsSmoke(Board, point) then

@@ -49,10 +49,6 @@ function Skill:GetPowerCost() return self.PowerCost end
 function Skill:GetUpgradeCost(i) return self.UpgradeCost[i + 1] or 0 end
 
 local DIRS = { Point(0, -1), Point(1, 0), Point(0, 1), Point(-1, 0) }
--- The same steps as plain numbers: a field read of a point is two script calls, a sum of two
--- points a new point, and the target areas are walked for every space an enemy could reach.
-local DIR_DX = { 0, 1, 0, -1 }
-local DIR_DY = { -1, 0, 1, 0 }
 
 -- The direction code (DIR_UP .. DIR_LEFT) from one space towards another in line with it.
 local function DirectionTo(from, to)
@@ -106,27 +102,11 @@ local function PawnAt(p)
 	return B.GetPawn(Board, p)
 end
 
--- Whether `unit`, the unit standing on `loc`, counts as one of `team` as the board's IsPawnTeam
--- judges it (any enemy kind counts as the enemy), asked of the unit in hand where that is plain.
-local function UnitIsTeam(unit, loc, team)
-	if team == TEAM_ENEMY then return unit:GetTeam() >= TEAM_ENEMY end
-	if team == TEAM_PLAYER then return unit:GetTeam() == TEAM_PLAYER end
-	return IsTeamSpace(loc, team)
-end
-
 -- Adds to `area` the spaces on the board in a line from `origin` in each of the four directions in
 -- turn, from `first` steps out up to `last` steps (nil: to the board's edge).
 local function AddLines(area, origin, first, last)
 	local w, h = BoardSize()
-	local ox, oy = origin.x, origin.y
-	for i = 1, 4 do
-		local dx, dy = DIR_DX[i], DIR_DY[i]
-		local x, y, n = ox + dx * first, oy + dy * first, first
-		while x >= 0 and y >= 0 and x < w and y < h and (last == nil or n <= last) do
-			area:push_back(Point(x, y))
-			x, y, n = x + dx, y + dy, n + 1
-		end
-	end
+	area:AddLines(origin, first, last or (w + h), w, h)
 	return area
 end
 
@@ -140,30 +120,20 @@ function Skill:GetSkillEffect(origin, target)
 end
 
 -- A shot is worth the damage it does to the player's side and its buildings and costs what it does
--- to its own.
+-- to its own: every entry that does damage counts once, by what stands on its space. A living unit
+-- of the player's side is worth Player, one of the scoring side costs Own (both count for a unit
+-- that is both), a wreck is worth nothing and an empty building space is worth Building.
+ShotScores = {
+	Player = 5,
+	Own = -3,
+	Building = 4,
+}
+
+-- The entries are walked by the effect itself (GetDamageScore): the planner scores every target of
+-- every space an enemy could reach, and reading each entry, its space and the unit standing there
+-- from here made a new script object of each.
 function Skill:ScoreEffect(se, team)
-	local score = 0
-	local function count(list)
-		for i = 1, list:size() do
-			local d = list:index(i)
-			if d.iDamage > 0 then
-				local loc = d.loc
-				local unit = PawnAt(loc)
-				if unit ~= nil then
-					-- A wreck is worth nothing: only a living unit counts.
-					if not unit:IsDead() then
-						if UnitIsTeam(unit, loc, TEAM_PLAYER) then score = score + 5 end
-						if UnitIsTeam(unit, loc, team) then score = score - 3 end
-					end
-				elseif Board ~= nil and B.IsBuilding(Board, loc) then
-					score = score + 4
-				end
-			end
-		end
-	end
-	count(se.effect)
-	count(se.q_effect)
-	return score
+	return se:GetDamageScore(Board, team, ShotScores.Player, ShotScores.Own, ShotScores.Building)
 end
 
 function Skill:GetTargetScore(origin, target)

@@ -3,6 +3,9 @@
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
+#include <algorithm>
+#include <climits>
+
 #include "game/board/Board.h"
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/units/Pawn.h"
@@ -60,6 +63,18 @@ void MarkSpaceColor(Board& b, const Point& p, const GL_Color& c) { b.GetSpace(p)
 // preview's script would shake the player's pad.
 void StartShake(Board& b, float strength) { b.Shake(strength, -1.0f); }
 IntList GetPawns(Board& b, int team) { return b.GetPawns(team); }
+// Steps (across and down, whatever stands between) from a space to the nearest living unit of a
+// team, the largest int when there is none. The enemy planner asks it for every space an enemy could
+// reach; walking the team's units from a script cost a new script object for the list and for each
+// unit's space.
+int GetDistanceToLiving(Board& b, const Point& p, int team)
+{
+    int best = INT_MAX;
+    for (int id : b.GetPawns(team))
+        if (b.IsPawnAlive(id))
+            best = std::min(best, p.Manhattan(b.GetPawnSpace(id)));
+    return best;
+}
 bool IsWall(Board& b, const Point& p, int dir, int pathType) { return b.IsWall(p.x, p.y, dir, pathType); }
 void AddAlert(Board& b, const Point& p, const std::string& text) { b.AddAlert(p, text); }
 bool IsDeadly(Board& b, const SpaceDamage& d, Pawn* pawn) { return b.IsDeadly(d, pawn); }
@@ -73,6 +88,13 @@ void MarkSpaceDesc(Board& b, const Point& p, const std::string& desc) { b.GetSpa
 void MarkSpaceDescWarning(Board& b, const Point& p, const std::string& desc, bool warning)
 {
     b.GetSpace(p).MarkSpaceDesc(desc, warning);
+}
+// Whether a unit standing on the space would stand in harm's way: fire, acid, a space marked
+// dangerous or by the environment, or one where something is about to emerge. The enemy planner
+// weighs every space an enemy could reach by it: one call in place of five.
+bool IsHazard(Board& b, const Point& p)
+{
+    return b.IsFire(p) || b.IsAcid(p) || b.IsDangerous(p) || b.IsEnvironmentDanger(p) || b.IsSpawning(p);
 }
 void SetPopulated(Board& b, bool populated, const Point& p) { b.SetPopulated(populated, p); }
 void SpawnQueued(Board& b) { b.SpawnQueued(); }
@@ -189,10 +211,12 @@ void RegisterScriptBoard(lua_State* L)
                   .def("StartPopEvent", &Board::StartPopEvent)
                   .def("GetDistanceToPawn", &Board::GetDistanceToPawn)
                   .def("GetDistanceToBuilding", &Board::GetDistanceToBuilding)
+                  .def("GetDistanceToLiving", &GetDistanceToLiving)
                   .def("BlockSpawn", &Board::BlockSpawn)
                   .def("ClearBlockSpawns", &Board::ClearBlockSpawns)
                   .def("ClearSpace", &Board::ClearSpace)
                   .def("IsSpawning", &Board::IsSpawning)
+                  .def("IsHazard", &IsHazard)
                   .def("IsFrozen", &Board::IsFrozen)
                   .def("SetFrozen", &Board::SetFrozen)
                   .def("SetAcid", &Board::SetAcid)

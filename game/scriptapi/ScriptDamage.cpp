@@ -3,9 +3,11 @@
 // itself, so that weapons may adjust an entry in place.
 #include <luabind/luabind.hpp>
 
+#include "game/board/Board.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/SpaceDamage.h"
 #include "game/scriptapi/GameScriptAPI.h"
+#include "game/units/Pawn.h"
 
 namespace {
 
@@ -67,6 +69,49 @@ void AddQueuedMeleeDefault(SkillEffect& se, const Point& origin, const SpaceDama
 {
     se.AddQueuedMelee(origin, d, FULL_DELAY);
 }
+
+// Whether the unit standing on `loc` counts as one of `team`: the player's side and any enemy kind
+// are judged by the unit's own team, every other side as the board's IsPawnTeam judges it.
+bool DamagedUnitIsTeam(const Board& board, const Pawn& unit, const Point& loc, int team)
+{
+    if (team == TEAM_ENEMY)
+        return unit.GetTeam() >= TEAM_ENEMY;
+    if (team == TEAM_PLAYER)
+        return unit.GetTeam() == TEAM_PLAYER;
+    return board.IsPawnTeam(loc, team);
+}
+
+// What a shot's damage is worth on the board to a unit of `team`: every entry of the effect and
+// of its queued part that does damage counts once, by what stands on its space. A living unit of
+// the player's side earns `playerHit`, one of `team` earns `teamHit` (both, should it be both); a
+// wreck earns nothing; an empty building space earns `buildingHit`. Weapon scripts score every
+// target of every space an enemy could reach: walking the entries here spares the script a new
+// script object for each list, entry, space and unit it would read. No board: 0.
+int EffectDamageScore(const SkillEffect& se, const Board* board, int team, int playerHit, int teamHit,
+                      int buildingHit)
+{
+    if (!board)
+        return 0;
+    int score = 0;
+    for (const DamageList* list : {&se.effect, &se.q_effect}) {
+        for (const SpaceDamage& d : *list) {
+            if (d.iDamage <= 0)
+                continue;
+            if (const Pawn* unit = board->GetPawn(d.loc)) {
+                if (unit->IsDead())
+                    continue;
+                if (DamagedUnitIsTeam(*board, *unit, d.loc, TEAM_PLAYER))
+                    score += playerHit;
+                if (DamagedUnitIsTeam(*board, *unit, d.loc, team))
+                    score += teamHit;
+            } else if (board->IsBuilding(d.loc)) {
+                score += buildingHit;
+            }
+        }
+    }
+    return score;
+}
+
 void AddAnimationPlain(SkillEffect& se, const Point& p, const std::string& anim) { se.AddAnimation(p, anim); }
 void AddAnimationOption(SkillEffect& se, const Point& p, const std::string& anim, int option)
 {
@@ -150,6 +195,7 @@ void RegisterScriptSkillEffect(lua_State* L)
                   .def("AddDelay", &SkillEffect::AddDelay)
                   .def("GetDamage", &EffectDamage)
                   .def("GetQueuedDamage", &QueuedDamage)
+                  .def("GetDamageScore", &EffectDamageScore)
                   .def("AddProjectile", &AddProjectileDelay)
                   .def("AddProjectile", &AddProjectileDefault)
                   .def("AddProjectile", &AddProjectileFrom)

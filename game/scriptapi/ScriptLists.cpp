@@ -46,6 +46,26 @@ void ListErase(List& list, int i)
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(ScriptListPosition(i, list.size())));
 }
 
+// Appends the spaces of a width x height field in a line from `origin` in each of the four directions
+// in turn (up, right, down, left), from `first` steps out up to `last` steps or the field's edge. The
+// weapons' target areas are such lines, and the enemy planner asks for one from every space an
+// enemy could reach: made here, a line costs the script one call instead of a point and a call for
+// each of its spaces.
+void AddLinesToList(PointList& list, const Point& origin, int first, int last, int width, int height)
+{
+    const int dx[] = {0, 1, 0, -1};
+    const int dy[] = {-1, 0, 1, 0};
+    for (int i = 0; i < 4; ++i) {
+        int x = origin.x + dx[i] * first;
+        int y = origin.y + dy[i] * first;
+        for (int n = first; x >= 0 && y >= 0 && x < width && y < height && n <= last; ++n) {
+            list.push_back(Point(x, y));
+            x += dx[i];
+            y += dy[i];
+        }
+    }
+}
+
 // The element itself: scripts change entries of a weapon's effect in place.
 SpaceDamage& DamageIndex(DamageList& list, int i) { return DamageListAt(list, i); }
 SpaceDamage& DamageBack(DamageList& list) { return DamageListAt(list, static_cast<int>(list.size())); }
@@ -62,7 +82,8 @@ void RegisterScriptPointList(lua_State* L)
                   .def("push_back", &ListPushBack<PointList>)
                   .def("back", &ListBack<PointList>)
                   .def("erase", &ListErase<PointList>)
-                  .def("empty", &ListEmpty<PointList>)];
+                  .def("empty", &ListEmpty<PointList>)
+                  .def("AddLines", &AddLinesToList)];
 }
 
 void RegisterScriptIntList(lua_State* L)

@@ -4,8 +4,11 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include <luabind/detail/convert_to_lua.hpp>
+
 #include "game/board/GameEvents.h"
 #include "game/units/ActiveLua.h"
+#include "platform/os/Log.h"
 
 namespace {
 
@@ -363,16 +366,37 @@ bool CallBoolHook(LuaEnv& lua, const std::string& table, const std::string& hook
 
 int CallIntHook(LuaEnv& lua, const std::string& table, const std::string& hook, const Point& a, const Point& b)
 {
-    luabind::object result;
-    HookResult outcome = CallHook(lua, table, hook, result, a, b);
-    if (outcome == HookResult::NoScripts)
+    ++g_scriptCalls;
+    lua_State* L = lua.GetState();
+    if (!L)
         return 0;
-    if (outcome == HookResult::Ok && luabind::type(result) == LUA_TNUMBER) {
-        double score = luabind::object_cast<double>(result);
-        // A score outside the int range (or not a number) must not become undefined behaviour.
-        if (score == score && score > -2147483648.0 && score < 2147483647.0)
-            return static_cast<int>(score);
+    // The enemy planner asks this for every target of every space an enemy could reach, so the
+    // call is made here on the stack: the points go on as the script's own copies and the number
+    // is read where it lies, where the general helper would keep each of the three in the registry
+    // and take it out again.
+    int base = GetCallMethodFunction(L, table, hook);
+    if (base < 0) {
+        ReportFailure(lua, table, hook);
+        return 0;
     }
+    bool called = false;
+    try {
+        luabind::detail::convert_to_lua(L, a);
+        luabind::detail::convert_to_lua(L, b);
+        called = true;
+    } catch (...) {
+    }
+    if (called && lua_pcall(L, lua_gettop(L) - base - 1, 1, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        Log("Script error: %s\n", message ? message : "(no message)");
+        called = false;
+    }
+    bool number = called && lua_type(L, -1) == LUA_TNUMBER;
+    double score = number ? lua_tonumber(L, -1) : 0.0;
+    lua_settop(L, base);
+    // A score outside the int range (or not a number) must not become undefined behaviour.
+    if (number && score == score && score > -2147483648.0 && score < 2147483647.0)
+        return static_cast<int>(score);
     ReportFailure(lua, table, hook);
     return 0;
 }

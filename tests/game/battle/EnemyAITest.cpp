@@ -23,6 +23,7 @@
 #include "game/units/Squad.h"
 #include "game/units/UnitTestSupport.h"
 #include "game/units/WeaponScript.h"
+#include "tests/support/SampleBattlefield.h"
 #include "tests/support/SaveRoundTrip.h"
 
 namespace {
@@ -752,50 +753,147 @@ protected:
     {
         UnitFixture::SetUp();
         ResetGameEvents();
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        for (Point p : {Point(1, 1), Point(2, 2), Point(2, 5), Point(2, 7), Point(4, 4)}) {
-            BoardSpace& space = board.GetSpace(p);
-            space.SetTerrain(TERRAIN_BUILDING);
-            space.health.SetMax(2);
-            space.health.value = 2;
-        }
-        for (Point p : {Point(1, 4), Point(4, 1), Point(4, 6), Point(6, 3)})
-            board.GetSpace(p).SetTerrain(TERRAIN_FOREST);
-        for (Point p : {Point(5, 2), Point(6, 5)})
-            board.GetSpace(p).SetTerrain(TERRAIN_MOUNTAIN);
-        board.RecountBuildings();
-        board.ClearCache();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-        const char* mechs[] = {"PunchMech", "BoltMech", "MortarMech"};
-        const Point places[] = {Point(3, 2), Point(3, 4), Point(2, 6)};
-        for (int i = 0; i < 3; ++i) {
-            Pawn* mech = GetPawnFactory().CreatePawn(mechs[i], TEAM_PLAYER);
-            mech->SetMech();
-            board.AddPawn(mech, places[i]);
-            mech->bActive = false;
-        }
+        test_support::LaySampleBattlefield(board);
         ai.aiBoard = &board;
         ai.clockSeed = &PlannerClock;
     }
     void TearDown() override
     {
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        board.DetachPawns();
+        test_support::ClearSampleBattlefield(board);
         UnitFixture::TearDown();
     }
-    Pawn* Enemy(const std::string& type, const Point& p)
-    {
-        Pawn* pawn = GetPawnFactory().CreatePawn(type, TEAM_ENEMY);
-        board.AddPawn(pawn, p);
-        return pawn;
-    }
+    Pawn* Enemy(const std::string& type, const Point& p) { return test_support::AddSampleEnemy(board, type, p); }
 
     Board board{g_ActiveLua};
     EnemyAI ai{g_ActiveLua};
 };
+
+// What the sample's scores once worked out in script, walking the effect's entries, the squad's units
+// and the lines of a target area point by point; the board, the effect and the point list now answer
+// each in one call, and must answer as these loops do.
+const char* kScriptReferences = R"(
+local function RefIsTeam(unit, loc, team)
+	if team == TEAM_ENEMY then return unit:GetTeam() >= TEAM_ENEMY end
+	if team == TEAM_PLAYER then return unit:GetTeam() == TEAM_PLAYER end
+	return Board:IsPawnTeam(loc, team)
+end
+local function RefDamageScore(se, team)
+	local score = 0
+	local function count(list)
+		for i = 1, list:size() do
+			local d = list:index(i)
+			if d.iDamage > 0 then
+				local unit = Board:GetPawn(d.loc)
+				if unit ~= nil then
+					if not unit:IsDead() then
+						if RefIsTeam(unit, d.loc, TEAM_PLAYER) then score = score + 5 end
+						if RefIsTeam(unit, d.loc, team) then score = score - 3 end
+					end
+				elseif Board:IsBuilding(d.loc) then
+					score = score + 4
+				end
+			end
+		end
+	end
+	count(se.effect)
+	count(se.q_effect)
+	return score
+end
+local function RefDistanceToLiving(p, team)
+	local nearest = INT_MAX
+	local ids = Board:GetPawns(team)
+	for i = 1, ids:size() do
+		local id = ids:index(i)
+		if Board:IsPawnAlive(id) then nearest = math.min(nearest, p:Manhattan(Board:GetPawnSpace(id))) end
+	end
+	return nearest
+end
+local function RefLines(origin, first, last, w, h)
+	local out, dx, dy = {}, { 0, 1, 0, -1 }, { -1, 0, 1, 0 }
+	for i = 1, 4 do
+		local x, y, n = origin.x + dx[i] * first, origin.y + dy[i] * first, first
+		while x >= 0 and y >= 0 and x < w and y < h and n <= last do
+			out[#out + 1] = x .. "," .. y
+			x, y, n = x + dx[i], y + dy[i], n + 1
+		end
+	end
+	return table.concat(out, " ")
+end
+local function RefHazard(p)
+	return Board:IsFire(p) or Board:IsAcid(p) or Board:IsDangerous(p) or Board:IsEnvironmentDanger(p) or
+		Board:IsSpawning(p)
+end
+local function Listed(list)
+	local out = {}
+	for i = 1, list:size() do out[i] = list:index(i).x .. "," .. list:index(i).y end
+	return table.concat(out, " ")
+end
+
+HelpersCompared = 0
+function CountHelpersCompared() return HelpersCompared end
+-- Every space of the board as a target, a unit's space and a line's origin; the first answer that
+-- differs from its loop, "" when none does.
+function CompareHelpersWithLoops()
+	local wrong = ""
+	local function check(what, native, reference)
+		HelpersCompared = HelpersCompared + 1
+		if native ~= reference and wrong == "" then
+			wrong = what .. ": " .. tostring(native) .. " where the loop says " .. tostring(reference)
+		end
+	end
+	for x = 0, 7 do
+		for y = 0, 7 do
+			local p = Point(x, y)
+			local at = " at " .. x .. "," .. y
+			check("hazard" .. at, Board:IsHazard(p), RefHazard(p))
+			for _, team in ipairs({ TEAM_PLAYER, TEAM_ENEMY, TEAM_ANY }) do
+				check("distance for team " .. team .. at, Board:GetDistanceToLiving(p, team), RefDistanceToLiving(p, team))
+				for damage = 0, 2 do
+					-- The hit itself, and a queued hit on the next space (off the board past the edge).
+					local se = SkillEffect()
+					se:AddDamage(SpaceDamage(p, damage))
+					se:AddQueuedDamage(SpaceDamage(p + Point(1, 0), 1))
+					check("score of " .. damage .. " for team " .. team .. at, se:GetDamageScore(Board, team, 5, -3, 4),
+						RefDamageScore(se, team))
+					check("score without a board" .. at, se:GetDamageScore(nil, team, 5, -3, 4), 0)
+				end
+			end
+			for _, span in ipairs({ { 1, 1 }, { 1, 3 }, { 2, 16 }, { 0, 0 } }) do
+				for _, size in ipairs({ { 8, 8 }, { 6, 5 } }) do
+					local list = PointList()
+					list:AddLines(p, span[1], span[2], size[1], size[2])
+					check("lines " .. span[1] .. "-" .. span[2] .. " on " .. size[1] .. "x" .. size[2] .. at, Listed(list),
+						RefLines(p, span[1], span[2], size[1], size[2]))
+				end
+			end
+		end
+	end
+	return wrong
+end
+)";
+
+TEST_F(SamplePlansTest, NativeScoreHelpersAnswerAsTheScriptLoops)
+{
+    // A wreck, a unit of each side, a building and each hazard share the board: each branch of the
+    // loops is met.
+    Enemy("Scuttler", {6, 6});
+    Enemy("Spitter", {1, 2});
+    Pawn* wreck = Enemy("Scuttler", {0, 4});
+    wreck->SetHealth(0);
+    Pawn* neutral = Enemy("Scuttler", {5, 0});
+    neutral->SetNeutral(true);
+    board.GetPawn(Point(3, 4))->SetHealth(0);
+    // One space of each hazard.
+    board.GetSpace(Point(0, 0)).SetFire(true);
+    board.GetSpace(Point(7, 0)).SetAcid(true);
+    board.SetDangerous(Point(0, 7));
+    board.GetSpace(Point(7, 7)).sMarkImage = "combat/tile_icon/tile_lightning.png";
+    board.GetSpace(Point(5, 5)).bEmerging = true;
+    Run(kScriptReferences);
+    EXPECT_EQ(g_ActiveLua.CallFunction<std::string>("CompareHelpersWithLoops"), "");
+    int compared = 64 * (1 + 3 * (1 + 3 * 2) + 4 * 2);
+    EXPECT_EQ(g_ActiveLua.CallFunction<int>("CountHelpersCompared"), compared) << "every space of every case";
+}
 
 TEST_F(SamplePlansTest, EachKindOfEnemyPlansAsBefore)
 {

@@ -381,6 +381,37 @@ TEST_F(SkillTest, ScriptErrorsGiveEmptyAnswersAndAreLogged)
     EXPECT_EQ(log, "");
 }
 
+TEST_F(SkillTest, TargetScoresTakeOnlyNumbersInTheIntRange)
+{
+    // The score hook's answer as the script gives it: a number is cut to an int; anything else, or
+    // a number no int holds, is a failure that scores 0 and is reported. The hook gets the origin and
+    // the target as points of its own.
+    struct Case {
+        const char* answer;
+        int score;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"origin.x * 100 + origin.y * 10 + target.y", 334, false},
+        {"-3", -3, false},
+        {"7.9", 7, false},
+        {"'five'", 0, true},
+        {"nil", 0, true},
+        {"0 / 0", 0, true},
+        {"1e12", 0, true},
+        {"-1e12", 0, true},
+    };
+    for (const Case& c : cases) {
+        Run(std::string("Test_Answer = Skill:new{} function Test_Answer:GetTargetScore(origin, target) return ") +
+            c.answer + " end");
+        auto weapon = Make("Test_Answer");
+        weapon->piOrigin = Point(3, 3);
+        ClearLastLuaError();
+        Captured([&] { EXPECT_EQ(weapon->GetScriptTargetScore(Point(3, 4)), c.score) << c.answer; });
+        EXPECT_EQ(GetLastLuaError(), c.fails ? "Something went wrong in Test_Answer::GetTargetScore" : "") << c.answer;
+    }
+}
+
 TEST_F(SkillTest, PassiveAndBoostBonuses)
 {
     struct Case {
