@@ -40,6 +40,8 @@ const GL_Color kDark(24, 28, 41, 1.0f);
 const GL_Color kWindowFill = COLOR_BLUE_DARK;
 // Where a row's class name starts under its stats.
 const int kClassNameTop = 25;
+// The space the editor's controller hints keep under its picks panel.
+const int kEditorHintGap = 6;
 const GL_Color kPurple(255, 50, 255, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
@@ -977,7 +979,10 @@ void Hangar::DrawEditorGamepadHints()
     hints.Add(1, GetText("Gamepad_Cancel"));
     hints.Add(17, GetText("Gamepad_Prev_Class"));
     hints.Add(16, GetText("Gamepad_Next_Class"));
-    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
+    // The row runs under the whole window; on a screen 720 high the picks panel reaches below
+    // 55 from the bottom, and the last hints stood over it: the row then starts under the panel.
+    const int y = std::max(ScreenSizeY() - 55, editorArea.y + editorArea.h + kEditorHintGap);
+    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, y);
 }
 
 // The card of the option under the pointer (or the controller's, while the left shoulder is

@@ -34,6 +34,7 @@
 #include "game/units/Skill.h"
 #include "game/hangar/SquadList.h"
 #include "support/LogCapture.h"
+#include "support/WindowSize.h"
 #include "Utilities/FontIds.h"
 
 namespace {
@@ -1261,6 +1262,64 @@ TEST_F(HangarTest, TheSquadEditorsClassTabsShareTheWindowAndHoldTheirLabels)
         EXPECT_EQ(right, box.x + box.w) << "the row fills the window's width and stays in it";
     }
     SetSetting("large_font", 0);
+}
+
+// By controller the editor's hint row runs along the screen's foot under the whole window: on a
+// screen 720 high its last hints stood over the picks panel. Every hint, glyph and word, stays
+// clear of the panel and of the confirm note beside it, and on the screen.
+TEST_F(HangarTest, TheSquadEditorsControllerHintsStandClearOfItsPicks)
+{
+    struct Restore {
+        ~Restore()
+        {
+            test_support::SetWindowSize(1280, 720);
+            SetSetting("large_font", 0);
+        }
+    } restore;
+    UnlockAll();
+    const char* const words[] = {"Gamepad_Add", "Gamepad_Remove", "Gamepad_Info", "Gamepad_Cancel",
+                                 "Gamepad_Prev_Class", "Gamepad_Next_Class"};
+    for (const Point size : {Point(1280, 720), Point(1024, 768), Point(1920, 1080)})
+        for (int large : {0, 1}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", large text " + std::to_string(large));
+            test_support::SetWindowSize(size.x, size.y);
+            SetSetting("large_font", large);
+            Hangar hangar{g_ActiveLua};
+            hangar.Open();
+            SetGamepadInputMode();
+            hangar.openTimer.time = hangar.openTimer.duration;
+            hangar.openTimer.running = false;
+            hangar.SelectSquad(9);
+            hangar.OpenCustomEditor(true);
+            Draw(hangar);
+            const Rect2D picks = hangar.editorArea;
+            const Rect2D confirm = hangar.editorConfirmButton.hitRect;
+            ASSERT_GT(picks.w, 0);
+            auto covers = [](const Rect2D& r, float x0, float y0, float x1, float y1) {
+                return x0 < static_cast<float>(r.x + r.w) && x1 > static_cast<float>(r.x) && y0 < static_cast<float>(r.y + r.h) &&
+                       y1 > static_cast<float>(r.y);
+            };
+            auto clear = [&](const std::string& what, float x0, float y0, float x1, float y1) {
+                EXPECT_FALSE(covers(picks, x0, y0, x1, y1))
+                    << what << " " << x0 << "," << y0 << ".." << x1 << "," << y1 << " over the picks panel";
+                EXPECT_FALSE(covers(confirm, x0, y0, x1, y1)) << what << " over the confirm note";
+                EXPECT_LE(y1, static_cast<float>(ScreenSizeY())) << what << " below the screen";
+            };
+            float rowTop = 1e9f;
+            for (const char* id : words) {
+                const DrawCall* word = FindText(GetText(id));
+                ASSERT_NE(word, nullptr) << id;
+                clear(id, word->bx, word->by, word->bx + word->w, word->by + word->h);
+                rowTop = std::min(rowTop, word->by);
+            }
+            int glyphs = 0;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 && c.ey > rowTop - 10.0f) {
+                    clear(c.image, c.sx, c.sy, c.ex, c.ey);
+                    ++glyphs;
+                }
+            EXPECT_GE(glyphs, 6) << "a glyph for every hint";
+        }
 }
 
 namespace {
