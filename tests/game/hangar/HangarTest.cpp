@@ -1322,6 +1322,73 @@ TEST_F(HangarTest, TheSquadEditorsControllerHintsStandClearOfItsPicks)
         }
 }
 
+// By controller the lit mech row shows the rename hint (the select glyph over "Edit"). Standing in
+// the row's right end it covered the class name and the move count of a mech with two weapons, in
+// Japanese and Arabic, large text or not: it stands clear of every other text and inside the
+// squad panel, for each of the three rows, on the first window and the narrowest.
+TEST_F(HangarTest, TheLitMechRowsControllerHintCoversNothing)
+{
+    struct Restore {
+        ~Restore()
+        {
+            test_support::SetWindowSize(1280, 720);
+            SetLanguage(1);
+            SetSetting("large_font", 0);
+        }
+    } restore;
+    auto overlap = [](float l0, float t0, float r0, float b0, float l1, float t1, float r1, float b1) {
+        return std::min(r0, r1) - std::max(l0, l1) > 0.5f && std::min(b0, b1) - std::max(t0, t1) > 0.5f;
+    };
+    for (int language : {1, LANGUAGE_JAPANESE, LANGUAGE_ARABIC})
+        for (const Point size : {Point(1280, 720), Point(1024, 768)})
+            for (int large : {0, 1}) {
+                test_support::SetWindowSize(size.x, size.y);
+                SetLanguage(language);
+                SetSetting("large_font", large);
+                Hangar hangar{g_ActiveLua};
+                hangar.Open();
+                ASSERT_EQ(hangar.currentSquad.mechs.size(), 3u);
+                SetGamepadInputMode();
+                hangar.openTimer.time = hangar.openTimer.duration;
+                hangar.openTimer.running = false;
+                hangar.gamepadColumn = 2;
+                const std::string edit = GetText("Gamepad_Edit");
+                for (int item : {4, 5, 6}) {
+                    SCOPED_TRACE("language " + std::to_string(language) + ", " + std::to_string(size.x) + "x" +
+                                 std::to_string(size.y) + ", large text " + std::to_string(large) + ", row " +
+                                 std::to_string(item - 4));
+                    hangar.gamepadItem = item;
+                    Draw(hangar);
+                    const DrawCall* word = FindText(edit);
+                    ASSERT_NE(word, nullptr);
+                    std::vector<DrawCall> glyphs;
+                    for (const DrawCall& c : rec.calls)
+                        if (c.kind == DRAWCALL_IMAGE && c.image.find("/button_select.png") != std::string::npos)
+                            glyphs.push_back(c);
+                    ASSERT_EQ(glyphs.size(), 1u);
+                    const DrawCall& glyph = glyphs[0];
+                    // The squad panel: the outline 420 wide right of the screen's middle.
+                    const DrawCall* panel = nullptr;
+                    for (const DrawCall& c : rec.calls)
+                        if (c.kind == DRAWCALL_OUTLINE && std::fabs(c.ex - c.sx - 420.0f) < 1.0f && c.sx > ScreenSizeX() / 2.0f)
+                            panel = &c;
+                    ASSERT_NE(panel, nullptr);
+                    EXPECT_GE(std::min(word->bx, glyph.sx), panel->sx + panel->line) << "the hint leaves the panel on its left";
+                    EXPECT_LE(std::max(word->bx + word->w, glyph.ex), panel->ex - panel->line)
+                        << "the hint leaves the panel on its right";
+                    for (const DrawCall& c : rec.calls) {
+                        if (c.kind != DRAWCALL_TEXT || c.image == edit || c.overlay > 0)
+                            continue;
+                        EXPECT_FALSE(overlap(word->bx, word->by, word->bx + word->w, word->by + word->h, c.bx, c.by,
+                                             c.bx + c.w, c.by + c.h))
+                            << "\"" << edit << "\" over \"" << c.image << "\" at " << c.bx << "," << c.by;
+                        EXPECT_FALSE(overlap(glyph.sx, glyph.sy, glyph.ex, glyph.ey, c.bx, c.by, c.bx + c.w, c.by + c.h))
+                            << "the glyph over \"" << c.image << "\" at " << c.bx << "," << c.by;
+                    }
+                }
+            }
+}
+
 namespace {
 // The rows' class names in one face: a name that needs a smaller size takes the other rows down
 // with it (the sample squad's "Science class" alone in the tiny face beside two in the small one).
