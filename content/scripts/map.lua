@@ -14,7 +14,7 @@ local MAP_LOCATIONS = {
 	peopleline2 = function() return Point(500, 46) end,
 	-- The people count is centred between its separator and the bar's right end (685 in these
 	-- shifted coordinates), so a long count never reaches back over the grid's defence.
-	top_people = function() return Point(592, 16) end,
+	top_people = function() return Point(592, 30) end,
 	top_people_tip = function() return Point(540, 70) end,
 	top_timer_tip = function() return Point(720, 70) end,
 	-- The open mission window with its board preview beside it (420 + 20 + 530 wide), centred.
@@ -31,11 +31,12 @@ local MAP_LOCATIONS = {
 	mission_ceo_portrait = function() return Point(ScreenSizeX() / 2 + 360, ScreenSizeY() - 200) end,
 	-- The top bar's own items, in the bar's coordinates: the purse, then the grid.
 	-- Each count is centred between its separators (the bar's left end, "bankline1", "bankline2"),
-	-- so neither icon stands over a separator.
-	bank_rep_meter = function() return Point(56, 16) end,
-	cores = function() return Point(167, 16) end,
-	bankline1 = function() return Point(112, 12) end,
-	bankline2 = function() return Point(222, 12) end,
+	-- so neither icon stands over a separator. The counts, the people's too, and the separators
+	-- (25 high) stand on the middle of the bar ("top_bar": 52 high from 4), clear of its frame.
+	bank_rep_meter = function() return Point(56, 30) end,
+	cores = function() return Point(167, 30) end,
+	bankline1 = function() return Point(112, 17) end,
+	bankline2 = function() return Point(222, 17) end,
 	morale_bar = function() return Point(250, 10) end,
 }
 for i = 0, 3 do

@@ -142,6 +142,16 @@ int MaxMissionWidth()
 int ObjectiveWrap(int width) { return width - 110; }
 int SecondaryWrap(int width) { return width - 90; }
 
+// How far under its section title the environment line starts: 17, or more where the title is
+// taller (a script of tall glyphs, the large text), so that the line keeps this gap under it.
+const int kWarningUnderTitle = 17;
+const int kWarningTitleGap = 4;
+int WarningLineDrop()
+{
+    const int title = static_cast<int>(std::ceil(GetTextSizeForStyle(FONT_BOLD, 10000, GetText("Warning_Title")).y));
+    return std::max(kWarningUnderTitle, title + kWarningTitleGap);
+}
+
 // The left edge of an open mission window of `width`: centred on its layout place, kept with its
 // preview on screen.
 int MissionWindowLeft(LuaEnv& lua, int width)
@@ -389,7 +399,7 @@ void IncidentRegion::LayoutInfoPanel(int& width, int& height, int& contentTop)
         height += o.Measure(ObjectiveWrap(width)).y + 16;
     if (!secondary.empty()) {
         const std::string text = GetText(secondary);
-        height += 75 + static_cast<int>(GetTextSizeForStyle(FONT_LARGE, SecondaryWrap(width), text).y -
+        height += 75 + WarningLineDrop() - kWarningUnderTitle + static_cast<int>(GetTextSizeForStyle(FONT_LARGE, SecondaryWrap(width), text).y -
                                         GetTextSizeForStyle(FONT_LARGE, 10000, text).y);
     }
     contentTop = height / 2 < 180 ? 180 - height / 2 : 0;
@@ -531,7 +541,7 @@ void IncidentRegion::RenderInfoPanel()
         const int pairW = iconW + (icon ? 10 : 0) + static_cast<int>(ts.x);
         const int rowH = std::max(iconH, static_cast<int>(ts.y));
         const int left = W / 2 - pairW / 2;
-        const int top = titleY + 17;
+        const int top = titleY + WarningLineDrop();
         secondaryRect = Rect2D(left, top, pairW, rowH);
         const bool lit = SecondaryHovered();
         const GL_Color lineColour = lit ? GL_Color(255, 255, 0, 1.0f) : GL_Color(245, 245, 75, 1.0f);

@@ -1,4 +1,5 @@
 #include "game/profile/AchievementRules.h"
+#include "game/profile/AchievementTracker.h"
 #include "game/events/CorpReward.h"
 
 #include <algorithm>
@@ -236,7 +237,15 @@ int CorpReward::GetPanelTop() const
     // title tab under the campaign's top bar, so there it comes down just far enough to clear it.
     const Rect2D bar = LayoutBox("top_bar").GetRect();
     const int barBottom = bar.h > 0 ? bar.y - 2 + bar.h : 0;
-    return std::max(ScreenSizeY() / 2 - 285, barBottom + kTopBarGap + kTitleRise);
+    int top = std::max(ScreenSizeY() / 2 - 285, barBottom + kTopBarGap + kTitleRise);
+    // An achievement unlocked with the island (its notice stands in the screen's top right
+    // corner) covered the window's top right end and the subheading in its title strip where the
+    // panel reaches under the notice (the narrower screens): there the window starts under it.
+    const Rect2D notice = AchievementTracker::PopupRectFor(0);
+    const int imageW = corpImage ? corpImage->GetWidth() : 560;
+    if (ScreenSizeX() / 2 + imageW / 2 + kTopBarGap > notice.x)
+        top = std::max(top, notice.y + notice.h + kTopBarGap + kTitleRise);
+    return top;
 }
 
 void CorpReward::Render()

@@ -135,6 +135,7 @@ public:
                      std::set<std::string>& passives, Skill*& hoveredSkill);
     int DrawRowWeapons(int i, Point at, std::set<std::string>& passives, Skill*& hoveredSkill);
     void DrawRowStats(int i, const Rect2D& r, Point at, int classFont);
+    void DrawRowEditHint(const Rect2D& r);
     void DrawRowEditButtons(int i, const Rect2D& r);
     void DrawSquadWeaponTooltip(Skill& skill);
     void DrawSquadGamepadHints(int x, int y, bool focused);

@@ -40,6 +40,12 @@ const GL_Color kDark(24, 28, 41, 1.0f);
 const GL_Color kWindowFill = COLOR_BLUE_DARK;
 // Where a row's class name starts under its stats.
 const int kClassNameTop = 25;
+// The controller's mech rows start this far in from the squad panel's left side; the hint beside
+// a row keeps this far from the row and the panel's right side.
+const int kPadRowInset = 5;
+const int kPadHintMargin = 4;
+// The space the editor's controller hints keep under its picks panel.
+const int kEditorHintGap = 6;
 const GL_Color kPurple(255, 50, 255, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
@@ -460,7 +466,7 @@ void Hangar::DrawSquadPanel()
     const Point A(px + 106, randomOrCustom ? wy + 15 : wy + 25);
     int cx = px + 65, cy = py + 115;
     if (IsGamepad()) {
-        cx = px + 5;
+        cx = px + kPadRowInset;
         cy = py + 81;
     } else if (randomOrCustom) {
         cy = py + 79;
@@ -584,14 +590,27 @@ void Hangar::DrawMechRow(int i, Point at, int rowW, bool focused, int nameStyle,
              static_cast<float>(ny + 22), 2.0f, COLOR_BLUE_LIGHT);
     const Point stats(DrawRowWeapons(i, Point(nx + 2, ny + 30), passives, hoveredSkill), ny + 30);
     DrawRowStats(i, r, stats, classFont);
-    if (IsGamepad() && lit) {
-        DrawImageAt("gamepad/" + GetGamepadImageSet(false) + "/button_select.png", r.x + r.w - 50, r.y + 20, COLOR_WHITE);
-        DrawTextCentered(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), r.x + r.w - 40, r.y + 55,
-                         GetText("Gamepad_Edit"), COLOR_WHITE);
-    }
+    if (IsGamepad() && lit)
+        DrawRowEditHint(r);
     if (!IsGamepad())
         DrawRowEditButtons(i, r);
     mech->SetImageOffset(keptPalette);
+}
+
+// The controller's rename hint beside the lit row. Inside the row's right end it stood over the
+// class name and the move count of a mech with two weapons (in the wider scripts and the large
+// text most of all): it takes the strip of the panel right of the row, which the controller's
+// narrower rows leave free, in a size that fits the strip.
+void Hangar::DrawRowEditHint(const Rect2D& r)
+{
+    const int left = r.x + r.w;
+    const int right = r.x - kPadRowInset + 420 - kPadHintMargin;
+    const int mid = (left + right) / 2;
+    const std::string glyph = "gamepad/" + GetGamepadImageSet(false) + "/button_select.png";
+    DrawImageAt(glyph, mid - ImageWidth(glyph) / 2, r.y + 20, COLOR_WHITE);
+    const std::string word = GetText("Gamepad_Edit");
+    const int font = FitFontSize(FontControl::GetFontStyle(currentLanguage, "TooltipTitle"), word, right - left - kPadHintMargin);
+    DrawTextCentered(font, mid, r.y + 55, word, COLOR_WHITE);
 }
 
 // A row's weapon boxes (a repeated passive is shaded and marked); notes the hovered one for its
@@ -977,7 +996,10 @@ void Hangar::DrawEditorGamepadHints()
     hints.Add(1, GetText("Gamepad_Cancel"));
     hints.Add(17, GetText("Gamepad_Prev_Class"));
     hints.Add(16, GetText("Gamepad_Next_Class"));
-    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, ScreenSizeY() - 55);
+    // The row runs under the whole window; on a screen 720 high the picks panel reaches below
+    // 55 from the bottom, and the last hints stood over it: the row then starts under the panel.
+    const int y = std::max(ScreenSizeY() - 55, editorArea.y + editorArea.h + kEditorHintGap);
+    DrawGamepadHints(true, FONT_LARGE, hints, ScreenSizeX() / 2, y);
 }
 
 // The card of the option under the pointer (or the controller's, while the left shoulder is

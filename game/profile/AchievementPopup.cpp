@@ -29,6 +29,12 @@ int PopupTitleFont()
 }
 }  // namespace
 
+Rect2D AchievementTracker::PopupRectFor(int titleWidth)
+{
+    const int w = std::max(titleWidth + 130, 310);
+    return Rect2D(ScreenSizeX() - w - 15, 60, w, 95);
+}
+
 void AchievementTracker::DrawPopup()
 {
     if (Console::IsCommand("ach"))
@@ -74,10 +80,7 @@ void AchievementTracker::DrawPopup()
 
         int font = PopupTitleFont();
         int titleWidth = static_cast<int>(GetTextSizeForStyle(font, 1000, title).x);
-        popupRect.w = std::max(titleWidth + 130, 310);
-        popupRect.h = 95;
-        popupRect.y = 60;
-        popupRect.x = ScreenSizeX() - popupRect.w - 15;
+        popupRect = PopupRectFor(titleWidth);
         int iconX = popupRect.x + popupRect.w / 2 - (titleWidth + 80) / 2;
         int iconY = popupRect.y + 15;
 

@@ -62,6 +62,9 @@ public:
     // The unlock popup's step of one frame: the console's popup commands, one store request per
     // burst of unlocks, and the popup of the first queued entry drawn on top of the screen.
     void DrawPopup();
+    // Where an unlock notice with a title of that width stands: in the screen's top right corner,
+    // its header's tab rising above it. A title of width 0 gives the narrowest notice.
+    static Rect2D PopupRectFor(int titleWidth);
 
     // The counters written into the run save, in order.
     static const std::vector<std::string>& RunSaveCounters();

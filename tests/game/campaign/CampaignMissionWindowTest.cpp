@@ -2,6 +2,7 @@
 // deploying on a release), the environment warning, and its objective rows by pointer and by
 // controller.
 #include "CampaignScreenFixture.h"
+#include "Utilities/FontControl.h"
 
 namespace {
 using campaign_test::CampaignScreenTest;
@@ -245,16 +246,20 @@ TEST_F(CampaignScreenTest, AMissionWithAnEnvironmentWarnsOfItInTheMissionWindow)
     EXPECT_EQ(region->GetSecondaryLine(), "Env_Rockfall_StratText");
     int after = 0;
     region->LayoutInfoPanel(W, after, T);
-    EXPECT_EQ(after, before + 75);
 
     Move(at);
     Click(at);
     ASSERT_EQ(map->pendingRegion, region);
     Frames(4);
     Record();
-    EXPECT_TRUE(Drew(GetText("Warning_Title")));
+    const DrawCall* title = rec.FindText(GetText("Warning_Title"));
+    ASSERT_NE(title, nullptr);
     EXPECT_TRUE(Drew(GetText("Env_Rockfall_StratText")));
     ASSERT_GT(region->secondaryRect.w, 0);
+    // The section adds 75, and as much again as its line stands more than 17 under its title.
+    const int drop = region->secondaryRect.y - static_cast<int>(title->y);
+    EXPECT_GE(drop, 17);
+    EXPECT_EQ(after, before + 75 + (drop - 17));
     EXPECT_FALSE(Drew(GetText("Env_Rockfall_Text")));
     // Hovered, the line shows the environment's description.
     region->LayoutInfoPanel(W, after, T);
@@ -263,6 +268,47 @@ TEST_F(CampaignScreenTest, AMissionWithAnEnvironmentWarnsOfItInTheMissionWindow)
     EXPECT_TRUE(region->SecondaryHovered()) << line.GetString();
     Record();
     EXPECT_TRUE(Drew(GetText("Env_Rockfall_Text")));
+}
+
+// The environment line stands under its "Warning" title with a gap, in a script of tall glyphs and
+// with the large text too (it stood against the title's foot in Japanese at the large size), and
+// inside the window, which grows by as much as the line moves down.
+TEST_F(CampaignScreenTest, TheMissionWindowsEnvironmentLineKeepsClearOfItsTitle)
+{
+    struct Restore {
+        ~Restore()
+        {
+            SetLanguage(1);
+            SetSetting("large_font", 0);
+            FontControl::ClearStyleCache();
+        }
+    } restore;
+    EnterFirstIsland();
+    Point at;
+    IncidentRegion* region = MissionRegion(at);
+    ASSERT_TRUE(region);
+    map->AddRegionMission(map->GetRegionIndex(region), "Mission_Hold", "");
+    Move(at);
+    Click(at);
+    ASSERT_EQ(map->pendingRegion, region);
+    for (int language : {1, LANGUAGE_JAPANESE, LANGUAGE_ARABIC})
+        for (int large : {0, 1}) {
+            SCOPED_TRACE("language " + std::to_string(language) + ", large text " + std::to_string(large));
+            SetLanguage(language);
+            SetSetting("large_font", large);
+            FontControl::ClearStyleCache();
+            Frames(30);
+            Record();
+            const DrawCall* title = rec.FindText(GetText("Warning_Title"));
+            const DrawCall* line = rec.FindText(GetText(region->GetSecondaryLine()));
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(line, nullptr);
+            EXPECT_GE(line->by - (title->by + title->h), 4.0f)
+                << "the title " << title->by << ".." << title->by + title->h << ", the line from " << line->by;
+            const Rect2D window = region->infoRect;
+            EXPECT_LE(line->by + line->h, static_cast<float>(window.y + window.h - 2))
+                << "the line ends below the window's frame at " << window.y + window.h;
+        }
 }
 
 // The controller walks the mission window's rows (the status line, each objective, the secondary

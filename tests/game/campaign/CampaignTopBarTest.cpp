@@ -31,7 +31,8 @@ TEST_F(CampaignScreenTest, TheTopBarFocusCyclesThroughItsItems)
 }
 
 // The top bar's read-outs stand apart: each icon and text keeps a gap to its neighbours in the same
-// row and to the separator lines, whatever the people count and with or without the run timer.
+// row and to the separator lines, and stands inside the bar's frame, whatever the people count and
+// with or without the run timer.
 TEST_F(CampaignScreenTest, TheTopBarsReadOutsKeepAGapToEachOtherAndToTheSeparators)
 {
     struct Item {
@@ -53,9 +54,12 @@ TEST_F(CampaignScreenTest, TheTopBarsReadOutsKeepAGapToEachOtherAndToTheSeparato
             const std::string state = "timer " + std::to_string(timer) + ", people " + std::to_string(people);
             // The bar's frame: the first wide outline along the top.
             Item frame{"", 0, 0, 0, 0};
+            float frameLine = 0.0f;
             for (const DrawCall& c : rec.calls)
-                if (c.kind == DRAWCALL_OUTLINE && c.ex - c.sx > 500.0f && c.sy < barBottom && frame.r == 0.0f)
+                if (c.kind == DRAWCALL_OUTLINE && c.ex - c.sx > 500.0f && c.sy < barBottom && frame.r == 0.0f) {
                     frame = {"bar", c.sx, c.sy, c.ex, c.ey};
+                    frameLine = c.line;
+                }
             ASSERT_GT(frame.r, 0.0f) << state;
             auto inBar = [&frame](float x, float y) { return x > frame.l && x < frame.r && y > frame.t && y < frame.b; };
             std::vector<Item> items;
@@ -88,6 +92,12 @@ TEST_F(CampaignScreenTest, TheTopBarsReadOutsKeepAGapToEachOtherAndToTheSeparato
             constexpr float kGap = 4.0f;
             for (size_t i = 0; i < items.size(); ++i) {
                 const Item& a = items[i];
+                // Inside the frame, its lines included: the purse's and the people's digits stood
+                // on the bar's top line.
+                EXPECT_GE(a.t, frame.t + frameLine) << state << ": " << a.name << " (" << a.t << ".." << a.b
+                                                    << ") crosses the bar's top line at " << frame.t;
+                EXPECT_LE(a.b, frame.b - frameLine) << state << ": " << a.name << " (" << a.t << ".." << a.b
+                                                    << ") crosses the bar's bottom line at " << frame.b;
                 for (const Item& line : separators) {
                     if (std::min(a.b, line.b) - std::max(a.t, line.t) <= 0.0f)
                         continue;

@@ -2,6 +2,7 @@
 // that wait for it, the office, the store and the squad's windows (their order, their hover, the
 // keys that close them), the mech tabs under them, the map's tips and its radio.
 #include "CampaignScreenFixture.h"
+#include "support/WindowSize.h"
 
 namespace {
 using campaign_test::CampaignScreenTest;
@@ -741,4 +742,52 @@ TEST_F(CampaignScreenTest, TheSquadsWindowsStandInTheirOrderAndACoveredOneDropsI
     EXPECT_FALSE(squad.leaveConfirm.yesButton.IsHovered()) << "covered by the office, the question keeps no hover";
     squad.office.open = false;
     squad.leaveConfirm.open = false;
+}
+
+// The island's reward window and an achievement unlocked with the island show together: the unlock
+// notice in the screen's top right corner covered the window's top right end and the subheading
+// of its title strip on the narrower screens. On each size the notice and the window, its title
+// tab included, keep apart, and the window ends on the screen with its continue button.
+TEST_F(CampaignScreenTest, AnUnlockNoticeAndTheIslandsRewardWindowKeepApart)
+{
+    struct Restore {
+        ~Restore() { test_support::SetWindowSize(1280, 720); }
+    } restore;
+    EnterFirstIsland();
+    ASSERT_FALSE(map->squad.reward.rewards.empty());
+    QuestTracker::SetProgress(0);
+    map->turn = 5;
+    Frames(30);
+    CorpReward& reward = map->squad.reward;
+    ASSERT_TRUE(reward.IsOpen());
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    AchievementTracker& tracker = profile->achievement_tracker;
+    for (const Point size : {Point(1280, 720), Point(1024, 720), Point(1024, 768), Point(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        test_support::SetWindowSize(size.x, size.y);
+        for (int state : {0, 1}) {
+            reward.state = state;
+            tracker.achievementPopups.assign(1, "Global_Challenge_New");
+            Frames(10);
+            Record();
+            ASSERT_TRUE(tracker.popupTimer.running) << "the notice shows";
+            const DrawCall* header = rec.FindText(GetText("Achievement_Header"));
+            ASSERT_NE(header, nullptr);
+            const Rect2D n = tracker.popupRect;
+            // The notice from its header's tab down; the window from its title tab down.
+            const float nl = static_cast<float>(n.x), nt = std::min(static_cast<float>(n.y), header->by);
+            const float nr = static_cast<float>(n.x + n.w), nb = static_cast<float>(n.y + n.h);
+            const Rect2D p = reward.panelRect;
+            const Rect2D cont = reward.continueButton.GetRect();
+            const float wl = static_cast<float>(p.x), wt = static_cast<float>(p.y - 48);
+            const float wr = static_cast<float>(p.x + p.w), wb = static_cast<float>(p.y + p.h);
+            const bool covers = nl < wr && wl < nr && nt < wb && wt < nb;
+            EXPECT_FALSE(covers) << "state " << state << ": the notice " << nl << "," << nt << ".." << nr << "," << nb
+                                 << " over the window " << wl << "," << wt << ".." << wr << "," << wb;
+            EXPECT_LE(cont.y + cont.h, ScreenSizeY()) << "state " << state << ": the continue button leaves the screen";
+            tracker.achievementPopups.clear();
+            tracker.popupTimer.running = false;
+        }
+    }
 }

@@ -185,15 +185,17 @@ TEST_F(CorpRewardScreenTest, TitleStandsClearOfTheTopBar)
 {
     struct Case {
         const char* name;
-        int height;
-        bool moved;  // the panel leaves its usual place (285 above the middle) to clear the bar
+        int width, height;
+        // The panel leaves its usual place (285 above the middle) to clear the bar, or on a screen
+        // where it reaches under the corner of the achievements' unlock notices, to clear those.
+        bool moved;
     };
-    const Case cases[] = {{"1280 x 720", 720, true}, {"1280 x 900", 900, false}};
+    const Case cases[] = {{"1280 x 720", 1280, 720, true}, {"1280 x 900", 1280, 900, true}, {"1920 x 1080", 1920, 1080, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_WindowWidth = g_RenderWidth = 1280;
+        g_WindowWidth = g_RenderWidth = c.width;
         g_WindowHeight = g_RenderHeight = c.height;
-        g_WindowAspect = g_RenderAspect = 1280.0f / static_cast<float>(c.height);
+        g_WindowAspect = g_RenderAspect = static_cast<float>(c.width) / static_cast<float>(c.height);
         ASSERT_EQ(ScreenSizeY(), c.height);
         OpenAndRecord();
 

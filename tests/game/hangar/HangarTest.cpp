@@ -34,6 +34,7 @@
 #include "game/units/Skill.h"
 #include "game/hangar/SquadList.h"
 #include "support/LogCapture.h"
+#include "support/WindowSize.h"
 #include "Utilities/FontIds.h"
 
 namespace {
@@ -1261,6 +1262,131 @@ TEST_F(HangarTest, TheSquadEditorsClassTabsShareTheWindowAndHoldTheirLabels)
         EXPECT_EQ(right, box.x + box.w) << "the row fills the window's width and stays in it";
     }
     SetSetting("large_font", 0);
+}
+
+// By controller the editor's hint row runs along the screen's foot under the whole window: on a
+// screen 720 high its last hints stood over the picks panel. Every hint, glyph and word, stays
+// clear of the panel and of the confirm note beside it, and on the screen.
+TEST_F(HangarTest, TheSquadEditorsControllerHintsStandClearOfItsPicks)
+{
+    struct Restore {
+        ~Restore()
+        {
+            test_support::SetWindowSize(1280, 720);
+            SetSetting("large_font", 0);
+        }
+    } restore;
+    UnlockAll();
+    const char* const words[] = {"Gamepad_Add", "Gamepad_Remove", "Gamepad_Info", "Gamepad_Cancel",
+                                 "Gamepad_Prev_Class", "Gamepad_Next_Class"};
+    for (const Point size : {Point(1280, 720), Point(1024, 768), Point(1920, 1080)})
+        for (int large : {0, 1}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", large text " + std::to_string(large));
+            test_support::SetWindowSize(size.x, size.y);
+            SetSetting("large_font", large);
+            Hangar hangar{g_ActiveLua};
+            hangar.Open();
+            SetGamepadInputMode();
+            hangar.openTimer.time = hangar.openTimer.duration;
+            hangar.openTimer.running = false;
+            hangar.SelectSquad(9);
+            hangar.OpenCustomEditor(true);
+            Draw(hangar);
+            const Rect2D picks = hangar.editorArea;
+            const Rect2D confirm = hangar.editorConfirmButton.hitRect;
+            ASSERT_GT(picks.w, 0);
+            auto covers = [](const Rect2D& r, float x0, float y0, float x1, float y1) {
+                return x0 < static_cast<float>(r.x + r.w) && x1 > static_cast<float>(r.x) && y0 < static_cast<float>(r.y + r.h) &&
+                       y1 > static_cast<float>(r.y);
+            };
+            auto clear = [&](const std::string& what, float x0, float y0, float x1, float y1) {
+                EXPECT_FALSE(covers(picks, x0, y0, x1, y1))
+                    << what << " " << x0 << "," << y0 << ".." << x1 << "," << y1 << " over the picks panel";
+                EXPECT_FALSE(covers(confirm, x0, y0, x1, y1)) << what << " over the confirm note";
+                EXPECT_LE(y1, static_cast<float>(ScreenSizeY())) << what << " below the screen";
+            };
+            float rowTop = 1e9f;
+            for (const char* id : words) {
+                const DrawCall* word = FindText(GetText(id));
+                ASSERT_NE(word, nullptr) << id;
+                clear(id, word->bx, word->by, word->bx + word->w, word->by + word->h);
+                rowTop = std::min(rowTop, word->by);
+            }
+            int glyphs = 0;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 && c.ey > rowTop - 10.0f) {
+                    clear(c.image, c.sx, c.sy, c.ex, c.ey);
+                    ++glyphs;
+                }
+            EXPECT_GE(glyphs, 6) << "a glyph for every hint";
+        }
+}
+
+// By controller the lit mech row shows the rename hint (the select glyph over "Edit"). Standing in
+// the row's right end it covered the class name and the move count of a mech with two weapons, in
+// Japanese and Arabic, large text or not: it stands clear of every other text and inside the
+// squad panel, for each of the three rows, on the first window and the narrowest.
+TEST_F(HangarTest, TheLitMechRowsControllerHintCoversNothing)
+{
+    struct Restore {
+        ~Restore()
+        {
+            test_support::SetWindowSize(1280, 720);
+            SetLanguage(1);
+            SetSetting("large_font", 0);
+        }
+    } restore;
+    auto overlap = [](float l0, float t0, float r0, float b0, float l1, float t1, float r1, float b1) {
+        return std::min(r0, r1) - std::max(l0, l1) > 0.5f && std::min(b0, b1) - std::max(t0, t1) > 0.5f;
+    };
+    for (int language : {1, LANGUAGE_JAPANESE, LANGUAGE_ARABIC})
+        for (const Point size : {Point(1280, 720), Point(1024, 768)})
+            for (int large : {0, 1}) {
+                test_support::SetWindowSize(size.x, size.y);
+                SetLanguage(language);
+                SetSetting("large_font", large);
+                Hangar hangar{g_ActiveLua};
+                hangar.Open();
+                ASSERT_EQ(hangar.currentSquad.mechs.size(), 3u);
+                SetGamepadInputMode();
+                hangar.openTimer.time = hangar.openTimer.duration;
+                hangar.openTimer.running = false;
+                hangar.gamepadColumn = 2;
+                const std::string edit = GetText("Gamepad_Edit");
+                for (int item : {4, 5, 6}) {
+                    SCOPED_TRACE("language " + std::to_string(language) + ", " + std::to_string(size.x) + "x" +
+                                 std::to_string(size.y) + ", large text " + std::to_string(large) + ", row " +
+                                 std::to_string(item - 4));
+                    hangar.gamepadItem = item;
+                    Draw(hangar);
+                    const DrawCall* word = FindText(edit);
+                    ASSERT_NE(word, nullptr);
+                    std::vector<DrawCall> glyphs;
+                    for (const DrawCall& c : rec.calls)
+                        if (c.kind == DRAWCALL_IMAGE && c.image.find("/button_select.png") != std::string::npos)
+                            glyphs.push_back(c);
+                    ASSERT_EQ(glyphs.size(), 1u);
+                    const DrawCall& glyph = glyphs[0];
+                    // The squad panel: the outline 420 wide right of the screen's middle.
+                    const DrawCall* panel = nullptr;
+                    for (const DrawCall& c : rec.calls)
+                        if (c.kind == DRAWCALL_OUTLINE && std::fabs(c.ex - c.sx - 420.0f) < 1.0f && c.sx > ScreenSizeX() / 2.0f)
+                            panel = &c;
+                    ASSERT_NE(panel, nullptr);
+                    EXPECT_GE(std::min(word->bx, glyph.sx), panel->sx + panel->line) << "the hint leaves the panel on its left";
+                    EXPECT_LE(std::max(word->bx + word->w, glyph.ex), panel->ex - panel->line)
+                        << "the hint leaves the panel on its right";
+                    for (const DrawCall& c : rec.calls) {
+                        if (c.kind != DRAWCALL_TEXT || c.image == edit || c.overlay > 0)
+                            continue;
+                        EXPECT_FALSE(overlap(word->bx, word->by, word->bx + word->w, word->by + word->h, c.bx, c.by,
+                                             c.bx + c.w, c.by + c.h))
+                            << "\"" << edit << "\" over \"" << c.image << "\" at " << c.bx << "," << c.by;
+                        EXPECT_FALSE(overlap(glyph.sx, glyph.sy, glyph.ex, glyph.ey, c.bx, c.by, c.bx + c.w, c.by + c.h))
+                            << "the glyph over \"" << c.image << "\" at " << c.bx << "," << c.by;
+                    }
+                }
+            }
 }
 
 namespace {
