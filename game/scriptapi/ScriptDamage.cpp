@@ -87,12 +87,13 @@ bool DamagedUnitIsTeam(const Board& board, const Pawn& unit, const Point& loc, i
 // wreck earns nothing; an empty building space earns `buildingHit`. Weapon scripts score every
 // target of every space an enemy could reach: walking the entries here spares the script a new
 // script object for each list, entry, space and unit it would read. No board: 0.
-int EffectDamageScore(const SkillEffect& se, const Board* board, int team, int playerHit, int teamHit,
-                      int buildingHit)
+// The weights are script numbers: a modder's fractional weight counts as the script's own sum did.
+double EffectDamageScore(const SkillEffect& se, const Board* board, int team, double playerHit, double teamHit,
+                         double buildingHit)
 {
     if (!board)
         return 0;
-    int score = 0;
+    double score = 0;
     for (const DamageList* list : {&se.effect, &se.q_effect}) {
         for (const SpaceDamage& d : *list) {
             if (d.iDamage <= 0)

@@ -1,5 +1,7 @@
 // The list classes through which scripts and the program exchange sequences. Scripts count
 // positions from 1; a position outside the list is a script error, never a read outside it.
+#include <cstdlib>
+
 #include <luabind/luabind.hpp>
 
 #include "engine/core/Point.h"
@@ -51,8 +53,24 @@ void ListErase(List& list, int i)
 // weapons' target areas are such lines, and the enemy planner asks for one from every space an
 // enemy could reach: made here, a line costs the script one call instead of a point and a call for
 // each of its spaces.
-void AddLinesToList(PointList& list, const Point& origin, int first, int last, int width, int height)
+// A line's step count as the script gave it, held where no board reaches (a script may pass
+// math.huge for "to the edge"; NaN gives no steps).
+int LineStepWithin(double steps, int reach)
 {
+    if (!(steps > -reach))
+        return -reach;
+    if (!(steps < reach))
+        return reach;
+    return static_cast<int>(steps);
+}
+
+void AddLinesToList(PointList& list, const Point& origin, double firstStep, double lastStep, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const int reach = width + height + std::abs(origin.x) + std::abs(origin.y);
+    const int first = LineStepWithin(firstStep, reach);
+    const int last = LineStepWithin(lastStep, reach);
     const int dx[] = {0, 1, 0, -1};
     const int dy[] = {-1, 0, 1, 0};
     for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 // their pauses, and the save keys.
 #include <SDL.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/core/Console.h"
@@ -893,6 +894,42 @@ TEST_F(SamplePlansTest, NativeScoreHelpersAnswerAsTheScriptLoops)
     EXPECT_EQ(g_ActiveLua.CallFunction<std::string>("CompareHelpersWithLoops"), "");
     int compared = 64 * (1 + 3 * (1 + 3 * 2) + 4 * 2);
     EXPECT_EQ(g_ActiveLua.CallFunction<int>("CountHelpersCompared"), compared) << "every space of every case";
+}
+
+// A script's own numbers reach the helpers as it wrote them: "to the edge" as math.huge, a step count
+// past any board, NaN, and a fractional weight.
+TEST_F(SamplePlansTest, NativeScoreHelpersTakeAScriptsOwnNumbers)
+{
+    Run(R"(
+        function LineCount(first, last)
+            local list = PointList()
+            list:AddLines(Point(3, 3), first, last, 8, 8)
+            return list:size()
+        end
+        function FractionalScore()
+            local se = SkillEffect()
+            local d = SpaceDamage(Point(3, 4), 2)
+            se.effect:push_back(d)
+            se.q_effect:push_back(d)
+            return se:GetDamageScore(Board, TEAM_ENEMY, 2.5, 0, 0)
+        end
+    )");
+    struct Case {
+        const char* name;
+        double first, last;
+        int points;
+    };
+    // From (3, 3) on 8 x 8: up 3, right 4, down 4, left 3 spaces beyond the origin, 4 lines of it.
+    const Case cases[] = {
+        {"to the edge", 1, 100, 14},   {"math.huge", 1, HUGE_VAL, 14}, {"1e300", 1, 1e300, 14},
+        {"from the origin", 0, 1e300, 18}, {"NaN last", 1, NAN, 0},   {"first past the board", 1e300, 1e300, 0},
+        {"first behind the board", -1e300, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(g_ActiveLua.CallFunction<int>("LineCount", c.first, c.last), c.points) << c.name;
+    // The unit on (3, 4) is the squad's: hit by the shot and by the queued shot, 2.5 each.
+    ASSERT_NE(board.GetPawn(Point(3, 4)), nullptr);
+    EXPECT_DOUBLE_EQ(g_ActiveLua.CallFunction<double>("FractionalScore"), 5.0);
 }
 
 TEST_F(SamplePlansTest, EachKindOfEnemyPlansAsBefore)
