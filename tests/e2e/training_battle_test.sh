@@ -101,8 +101,7 @@ hold_click 667 290
 for _ in 1 2 3 4 5 6 7 8; do key BackSpace; done
 xdotool type --window "$win" --delay 40 -- "Trainee"
 sleep 0.3
-hold_click 792 488
-wait_for_line "$log" "profile_Trainee/profile.lua... Ok" 10 || fail "Create did not make the profile"
+click_until "profile_Trainee/profile.lua... Ok" 792 488 "" 3 10 || fail "Create did not make the profile"
 sleep 1
 new_game_to_hangar
 sleep 1

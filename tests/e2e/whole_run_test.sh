@@ -535,8 +535,9 @@ part_first_mission() {
     echo "the profile window took no click (try $try)"
     sleep 2
   done
-  hold_click 792 488
-  wait_for_line "$log" "profile_Runner/profile.lua... Ok" 10 || fail "Create did not make the profile"
+  # Create, pressed again when the first press is lost on a loaded machine (the whole run has no
+  # second try).
+  click_until "profile_Runner/profile.lua... Ok" 792 488 "" 3 10 || fail "Create did not make the profile"
   sleep 1
   shot 03_title
   stage title
