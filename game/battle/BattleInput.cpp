@@ -379,13 +379,10 @@ bool BoardPlayer::PlaceMechAtHovered()
         Log("Error: no mech with id %d to deploy\n", iDeployStep);
         return false;
     }
-    // By finger the touch that picked the mech up ends on it: that one keeps it; a later touch on
-    // its space puts it down where it stands, as a second click does.
     if (touch && mech->GetSpace() == hover) {
-        if (!bTouchSelected) {
+        if (!bTouchDown)
             LiftFingerFromBoard(hover, *board);
-            DeselectPawn();
-        }
+        DeselectPawn();
         return true;
     }
     if (!Contains(deployZone, hover) && mech->GetSpace() != hover)
@@ -848,8 +845,6 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
     }
     hoverPawn = board->SetHoveredSpace(hover.x, hover.y);
     if (kind == 1) {
-        // Whether this touch is the one that selected a unit.
-        bTouchSelected = false;
         Pawn* touched = overPanel ? nullptr : hoverPawn;
         bool otherArmed = selectedPawn && selectedPawn->GetArmedWeapon() != -1 && selectedPawn->GetArmedWeapon() != 0;
         if (IsPlayerUnit(touched) && touched != selectedPawn && !otherArmed) {
@@ -858,9 +853,7 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
         } else if (IsPlayerUnit(selectedPawn)) {
             touchStart = Point(x, y);
             Log("New touch event, touch = %d,%d\n", x, y);
-            // The swipe menu arms a weapon, which a mech being placed has no use for: there a
-            // touch on the picked-up mech is a touch on its space, which puts it down.
-            if (touched == selectedPawn && iState != PHASE_DEPLOYMENT)
+            if (touched == selectedPawn)
                 bSwipeMode = true;
         }
     }

@@ -308,42 +308,6 @@ namespace {
 
 using battle_test::BattleScreenTest;
 
-// A second touch or click on a placed mech picked up again puts it down where it stands: by finger
-// as by mouse, the first selects the mech and the second drops the selection.
-TEST_F(BattleScreenTest, ASecondTouchOrClickOnThePickedUpMechDropsIt)
-{
-    for (bool touch : {false, true}) {
-        SCOPED_TRACE(touch ? "by finger" : "by mouse");
-        BoardPlayer& b = NewBattle("Mission_Purge");
-        ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }));
-        PlaceMechs(b);
-        ASSERT_FALSE(HasFatalFailure());
-        MarkTutorialSeen("Tutorial_TouchAgain");
-        if (touch)
-            SetTouchInputMode();
-        Frame(b);
-        Pawn* mech = Mech(b, 1);
-        const Point space = mech->GetSpace();
-        const Point at = b.board->SpaceCenter(space.x, space.y);
-        auto press = [&] {
-            if (touch) {
-                Tap(b, at);
-            } else {
-                MoveTo(b, at.x, at.y);
-                Frame(b);
-                Click(b);
-            }
-            Frame(b);
-        };
-        press();
-        ASSERT_EQ(b.selectedPawn, mech) << "the first one picks the mech up";
-        press();
-        EXPECT_EQ(b.selectedPawn, nullptr) << "the second one puts it down";
-        EXPECT_EQ(mech->GetSpace(), space);
-        ResetInputMode();
-    }
-}
-
 // By finger nothing is hovered between the touches of the deployment: the tile box and the unit
 // panel with nothing to show are left out, not drawn as empty frames; a finger on a space fills
 // the tile box, a picked-up mech the panel. The mouse keeps the frames where the boxes open.
