@@ -43,8 +43,7 @@ region=$(grep -F "Campaign: island 0 entered" "$log" | tail -n1 | sed 's/.*regio
 [ -n "$region" ] || fail "no region offers a mission"
 shot 3_island
 # Entering the island opens the corporation's office; a click beside its picture dismisses it.
-sleep 0.6
-hold_click 100 100
+close_office
 # Then a new profile's first island offers the training battle: its third row skips it and every
 # other tutorial, and the map takes input again.
 answer_training_offer 450 415

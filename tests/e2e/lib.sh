@@ -208,6 +208,15 @@ click_until() {
     tries=$((tries + 1))
   done
 }
+# An entered island's office greets the squad once the camera has flown in; a click beside it closes
+# it. close_office [SECONDS]: waits that long (10) for the greeting, then clicks until the log says
+# "Office: closed" (a click made before the window opened, or while it still opens on a loaded
+# machine, is lost, and the map takes no input under it). Returns at once when no greeting came.
+close_office() {
+  wait_for_line "$log" "Office: opened" "${1:-10}" || return 0
+  sleep 0.8
+  click_until "Office: closed" 100 100 || { shot office_open; fail "a click beside the office did not close it"; }
+}
 # A new profile's first island offers the training battle once the office has closed: waits for the
 # offer, then clicks its row at ($1, $2) until the game takes the answer (a click that comes while
 # the box still opens on a slow machine is lost, and the map's input stays held under it).

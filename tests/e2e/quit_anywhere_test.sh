@@ -114,13 +114,6 @@ hover_weapon() {
 
 # The first island is entered (its office greeting dismissed with a click beside it) and a region
 # with a mission launched: the battle begins with its deployment.
-# The office's greeting is closed by a click beside it, made again until the office says so (a
-# click made while the window still opens on a loaded machine is lost).
-close_office() {
-  wait_for_line "$log" "Office: opened" "$1" || return 0
-  sleep 0.8
-  click_until "Office: closed" 100 100 || { shot office_open; fail "a click beside the office did not close it"; }
-}
 enter_island() {
   local before
   # A run saved on the island comes back on it; saved before the office's greeting was closed, the
