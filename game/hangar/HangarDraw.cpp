@@ -40,6 +40,8 @@ const GL_Color kDark(24, 28, 41, 1.0f);
 const GL_Color kWindowFill = COLOR_BLUE_DARK;
 // Where a row's class name starts under its stats.
 const int kClassNameTop = 25;
+// The squad panel's width.
+const int kSquadPanelW = 420;
 // The controller's mech rows start this far in from the squad panel's left side; the hint beside
 // a row keeps this far from the row and the panel's right side.
 const int kPadRowInset = 5;
@@ -458,8 +460,8 @@ void Hangar::DrawSquadPanel()
         h = 493;
     }
     const bool focused = IsSquadColumnFocused();
-    DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, 420, h), currentSquad.GetName(), "");
-    DrawRectOutline(px, wy, 420, h, 2, focused ? COLOR_GOLD : COLOR_BLUE_LIGHT, kWindowFill);
+    DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, kSquadPanelW, h), currentSquad.GetName(), "");
+    DrawRectOutline(px, wy, kSquadPanelW, h, 2, focused ? COLOR_GOLD : COLOR_BLUE_LIGHT, kWindowFill);
     const bool hasMechs = !currentSquad.mechs.empty();
     DrawSquadButtons(px, wy, h, focused, hasMechs);
     DrawTooltipBox(px, wy, 420, h);
@@ -604,7 +606,7 @@ void Hangar::DrawMechRow(int i, Point at, int rowW, bool focused, int nameStyle,
 void Hangar::DrawRowEditHint(const Rect2D& r)
 {
     const int left = r.x + r.w;
-    const int right = r.x - kPadRowInset + 420 - kPadHintMargin;
+    const int right = r.x - kPadRowInset + kSquadPanelW - kPadHintMargin;
     const int mid = (left + right) / 2;
     const std::string glyph = "gamepad/" + GetGamepadImageSet(false) + "/button_select.png";
     DrawImageAt(glyph, mid - ImageWidth(glyph) / 2, r.y + 20, COLOR_WHITE);
