@@ -32,6 +32,7 @@ namespace {
 // The CEO's portrait on screen (the picture at twice its size) and the room around it.
 const int kPortraitSize = 122;
 const int kPortraitMargin = 15;
+const int kHintGap = 10;
 // How far the window's title tab rises above the panel's top, and the gap kept under the
 // campaign's top bar.
 const int kTitleRise = 48;
@@ -305,7 +306,21 @@ void CorpReward::Render()
         if (IsGamepad()) {
             GamepadHintList hints{GamepadHint(0, GetText("Gamepad_Select_Reward")), GamepadHint(9, GetText("Gamepad_Info")),
                                   GamepadHint(1, GetText("Gamepad_Pick_Later"))};
-            DrawGamepadHints(true, FONT_TITLE, hints, p.x + p.w / 2, p.y + p.h + 20);
+            // The row is centred under the panel, where the "Pick later" button hangs at the
+            // panel's right foot: a row that would reach the button moves left beside it, and one
+            // too wide even for that (long translations, large text) goes below the button.
+            const Rect2D button = continueButton.GetRect();
+            const int rowW = GetGamepadHintsWidth(hints, FONT_TITLE);
+            const int room = p.w - button.w - kHintGap;
+            int centre = p.x + p.w / 2;
+            int rowY = p.y + p.h + 20;
+            if (centre + rowW / 2 > p.x + room) {
+                if (rowW <= room)
+                    centre = p.x + room - rowW / 2;
+                else
+                    rowY = p.y + p.h - 1 + button.h + kHintGap;
+            }
+            DrawGamepadHints(true, FONT_TITLE, hints, centre, rowY);
         }
     }
     Rect2D cont = continueButton.GetRect();

@@ -12,6 +12,7 @@
 #include "Utilities/LayoutBox.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameOptions.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/SaveThread.h"
 #include "engine/core/Screen.h"
@@ -226,6 +227,65 @@ TEST_F(CorpRewardScreenTest, TitleStandsClearOfTheTopBar)
         for (int i = 0; i < 12; ++i)
             RecordGame();
     }
+}
+
+// By controller the offers' hint row stands under the panel, where the "Decide later" button also
+// hangs: the row keeps clear of the button and on the screen, whatever the screen and text size.
+TEST_F(CorpRewardScreenTest, ControllerHintsKeepClearOfTheButton)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool large;
+    };
+    const Case cases[] = {{"1280 x 720", 1280, 720, false}, {"1280 x 720 large", 1280, 720, true},
+                          {"1024 x 768 large", 1024, 768, true}, {"1920 x 1080", 1920, 1080, false}};
+    SetGamepadInputMode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_WindowWidth = g_RenderWidth = c.width;
+        g_WindowHeight = g_RenderHeight = c.height;
+        g_WindowAspect = g_RenderAspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        SetSetting("large_font", c.large ? 1 : 0);
+        OpenAndRecord();
+        Reward().GamepadInput(1, 0);
+        ASSERT_EQ(Reward().state, 1);
+        RecordReward();
+        RecordReward();
+        const Rect2D button = Reward().continueButton.GetRect();
+        ASSERT_GT(button.w, 0);
+        // The button draws its own label ("Decide later" too) after the row: that one is not a hint.
+        size_t label = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_TEXT && rec.calls[i].image == GetText("Button_Wait"))
+                label = i;
+        int hints = 0;
+        for (size_t i = 0; i < rec.calls.size(); ++i) {
+            const DrawCall& call = rec.calls[i];
+            if (i == label)
+                continue;
+            const bool hintText = call.kind == DRAWCALL_TEXT &&
+                                  (call.image == GetText("Gamepad_Select_Reward") || call.image == GetText("Gamepad_Info") ||
+                                   call.image == GetText("Gamepad_Pick_Later"));
+            const bool glyph = call.kind == DRAWCALL_IMAGE && call.image.rfind("gamepad/", 0) == 0;
+            if (!hintText && !glyph)
+                continue;
+            hints += hintText ? 1 : 0;
+            const float x0 = hintText ? call.bx : call.sx, y0 = hintText ? call.by : call.sy;
+            const float x1 = hintText ? call.bx + call.w : call.ex, y1 = hintText ? call.by + call.h : call.ey;
+            const bool apart = x1 <= static_cast<float>(button.x) || x0 >= static_cast<float>(button.x + button.w) ||
+                               y1 <= static_cast<float>(button.y) || y0 >= static_cast<float>(button.y + button.h);
+            EXPECT_TRUE(apart) << (hintText ? call.image : "a glyph") << " at " << Where(call) << " under the button at ("
+                               << button.x << ", " << button.y << ", " << button.w << ", " << button.h << ")";
+            EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= static_cast<float>(c.width) && y1 <= static_cast<float>(c.height))
+                << (hintText ? call.image : "a glyph") << " at " << Where(call) << " leaves the screen";
+        }
+        EXPECT_EQ(hints, 3) << "the row shows its three hints";
+        Reward().Close();
+        for (int i = 0; i < 12; ++i)
+            RecordGame();
+    }
+    ResetInputMode();
 }
 
 // The other screens that show the CEO keep the picture 122 units square inside their frames.
