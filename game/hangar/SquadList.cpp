@@ -47,6 +47,8 @@ const int kCardFrameHeight = 98;
 const int kLockedWhyWidth = 195;
 // The page buttons are small: a square this wide around each takes its clicks.
 const int kPageHitSide = 150;
+// The room kept between the right page glyph and the screen's edge.
+const int kPageGlyphMargin = 4;
 // A card's three mechs stand one every 75 units from 50 right of the card's edge, each centred on
 // its place and on the card's height. The room of one picture: from 50 in it must end 3 inside the
 // card's edge, from 200 in 4 before the label at 250, and it keeps 4 clear of the top and bottom.
@@ -531,7 +533,14 @@ void SquadList::DrawPageBar()
     RestorePageButton(pageRightButton, pageRightDrawn);
     Point rs = pageRightButton.GetSize();
     Point ls = pageLeftButton.GetSize();
-    pageRightButton.SetPosition(x + w - rs.x, y + h + 20);
+    // By controller the right trigger's glyph hangs half its width past the button's right end: on
+    // a screen hardly wider than the window it would be cut at the screen's edge, so the bar moves
+    // left by what the glyph needs.
+    int rightX = x + w - rs.x;
+    if (IsGamepad())
+        if (ImageData* rt = GetGamepadGlyph(16))
+            rightX = std::min(rightX, ScreenSizeX() - kPageGlyphMargin - rs.x - (rt->GetWidth() + 1) / 2);
+    pageRightButton.SetPosition(rightX, y + h + 20);
     Point rp = pageRightButton.GetPosition();
     pageLeftButton.SetPosition(rp.x - (pw + 24 + ls.x), rp.y);
     Point lp = pageLeftButton.GetPosition();

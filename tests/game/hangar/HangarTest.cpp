@@ -1322,6 +1322,44 @@ TEST_F(HangarTest, TheSquadEditorsControllerHintsStandClearOfItsPicks)
         }
 }
 
+// By controller the squad list's page buttons carry the triggers' glyphs, the right one hanging past
+// its button's end: on a screen hardly wider than the window (1024) it was cut at the screen's
+// edge. Every glyph and page button stays on the screen, in a language of long and of short words.
+TEST_F(HangarTest, TheSquadListsPageGlyphsStayOnTheScreen)
+{
+    struct Restore {
+        ~Restore()
+        {
+            test_support::SetWindowSize(1280, 720);
+            SetLanguage(1);
+        }
+    } restore;
+    for (int language : {1, LANGUAGE_JAPANESE})
+        for (const Point size : {Point(1024, 768), Point(1280, 720)}) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + ", language " + std::to_string(language));
+            SetLanguage(language);
+            test_support::SetWindowSize(size.x, size.y);
+            Hangar hangar{g_ActiveLua};
+            hangar.Open();
+            SetGamepadInputMode();
+            SquadList& list = hangar.squadList;
+            list.Open();
+            Draw(list);
+            Draw(list);
+            int glyphs = 0;
+            for (const DrawCall& c : rec.calls)
+                if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0) {
+                    ++glyphs;
+                    EXPECT_TRUE(c.sx >= 0.0f && c.ex <= static_cast<float>(size.x) && c.ey <= static_cast<float>(size.y))
+                        << c.image << " at " << c.sx << ".." << c.ex << " leaves the screen";
+                }
+            EXPECT_GE(glyphs, 2) << "both triggers' glyphs are shown";
+            for (const Rect2D& r : {list.pageLeftDrawn, list.pageRightDrawn})
+                EXPECT_TRUE(r.x >= 0 && r.x + r.w <= size.x) << "a page button at " << r.x << " width " << r.w;
+            list.Close();
+        }
+}
+
 // By controller the lit mech row shows the rename hint (the select glyph over "Edit"). Standing in
 // the row's right end it covered the class name and the move count of a mech with two weapons, in
 // Japanese and Arabic, large text or not: it stands clear of every other text and inside the
