@@ -74,6 +74,12 @@ bool TakeUserFolder()
     Log("Another copy of the game is using the user folder %s; this copy ends without touching it\n",
         folder.c_str());
     std::fflush(stdout);
+    // This copy has nothing to save: a terminate request ends it at once, even while its box waits
+    // for an answer (the box's own loop never looks at the request), and one already made skips it.
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    if (g_bTerminateRequested)
+        return false;
     if (!platform::ShowMessageBox("Vornholt is already running",
                                   "Vornholt is already running with the user folder\n" + folder +
                                       "\n\nThis copy closes now, so that the two cannot overwrite each other's saves."))

@@ -3,7 +3,8 @@
 # copy is started on the same folder: it tells the player in a message box (and on its terminal)
 # that the game is already running, and ends when the box is answered with Return, having written
 # nothing in the folder (the first copy's log and run save are as they were); a third copy's box is
-# answered with a click on its OK button. The first copy plays
+# answered with a click on its OK button, and a fourth copy whose box stands ends on a terminate
+# request. The first copy plays
 # on and saves; after its window's close a new copy starts (the killed or ended copy leaves no
 # lock) and Continue loads the first copy's run.
 # Screenshots go to build/screens/two_copies_*.png.
@@ -77,6 +78,23 @@ wait_exit "$second_pid" 3
 second_pid=""
 [ "$EXIT_CODE" = 1 ] || fail "a click on OK did not end the third copy (it ended with $EXIT_CODE)"
 [ "$(snapshot)" = "$before" ] || fail "the third copy changed the folder"
+
+# A copy whose box is left standing ends on a terminate request (a session's logout, a kill).
+HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/fourth.txt" 2>&1 &
+second_pid=$!
+box=""
+for i in $(seq 100); do
+  box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
+  [ -n "$box" ] && break
+  kill -0 "$second_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$box" ] || { cat "$home/fourth.txt"; fail "the fourth copy showed no message box"; }
+kill -TERM "$second_pid"
+wait_exit "$second_pid" 3
+second_pid=""
+[ "$EXIT_CODE" != timeout ] || fail "the fourth copy's box ignored the terminate request"
+[ "$(snapshot)" = "$before" ] || fail "the fourth copy changed the folder"
 
 # The first copy plays on: it still owns its files and saves into them.
 kill -0 "$pid" 2>/dev/null || fail "the first copy ended"
