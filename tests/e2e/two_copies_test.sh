@@ -20,6 +20,22 @@ save="$user/profile_Runner/saveData.lua"
 second_pid=""
 trap '[ -n "$second_pid" ] && kill -9 "$second_pid" 2>/dev/null; e2e_cleanup' EXIT
 
+# Starts one more copy on the folder ($second_pid) and waits for its message box ($box); its
+# terminal output goes to $home/NAME.txt.
+start_copy() {
+  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/$1.txt" 2>&1 &
+  second_pid=$!
+  box=""
+  for i in $(seq 100); do
+    # The box keeps its title as UTF-8 text, which xdotool's search does not read; xwininfo does.
+    box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
+    [ -n "$box" ] && break
+    kill -0 "$second_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$box" ] || { cat "$home/$1.txt"; fail "the $1 copy showed no message box"; }
+}
+
 launch_game
 sleep 3
 new_run_from_title
@@ -33,17 +49,7 @@ before=$(snapshot)
 log_lines=$(wc -l < "$log")
 
 # The second copy.
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/second.txt" 2>&1 &
-second_pid=$!
-box=""
-for i in $(seq 100); do
-  # The box keeps its title as UTF-8 text, which xdotool's search does not read; xwininfo does.
-  box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
-  [ -n "$box" ] && break
-  kill -0 "$second_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$box" ] || { cat "$home/second.txt"; fail "the second copy showed no message box"; }
+start_copy second
 grep -qF "Another copy of the game is using the user folder $user/; this copy ends without touching it" "$home/second.txt" ||
   { cat "$home/second.txt"; fail "the second copy did not say why it ends"; }
 sleep 0.5
@@ -60,16 +66,7 @@ second_pid=""
 grep -q "Generating world" "$log" || fail "the first copy's log was replaced"
 
 # Another copy, its box answered with a click on its OK button (centred at the box's foot).
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/third.txt" 2>&1 &
-second_pid=$!
-box=""
-for i in $(seq 100); do
-  box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
-  [ -n "$box" ] && break
-  kill -0 "$second_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$box" ] || { cat "$home/third.txt"; fail "the third copy showed no message box"; }
+start_copy third
 sleep 0.5
 read -r bx by bw bh < <(xwininfo -id "$box" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
@@ -80,16 +77,7 @@ second_pid=""
 [ "$(snapshot)" = "$before" ] || fail "the third copy changed the folder"
 
 # A copy whose box is left standing ends on a terminate request (a session's logout, a kill).
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/fourth.txt" 2>&1 &
-second_pid=$!
-box=""
-for i in $(seq 100); do
-  box=$(xwininfo -root -tree 2>/dev/null | grep -F '"Vornholt is already running"' | awk '{print $1}' | head -n1)
-  [ -n "$box" ] && break
-  kill -0 "$second_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$box" ] || { cat "$home/fourth.txt"; fail "the fourth copy showed no message box"; }
+start_copy fourth
 kill -TERM "$second_pid"
 wait_exit "$second_pid" 3
 second_pid=""
