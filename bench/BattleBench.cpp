@@ -16,6 +16,7 @@
 
 #include <lua.hpp>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
@@ -42,6 +43,7 @@ struct Scripts {
     {
         if (chdir(VORNHOLT_GAME_DIR) != 0)
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        BenchRunContext();
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);

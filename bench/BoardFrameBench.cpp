@@ -13,6 +13,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "bench/support/BenchRunContext.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
@@ -32,6 +33,8 @@
 namespace {
 
 struct SampleBoard {
+    // The benchmark's run context, bound before the board is made.
+    RunContext& run = BenchRunContext();
     std::vector<std::unique_ptr<Pawn>> units;
     Board board{g_ActiveLua};
     Pawn* mech = nullptr;

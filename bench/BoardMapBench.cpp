@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/script/LuaEnv.h"
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
@@ -14,6 +15,8 @@
 
 namespace {
 struct Setup {
+    // The benchmark's run context, bound before the board is made.
+    RunContext& run = BenchRunContext();
     Board board{g_ActiveLua};
 
     Setup()

@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/core/FrameTimer.h"
 #include "game/board/Board.h"
 #include "game/units/Pawn.h"
 
 namespace {
 struct Setup {
+    // The benchmark's run context, bound before the board is made.
+    RunContext& run = BenchRunContext();
     std::vector<std::unique_ptr<Pawn>> units;
     Board board{g_ActiveLua};
 

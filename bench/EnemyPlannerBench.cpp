@@ -18,6 +18,7 @@
 
 #include <lua.hpp>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
 #include "engine/ui/Localization.h"
@@ -43,6 +44,7 @@ struct Scripts {
     {
         if (chdir(VORNHOLT_GAME_DIR) != 0)
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        BenchRunContext();
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);

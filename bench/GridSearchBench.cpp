@@ -2,6 +2,7 @@
 // way the enemy planner and the move preview ask for distances after every change to the board.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchRunContext.h"
 #include "game/board/Board.h"
 
 namespace {
@@ -30,6 +31,7 @@ void LayMissionBoard(Board& board)
 
 void BM_GridSearchFromEverySpace(benchmark::State& state)
 {
+    BenchRunContext();
     Board board{g_ActiveLua};
     LayMissionBoard(board);
     int pathType = static_cast<int>(state.range(0));
@@ -46,6 +48,7 @@ BENCHMARK(BM_GridSearchFromEverySpace)->Arg(PATH_GROUND)->Arg(PATH_FLYER)->Arg(P
 
 void BM_PathsBetweenCorners(benchmark::State& state)
 {
+    BenchRunContext();
     Board board{g_ActiveLua};
     LayMissionBoard(board);
     for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
 #include "engine/script/Random.h"
@@ -35,6 +36,7 @@ struct Setup {
         unsetenv("XDG_DOCUMENTS_DIR");
         if (chdir(VORNHOLT_GAME_DIR) != 0)
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        BenchRunContext();
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/support/BenchRunContext.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameEventBus.h"
 #include "engine/core/Settings.h"
@@ -32,6 +33,7 @@ struct Run {
     {
         if (chdir(VORNHOLT_GAME_DIR) != 0)
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        BenchRunContext();
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);

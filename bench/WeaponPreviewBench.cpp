@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/support/BenchRunContext.h"
 #include "game/board/Board.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Skill.h"
@@ -24,6 +25,7 @@ struct Scripts {
     {
         if (chdir(VORNHOLT_GAME_DIR) != 0)
             std::fprintf(stderr, "cannot enter %s\n", VORNHOLT_GAME_DIR);
+        BenchRunContext();
         if (g_ActiveLua.Init())
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);

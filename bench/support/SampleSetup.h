@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "bench/support/BenchRunContext.h"
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
 #include "Utilities/ResourceControl.h"
@@ -71,6 +72,7 @@ inline bool LoadSampleContent(bool fakeTextures)
     if (chdir(VORNHOLT_GAME_DIR) != 0)
         return false;
     if (!scripts) {
+        BenchRunContext();
         if (g_ActiveLua.Init())
             return false;
         GetPawnFactory().SetLua(g_ActiveLua);

@@ -217,9 +217,11 @@ void BoardPlayer::CreateNextPhase()
             iUndoTurn = 2;
     }
     board->DetachPawns();
-    // The old board goes before the new one is made, as it always has.
+    // The old board goes before the new one is made, as it always has; the new one reads the
+    // same maps.
+    MapSet& maps = board->Maps();
     board.reset();
-    board = std::make_unique<Board>(*lua);
+    board = std::make_unique<Board>(*lua, maps);
     board->SetGrid(grid);
     board->SetFeedback(&feedback);
     // A tip still open (a staying tutorial tip) is anchored on the board it was added to: it

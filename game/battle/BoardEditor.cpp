@@ -1,6 +1,7 @@
 // The map editor's model: painting, erasing, zones, tags, saving and loading. The debug-UI
 // windows that call these are in BoardEditorWindows.cpp.
 #include "game/battle/BoardEditor.h"
+#include "game/board/MapSet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -410,8 +411,9 @@ void BoardEditor::DeleteSelectedZone()
 std::vector<std::string> BoardEditor::SearchMaps(const std::string& text)
 {
     std::vector<std::string> found;
-    LuaEnv& env = Board::GetMapEnv();
-    if (!env.GetState())
+    Board* board = GetBoard();
+    if (!board || !board->Maps().env.GetState())
         return found;
+    LuaEnv& env = board->Maps().env;
     return env.CallFunction<std::vector<std::string>>("SearchMaps", text);
 }

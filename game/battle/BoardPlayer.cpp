@@ -1,5 +1,6 @@
 // The battle's object, its per-frame update and its phase machine.
 #include "game/battle/BoardPlayer.h"
+#include "game/board/MapSet.h"
 #include "game/board/SpaceDraw.h"
 #include "engine/ui/NetworkedBox.h"
 
@@ -28,11 +29,13 @@ constexpr int kPawnIdMech = 1000;
 constexpr int kPawnIdCeo = 2000;
 }  // namespace
 
-BoardPlayer::BoardPlayer(ActiveLua& env)
+BoardPlayer::BoardPlayer(ActiveLua& env) : BoardPlayer(env, GetMapSet()) {}
+
+BoardPlayer::BoardPlayer(ActiveLua& env, MapSet& maps)
     : ai(env), gridBox(env), objectives(env), victoryScreen(env), voiceHolder(env, this), envWarning(env),
       pawnBox(env), pawnList(env), spaceInfoBox(env), tutorialAnim(env), feedback(env), lua(&env)
 {
-    board = std::make_unique<Board>(env);
+    board = std::make_unique<Board>(env, maps);
     board->SetFeedback(&feedback);
     board->SetGrid(grid);
     board->LoadMap("null");

@@ -85,10 +85,14 @@ bool IsMapUsed(const std::string& name);
 // Forgets the tile set, its load count and the used maps, as at start-up (tests).
 void ResetBattleSetup();
 
+class MapSet;
+
 class BoardPlayer : public BoardManager, public EffectApplier, public TipHost {
 public:
     // The battle runs in the script environment it is given and hands it to its board and its
-    // planner: the mission's hooks and every layout value are asked there.
+    // planner: the mission's hooks and every layout value are asked there. Its boards read the
+    // map set it is handed (its maker's); without one, that of the run bound as it is made.
+    BoardPlayer(ActiveLua& lua, MapSet& maps);
     explicit BoardPlayer(ActiveLua& lua);
     ~BoardPlayer() override;
 

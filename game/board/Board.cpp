@@ -1,4 +1,5 @@
 #include "game/board/Board.h"
+#include "game/board/MapSet.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,10 +19,12 @@
 #include "game/units/PawnLimits.h"
 #include "platform/os/Log.h"
 
-Board::Board(ActiveLua& env) : PawnHolder(env), lua(&env), language(currentLanguage)
+Board::Board(ActiveLua& env, MapSet& set) : PawnHolder(env), lua(&env), maps(&set), language(currentLanguage)
 {
     weather.board = this;
 }
+
+Board::Board(ActiveLua& env) : Board(env, GetMapSet()) {}
 
 Board::~Board() { ClearBoard(); }
 

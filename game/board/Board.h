@@ -28,6 +28,7 @@
 
 class LuaEnv;
 class LuaTable;
+class MapSet;
 class LuaWriter;
 class Pawn;
 class PowerBar;
@@ -64,6 +65,9 @@ public:
 
     // The board runs in the script environment it is given: its rules ask the scripts there, and
     // a board of a test's own environment never reaches the game's.
+    // Its maps are those of the set it is handed (its maker's, which outlives it); without one,
+    // those of the run bound as it is made.
+    Board(ActiveLua& lua, MapSet& maps);
     explicit Board(ActiveLua& lua);
     ~Board() override;
     Board(const Board&) = delete;
@@ -71,7 +75,11 @@ public:
 
     // Not owned: the environment belongs to whoever made the board (its battle, a test).
     ActiveLua* lua;
+    // The maps the board loads and saves; not owned.
+    MapSet& Maps() const { return *maps; }
 
+    // The functions of the map set itself below fill and read the set of the run bound now: the
+    // program loads the maps into its run's context before the game takes it.
     // Loads every map file once at start-up into the map environment.
     static void LoadAllMaps();
     // The same from another folder (ending with "/"): "maphelper.lua" first, then every regular
@@ -95,6 +103,8 @@ public:
     // else may reach either.
     static bool IsMapName(const std::string& name);
     static bool IsMapName(const std::string& name, bool logRefusal);
+    // The same against a given set.
+    static bool IsMapNameIn(MapSet& set, const std::string& name, bool logRefusal);
 
     // ------------------------------------------------------------ map files and map table
     bool LoadMap(const std::string& name);
@@ -467,6 +477,7 @@ public:
     // What every read off the board answers from; const, so nothing can ever be written to it.
     const BoardSpace offBoardEmpty{*lua, 0};
     std::string mapName;
+    MapSet* maps;
     Point cursorSpace;
     std::vector<Point> buildings;
     EffectQueue effectQueue;

@@ -33,9 +33,6 @@ constexpr size_t kMaxMapNameLength = 200;
 // More queued spawns than any mission has; a table listing more is damaged.
 constexpr int kMaxQueuedSpawns = 256;
 
-// The names whose globals in the map environment are maps (a map file assigned them as a table).
-std::set<std::string>& LoadedMaps() { return GetMapSet().loaded; }
-
 bool GlobalIsTable(LuaEnv& env, const std::string& name)
 {
     luabind::object value = env.GetGlobal(name);
@@ -61,11 +58,11 @@ size_t MapEnvMemory(LuaEnv& env)
     return static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024u + static_cast<size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
 }
 
-// Reads one map file as data into the map environment under the budgets; true when it gave the
+// Reads one map file as data into the set's environment under the budgets; true when it gave the
 // map's global. A refused file is named in the log, and what it built is freed.
-bool ReadMapFile(const std::string& path, const std::string& name, const DataFileState::Limits& limits)
+bool ReadMapFile(MapSet& maps, const std::string& path, const std::string& name, const DataFileState::Limits& limits)
 {
-    LuaEnv& env = Board::GetMapEnv();
+    LuaEnv& env = maps.env;
     std::string error;
     // Straight from the disk: maps of the user's folder are no files of the save-file cache.
     if (!LoadDataFileWithin(env, path, limits, error)) {
@@ -74,7 +71,7 @@ bool ReadMapFile(const std::string& path, const std::string& name, const DataFil
     }
     if (!GlobalIsTable(env, name))
         return false;
-    LoadedMaps().insert(name);
+    maps.loaded.insert(name);
     return true;
 }
 
@@ -604,24 +601,23 @@ void BoardSpace::LoadBattleState(const LuaTable& t)
 
 LuaEnv& Board::GetMapEnv()
 {
-    // The map tables' own script environment, beside the game's; the run context owns it, as the
-    // maps are loaded before the game object exists and kept to the program's end.
-    // STAND-IN: the boards reach the run's map set through the board's way into the run context
-    // rather than being handed it: the boards that read maps are made by the battle, the ending
-    // and the map editor, whose makers (the campaign, the title menu) are not handed the set yet.
+    // The map tables' own script environment, beside the game's, in the run's context: the maps
+    // are loaded into it before the game object exists and kept for the run.
     return GetMapSet().env;
 }
 
 void Board::ResetMaps() { GetMapSet().Reset(); }
 
-bool Board::IsMapName(const std::string& name) { return IsMapName(name, false); }
+bool Board::IsMapName(const std::string& name) { return IsMapNameIn(GetMapSet(), name, false); }
 
-bool Board::IsMapName(const std::string& name, bool logRefusal)
+bool Board::IsMapName(const std::string& name, bool logRefusal) { return IsMapNameIn(GetMapSet(), name, logRefusal); }
+
+bool Board::IsMapNameIn(MapSet& set, const std::string& name, bool logRefusal)
 {
     bool ok = name.size() <= kMaxMapNameLength && LuaWriter::IsLuaName(name);
     if (ok) {
-        LuaEnv& env = GetMapEnv();
-        if (env.GlobalExists(name) && !(LoadedMaps().count(name) && GlobalIsTable(env, name)))
+        LuaEnv& env = set.env;
+        if (env.GlobalExists(name) && !(set.loaded.count(name) && GlobalIsTable(env, name)))
             ok = false;
     }
     if (!ok && logRefusal)
@@ -641,16 +637,18 @@ void Board::LoadAllMaps()
 
 void Board::LoadMapsFrom(const std::string& folder)
 {
-    LuaEnv& env = GetMapEnv();
+    MapSet& set = GetMapSet();
+    LuaEnv& env = set.env;
     env.Init();
-    LoadedMaps().clear();
+    set.loaded.clear();
     env.LoadAndRunFile(false, folder + "maphelper.lua");
     AddMapsFrom(folder);
 }
 
 void Board::AddMapsFrom(const std::string& folder)
 {
-    LuaEnv& env = GetMapEnv();
+    MapSet& set = GetMapSet();
+    LuaEnv& env = set.env;
     const MapBudget& budget = GetMapBudget();
     const double start = platform::CounterMilliseconds();
     const size_t startMemory = MapEnvMemory(env);
@@ -669,7 +667,7 @@ void Board::AddMapsFrom(const std::string& folder)
         const double spentMs = platform::CounterMilliseconds() - start;
         const size_t memory = MapEnvMemory(env);
         const size_t grown = memory > startMemory ? memory - startMemory : 0;
-        bool known = LoadedMaps().count(name) != 0;
+        bool known = set.loaded.count(name) != 0;
         if (spentMs >= budget.folderMs || grown >= budget.folderMemory) {
             // Still announced: a battle that picks it reads it then, under the file budget alone.
             Log("Error: map file %s is not read now: the maps folder has spent its budget (%.0f ms, %zu KiB); "
@@ -679,23 +677,26 @@ void Board::AddMapsFrom(const std::string& folder)
             DataFileState::Limits limits = FileLimits();
             limits.timeMs = std::min(limits.timeMs, budget.folderMs - spentMs);
             limits.memory = std::min(limits.memory, budget.folderMemory - grown);
-            ReadMapFile(folder + file, name, limits);
+            ReadMapFile(set, folder + file, name, limits);
         }
         if (!known)
             env.CallFunction<void>("AddMap", name);
     }
 }
 
-std::string Board::FindMapFile(const std::string& name)
+namespace {
+// The file of a name already found a map name: the user's maps folder first, then the installation's.
+std::string MapFileOfName(const std::string& name)
 {
-    if (!IsMapName(name))
-        return "";
-    std::string user = GetUserMapFolder() + name + kMapExtension;
+    std::string user = Board::GetUserMapFolder() + name + kMapExtension;
     if (IsRegularFile(user))
         return user;
     std::string installed = GetWorkingDir() + "maps/" + name + kMapExtension;
     return IsRegularFile(installed) ? installed : "";
 }
+}  // namespace
+
+std::string Board::FindMapFile(const std::string& name) { return IsMapName(name) ? MapFileOfName(name) : ""; }
 
 bool Board::MapFileExists(const std::string& name) { return !FindMapFile(name).empty(); }
 
@@ -704,10 +705,10 @@ bool Board::LoadMap(const std::string& name)
     ClearBoard();
     if (name != "null")
         Log("Loading map file: %s\n", name.c_str());
-    if (!IsMapName(name, true))
+    if (!IsMapNameIn(*maps, name, true))
         return false;
     mapName = name;
-    LuaEnv& env = GetMapEnv();
+    LuaEnv& env = maps->env;
     if (name == "null") {
         // The empty map that new maps and battles start from has no file: an empty table gives
         // the plain eight by eight board, so it never shows among the maps a user can pick.
@@ -719,11 +720,11 @@ bool Board::LoadMap(const std::string& name)
         return true;
     }
     if (!env.GlobalExists(name)) {
-        std::string path = FindMapFile(name);
-        if (!path.empty() && ReadMapFile(path, name, FileLimits()))
+        std::string path = MapFileOfName(name);
+        if (!path.empty() && ReadMapFile(*maps, path, name, FileLimits()))
             env.CallFunction<void>("AddMap", name);
     }
-    if (!LoadedMaps().count(name) || !GlobalIsTable(env, name)) {
+    if (!maps->loaded.count(name) || !GlobalIsTable(env, name)) {
         Log("Map %s not found!\n", name.c_str());
         return false;
     }
@@ -738,7 +739,7 @@ bool Board::LoadMap(const std::string& name)
 bool Board::SaveMapFile(const std::string& name)
 {
     std::string target = name.empty() ? mapName : name;
-    if (!IsMapName(target, true))
+    if (!IsMapNameIn(*maps, target, true))
         return false;
     mapName = target;
     LuaWriter w;
@@ -760,11 +761,11 @@ bool Board::SaveMapFile(const std::string& name)
         Log("Error: map %s could not be saved\n", mapName.c_str());
         return false;
     }
-    bool known = LoadedMaps().count(mapName) != 0;
-    if (!ReadMapFile(path, mapName, FileLimits()))
+    bool known = maps->loaded.count(mapName) != 0;
+    if (!ReadMapFile(*maps, path, mapName, FileLimits()))
         return false;
     if (!known)
-        GetMapEnv().CallFunction<void>("AddMap", mapName);
+        maps->env.CallFunction<void>("AddMap", mapName);
     return true;
 }
 

@@ -50,7 +50,7 @@
 #include "platform/os/Log.h"
 
 namespace {
-std::string& RequestedConfirm() { return GetRunContext().requestedConfirm; }
+std::string& RequestedConfirm() { return RunContext::Bound().requestedConfirm; }
 }  // namespace
 
 void RequestConfirm(const std::string& textId) { RequestedConfirm() = textId; }
@@ -62,7 +62,14 @@ std::string TakeRequestedConfirm()
     return text;
 }
 
-Game::Game() : mainMenu(g_ActiveLua) {}
+Game::Game() : Game(nullptr) {}
+
+Game::Game(std::unique_ptr<RunContext> context)
+    : runContext(std::move(context)),
+      run(runContext.Get() ? *runContext.Get() : RunContext::Bound()),
+      mainMenu(g_ActiveLua, run.rules.maps)
+{
+}
 
 namespace {
 // The unlock notice and the pilot news are program-wide windows that a run fills: a run that ends
@@ -356,7 +363,7 @@ void Game::StartNewGame(const Squad& squad)
 {
     DeleteSaves();
     ClearCampaign(squad);
-    map = std::make_unique<GameMap>(g_ActiveLua);
+    map = std::make_unique<GameMap>(g_ActiveLua, run.rules.maps);
     map->StartNewGame(squad);
     Log("Campaign: new run with %s\n", squad.GetName().c_str());
     mode = MODE_CAMPAIGN;
@@ -506,7 +513,7 @@ bool Game::LoadGame(const std::string& file)
     }
     // The file is good: a fresh campaign is built from it and replaces the live one.
     std::unique_ptr<GameMap> old = std::move(map);
-    map = std::make_unique<GameMap>(g_ActiveLua);
+    map = std::make_unique<GameMap>(g_ActiveLua, run.rules.maps);
     // Continue that fell back to the turn-start save resumes the battle as it stood then; it is
     // not the player's turn reset, which stays to be used.
     map->LoadGameData(!(main && ran == undo));
@@ -595,7 +602,7 @@ void Game::ToggleMapEditor()
     // The editor and its test battle are made anew each time: the test battle owns the board and
     // starts in the player's turn.
     boardEditor.reset();
-    testBoard = std::make_unique<BoardPlayer>(g_ActiveLua);
+    testBoard = std::make_unique<BoardPlayer>(g_ActiveLua, run.rules.maps);
     testBoard->bEditorTest = true;
     boardEditor = std::make_unique<BoardEditor>(*testBoard);
     editorBoard = boardEditor.get();

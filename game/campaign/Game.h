@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/ChoiceBox.h"
 #include "engine/ui/ConfirmBox.h"
+#include "game/campaign/RunContextOwner.h"
 #include "game/menus/GameMenu.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/OptionsMenu.h"
@@ -20,7 +21,12 @@ class Game : public GameObject {
 public:
     enum { MODE_EDITOR = 0, MODE_CAMPAIGN = 1, MODE_MENU = 3 };
 
+    // A game over the run's context bound as it is made, which its maker owns and keeps (a test
+    // or a tool that builds the run's state before the game).
     Game();
+    // A game that owns the run's context (the program's: made before the game, as the profiles
+    // and the maps are read first) and binds it for its life; it goes with the game.
+    explicit Game(std::unique_ptr<RunContext> context);
     ~Game() override;
     void Initialize() override;
     void Update() override;
@@ -43,6 +49,13 @@ public:
     void CloseConfirm();
     // Asks a question in the confirmation box; the answer is logged when it comes.
     void AskConfirm(const std::string& textId);
+
+    // The run's context, when the game owns it. First, so that it is bound while every other part
+    // of the game is made and taken down, and goes last.
+    RunContextOwner runContext;
+    // The context the game runs on: its own, or the one bound as it was made. What the game makes
+    // is handed its parts (the map set to the boards of the battles, the ending and the editor).
+    RunContext& run;
 
     // The board screen on show (a battle or the map editor) that takes the input no overlay
     // took; not owned, null when none shows. Whoever opens the screen sets it and runs it.

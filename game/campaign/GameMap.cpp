@@ -1,4 +1,5 @@
 #include "game/campaign/GameMap.h"
+#include "game/board/MapSet.h"
 #include "Utilities/FontIds.h"
 #include "game/campaign/OfferedRegions.h"
 
@@ -49,7 +50,9 @@ GameMap* s_currentGameMap = nullptr;
 
 GameMap* GetCurrentGameMap() { return s_currentGameMap; }
 
-GameMap::GameMap(ActiveLua& env) : PawnHolder(env), lua(&env), squad(env), tutorialAnim(env)
+GameMap::GameMap(ActiveLua& env) : GameMap(env, GetMapSet()) {}
+
+GameMap::GameMap(ActiveLua& env, MapSet& set) : PawnHolder(env), lua(&env), maps(&set), squad(env), tutorialAnim(env)
 {
     language = currentLanguage;
     regions.reserve(kRegionCount);
@@ -383,7 +386,7 @@ void GameMap::StartTutorialMission()
         // The mech test: one mech on the test board, as a tutorial battle that counts for nothing.
         if (squad.IsWindowOpen())
             squad.research.Close();
-        battle = std::make_unique<BoardPlayer>(*lua);
+        battle = std::make_unique<BoardPlayer>(*lua, *maps);
         battle->StartMission(2, 1, "Mission_Test", "");
         battle->board->StartSpawning();
         Squad single;
@@ -394,7 +397,7 @@ void GameMap::StartTutorialMission()
         SetTutorialMute(true);
         Log("Campaign: mech test started\n");
     } else if (tutorialRequest) {
-        battle = std::make_unique<BoardPlayer>(*lua);
+        battle = std::make_unique<BoardPlayer>(*lua, *maps);
         CallLuaFunction<void>(*lua, "CreateTutorial");
         battle->StartMission(3, 1, "Mission_ActiveTutorial", "");
         battle->bTutorialMission = true;

@@ -33,6 +33,7 @@ class FocusWindow;
 class IncidentRegion;
 class LuaEnv;
 class LuaTable;
+class MapSet;
 class Squad;
 class VictoryScreen;
 
@@ -52,6 +53,9 @@ public:
     static constexpr const char* kIslandEnteredKey = "bIslandEntered";
 
     // The run plays in the script environment it is handed (not owned; it outlives the run).
+    // Its battles' boards read the map set it is handed (the game's); without one, that of the
+    // run bound as it is made.
+    GameMap(ActiveLua& lua, MapSet& maps);
     explicit GameMap(ActiveLua& lua);
     virtual ~GameMap();
     GameMap(const GameMap&) = delete;
@@ -184,6 +188,8 @@ public:
     // The script environment the run plays in; declared first of the state, as the squad and the
     // screens below are handed it.
     ActiveLua* lua;
+    // The maps its battles' boards read (not owned).
+    MapSet* maps;
     Island islands[kIslandCount];
     bool worldView = false;
     int sector = 0;

@@ -156,7 +156,7 @@ void GameMap::ResetRegions()
     waitingBattle.reset();
     regions.clear();
     for (int r = 0; r < kRegionCount; ++r)
-        regions.push_back(std::make_unique<IncidentRegion>(*lua));
+        regions.push_back(std::make_unique<IncidentRegion>(*lua, *maps));
     regionNamePieces.assign(regions.size(), kRegionNameUnknown);
     battleRegion = -1;
     spreadTimer.Stop();
@@ -544,7 +544,7 @@ void GameMap::CreateFinalMission()
         pendingRegion = nullptr;
     if (hoveredRegion == finalRegion.get())
         hoveredRegion = nullptr;
-    finalRegion = std::make_unique<IncidentRegion>(*lua);
+    finalRegion = std::make_unique<IncidentRegion>(*lua, *maps);
     // The final region stands at the top-left corner of the final island on the world map.
     const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);
     finalRegion->SetupFinal(finalRect.x, finalRect.y);

@@ -209,7 +209,7 @@ void GameMap::LoadRegions()
     if ((worldView && (sector >= 2 || forcedFinal)) || battleRegion == kFinalRegion) {
         if (hoveredRegion == finalRegion.get())
             hoveredRegion = nullptr;
-        finalRegion = std::make_unique<IncidentRegion>(*lua);
+        finalRegion = std::make_unique<IncidentRegion>(*lua, *maps);
         LuaTable f = t.GetTable("final_region");
         finalRegion->LoadObjectives(f);
         const Rect2D finalRect = GetIslandScreenRect(kFinalIsland);

@@ -5,6 +5,8 @@
 #include "game/board/Board.h"
 #include "game/units/Corporation.h"
 #include "game/campaign/Game.h"
+#include "game/campaign/RunContext.h"
+#include "game/campaign/RunContextOwner.h"
 #include "game/events/Store.h"
 #include "game/profile/OverlayHelper.h"
 #include "game/profile/Profile.h"
@@ -15,9 +17,28 @@
 
 namespace {
 
+// Every unit of the program is made in the game's one script environment, and so is every profile
+// (read at start-up, made by the player, the standby one): a context's registry and profile table
+// are handed it before anything (a profile's squad, the first battle) makes one.
+void HandGameLuaToRunContext(RunContext& context)
+{
+    context.rules.pawnFactory.SetLua(g_ActiveLua);
+    context.profiles.SetLua(g_ActiveLua);
+}
+
 class VornholtServices : public GameServices {
 public:
-    std::unique_ptr<GameObject> CreateGame() override { return std::make_unique<Game>(); }
+    // The game takes the run's context the program started with (the profiles and maps read into
+    // it); a second game would start a fresh one.
+    std::unique_ptr<GameObject> CreateGame() override
+    {
+        std::unique_ptr<RunContext> context = startContext.Release();
+        if (!context) {
+            context = std::make_unique<RunContext>();
+            HandGameLuaToRunContext(*context);
+        }
+        return std::make_unique<Game>(std::move(context));
+    }
 
     void StartOverlay() override { OverlayHelper::Init(); }
     void UpdateOverlay() override { OverlayHelper::ProcessData(); }
@@ -57,6 +78,10 @@ public:
         profile->achievement_tracker.Unlock(1, name);
         profile->Save();
     }
+
+    // The run's context from the program's start until the game is made and takes it: the
+    // profiles are scanned and the maps loaded into it before the game object exists.
+    RunContextOwner startContext;
 };
 
 }  // namespace
@@ -65,12 +90,8 @@ void InstallGameServices()
 {
     static VornholtServices services;
     SetGameServices(&services);
-    // Every unit of the program is made in the game's one script environment; the registry is
-    // handed it here, before anything (a profile's squad, the first battle) makes a unit.
-    GetPawnFactory().SetLua(g_ActiveLua);
-    // The profiles likewise: the table makes every profile in it (read at start-up, made by the
-    // player, the standby one) in the game's environment.
-    GetProfileTable().SetLua(g_ActiveLua);
+    if (RunContext* context = services.startContext.Get())
+        HandGameLuaToRunContext(*context);
 }
 
 // The application holds the game object through the engine's interface; the game's own class is

@@ -1,4 +1,5 @@
 #include "game/campaign/IncidentRegion.h"
+#include "game/board/MapSet.h"
 
 #include <luabind/luabind.hpp>
 
@@ -16,7 +17,9 @@
 #include "game/units/ActiveLua.h"
 #include "platform/os/Log.h"
 
-IncidentRegion::IncidentRegion(ActiveLua& env) : PawnHolder(env), lua(&env) {}
+IncidentRegion::IncidentRegion(ActiveLua& env) : IncidentRegion(env, GetMapSet()) {}
+
+IncidentRegion::IncidentRegion(ActiveLua& env, MapSet& set) : PawnHolder(env), lua(&env), maps(&set) {}
 
 IncidentRegion::~IncidentRegion()
 {
@@ -30,7 +33,7 @@ BoardPlayer& IncidentRegion::Battle()
     if (!battle) {
         // A new battle makes itself the keeper of tips; a prepared one runs only later.
         TipHost* host = GetTipHost();
-        battle = std::make_unique<BoardPlayer>(*lua);
+        battle = std::make_unique<BoardPlayer>(*lua, *maps);
         SetTipHost(host);
     }
     return *battle;

@@ -18,6 +18,7 @@
 #include "game/hud/RepObj.h"
 
 class ActiveLua;
+class MapSet;
 class BoardPlayer;
 class LuaTable;
 class LuaWriter;
@@ -32,12 +33,17 @@ Point PlaceClearOf(const Rect2D& window, const Rect2D& keepClear);
 class IncidentRegion : public PawnHolder {
 public:
     ActiveLua* lua;
+    // The maps its battle's boards read (not owned).
+    MapSet* maps;
 
     enum State { STATE_FREE = 0, STATE_MISSION = 1, STATE_SECURED = 2, STATE_LOST = 3 };
     // Objectives a region record keeps at most.
     static constexpr int kMaxObjectives = 5;
 
     // The region's mission runs in the script environment it is handed (not owned).
+    // Its battle's boards read the map set it is handed (its run's); without one, that of the run
+    // bound as it is made.
+    IncidentRegion(ActiveLua& lua, MapSet& maps);
     explicit IncidentRegion(ActiveLua& lua);
     ~IncidentRegion() override;
     IncidentRegion(const IncidentRegion&) = delete;

@@ -6,12 +6,12 @@
 // headers; those that reach the context are defined in RunContext.cpp, so that no module below the
 // campaign includes this header and callers never name the context. The rules' and units' own run
 // state (the unit registry, the squad, the maps, ...) stands below them all, in
-// game/units/RulesContext.h, with their ways in.
+// game/units/RulesContext.h, with their ways in; the context owns that record too.
 //
-// It is made on first use and lives to the program's end: the profiles are read before the game
-// object exists, and tools, benchmarks and tests run the modules without one. A fresh context
-// puts all of it back at once, the rules' state included (ResetRunContext), which is how the tests
-// start clean.
+// The ways in read the context bound now (RunContextOwner.h): the game owns the program's and
+// binds it for its life; the program makes it before the game (the profiles and the maps are read
+// first) and hands it over as it makes the game. A test, a tool or a benchmark binds one of its
+// own: a fresh context puts all of the run back at once, which is how the tests start clean.
 #include <memory>
 #include <set>
 #include <string>
@@ -21,12 +21,20 @@
 #include "game/hangar/PilotNews.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/profile/ProfileTableState.h"
+#include "game/units/RulesContext.h"
 
 class RunContext {
 public:
     RunContext() = default;
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
+
+    // The context the ways in read: the one bound now. With none bound the error is logged and a
+    // spare context, made then and kept to the program's end, stands in, so that play goes on.
+    static RunContext& Bound();
+    // Binds `context` (null: none) and answers the one bound before; the rules' record bound
+    // goes with it (RunContextBinding does both and puts both back).
+    static RunContext* Bind(RunContext* context);
 
     // --- profiles (game/profile)
     // Every profile found in the user folder and the current one.
@@ -57,10 +65,8 @@ public:
     // campaign's grid power is 0): either stops every tutorial.
     bool tutorialMute = false;
     bool gridDown = false;
-};
 
-// The program's one context.
-RunContext& GetRunContext();
-// Replaces the context with a fresh one: all run state as at the program's start (the rules' run
-// state first, so the units go before anything above them).
-void ResetRunContext();
+    // --- the rules' and units' run state. Last, so that it goes first: the units go while
+    // everything above them is still there.
+    RulesContext rules;
+};

@@ -1,4 +1,5 @@
 #include "game/menus/Ending.h"
+#include "game/board/MapSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,9 @@ void DrawSpaceBackground(bool water)
     }
 }
 
-Ending::Ending(ActiveLua& env) : lua(&env), feedback(env) {}
+Ending::Ending(ActiveLua& env) : Ending(env, GetMapSet()) {}
+
+Ending::Ending(ActiveLua& env, MapSet& set) : lua(&env), maps(&set), feedback(env) {}
 Ending::~Ending() = default;
 
 void Ending::Init(const std::vector<std::string>& names, int people)
@@ -84,7 +87,7 @@ void Ending::Init(const std::vector<std::string>& names, int people)
     scroll = -1.0f;
     finished = false;
     active = true;
-    board = std::make_unique<Board>(*lua);
+    board = std::make_unique<Board>(*lua, *maps);
     board->SetFeedback(&feedback);
     board->LoadMap("island_ending");
     stateTimer.duration = 4.0f;

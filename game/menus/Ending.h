@@ -12,9 +12,13 @@
 
 class ActiveLua;
 class Board;
+class MapSet;
 
 class Ending {
 public:
+    // Its board reads the map set it is handed (its maker's); without one, that of the run bound
+    // as it is made.
+    Ending(ActiveLua& lua, MapSet& maps);
     explicit Ending(ActiveLua& lua);
     ~Ending();
     Ending(const Ending&) = delete;
@@ -34,6 +38,8 @@ public:
     bool active = false;
     // The script environment the ending's board runs in (not owned).
     ActiveLua* lua;
+    // The maps its board reads (not owned).
+    MapSet* maps;
     // Declared before the board, so that it outlives it.
     BattleSounds feedback;
     std::unique_ptr<Board> board;

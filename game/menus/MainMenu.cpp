@@ -1,4 +1,5 @@
 #include "game/menus/MainMenu.h"
+#include "game/board/MapSet.h"
 
 #include <SDL.h>
 
@@ -63,7 +64,9 @@ const int kLayerSlide[4] = {100, 175, 400, 2000};
 std::string BackgroundName(int layer) { return "main_menus/bg" + std::to_string(layer) + ".png"; }
 }  // namespace
 
-MainMenu::MainMenu(ActiveLua& env) : lua(&env), hangar(env), selector(env), ending(env), achievements(env), stats(env), profileStats(env), profileManager(env, profileStats)
+MainMenu::MainMenu(ActiveLua& env) : MainMenu(env, GetMapSet()) {}
+
+MainMenu::MainMenu(ActiveLua& env, MapSet& maps) : lua(&env), hangar(env), selector(env), ending(env, maps), achievements(env), stats(env), profileStats(env), profileManager(env, profileStats)
 {
     for (int i = 0; i < BUTTON_COUNT; ++i)
         buttons.push_back(std::make_unique<MenuButton>(kButtonTexts[i], i == BUTTON_STATS || i == BUTTON_ACHIEVEMENTS));

@@ -21,6 +21,7 @@
 
 class ActiveLua;
 class FocusWindow;
+class MapSet;
 class Pilot;
 class Squad;
 
@@ -37,6 +38,9 @@ public:
     enum { BUTTON_CONTINUE, BUTTON_NEW, BUTTON_OPTIONS, BUTTON_CREDITS, BUTTON_QUIT, BUTTON_PROFILE,
            BUTTON_ACHIEVEMENTS, BUTTON_STATS, BUTTON_COUNT };
 
+    // The ending's board reads the map set handed (the game's); without one, that of the run bound
+    // as it is made.
+    MainMenu(ActiveLua& lua, MapSet& maps);
     explicit MainMenu(ActiveLua& lua);
     ~MainMenu();
     // (Re)opens the title screen; victory only stops the battle music (the ending plays).

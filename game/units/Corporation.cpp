@@ -3,7 +3,7 @@
 #include "game/units/RulesContext.h"
 
 namespace {
-Corporation& CurrentRecord() { return GetRulesContext().corporation; }
+Corporation& CurrentRecord() { return RulesContext::Bound().corporation; }
 }  // namespace
 
 // Corporation::Load fills an island, so it stands with the islands (game/campaign/Island.cpp).

@@ -1,12 +1,11 @@
 #include "game/units/RulesContext.h"
 
-#include <new>
-
 #include "game/board/BoardSpace.h"
 #include "game/units/Pawn.h"
 #include "game/units/SkillManager.h"
 #include "game/units/SquadPassives.h"
 #include "game/units/WeaponTooltip.h"
+#include "platform/os/Log.h"
 
 RulesContext::~RulesContext()
 {
@@ -16,40 +15,48 @@ RulesContext::~RulesContext()
     pawnFactory.Reset();
 }
 
-RulesContext& GetRulesContext()
-{
-    // Never destroyed: units and pictures held elsewhere that die at the program's exit still
-    // reach the registry and the tables here.
-    static RulesContext* const context = new RulesContext();
-    return *context;
-}
+namespace {
+RulesContext* g_boundRulesContext = nullptr;
 
-void ResetRulesContext()
+RulesContext& SpareRulesContext()
 {
-    // Made anew in the same place, so that a reference taken before stays good.
-    RulesContext& context = GetRulesContext();
-    context.~RulesContext();
-    new (&context) RulesContext();
+    // Never destroyed: units held elsewhere that die at the program's exit, after the game and
+    // its context, still reach a registry here.
+    static RulesContext* const spare = [] {
+        Log("Error: the rules' run state is reached with no run context bound; a spare one stands in\n");
+        return new RulesContext();
+    }();
+    return *spare;
+}
+}  // namespace
+
+RulesContext& RulesContext::Bound() { return g_boundRulesContext ? *g_boundRulesContext : SpareRulesContext(); }
+
+RulesContext* RulesContext::Bind(RulesContext* context)
+{
+    RulesContext* previous = g_boundRulesContext;
+    g_boundRulesContext = context;
+    return previous;
 }
 
 // The modules' ways in.
 
 // --- units
-PawnFactory& GetPawnFactory() { return GetRulesContext().pawnFactory; }
-Squad& GetCurrentSquad() { return GetRulesContext().squad; }
-std::set<std::string>& ScriptPassiveSkills() { return GetRulesContext().passiveSkills; }
-TipImageState& GetTipImageState() { return GetRulesContext().tipImages; }
-std::unordered_map<const Pawn*, KeptSaveFields>& KeptSaveFieldTable() { return GetRulesContext().keptSaveFields; }
-int GetPlannedShotCounter() { return GetRulesContext().plannedShotCounter; }
-void SetPlannedShotCounter(int value) { GetRulesContext().plannedShotCounter = value; }
-void SetCenterWeaponTooltip(bool centre) { GetRulesContext().centerWeaponTooltip = centre; }
-bool IsWeaponTooltipCentered() { return GetRulesContext().centerWeaponTooltip; }
+PawnFactory& GetPawnFactory() { return RulesContext::Bound().pawnFactory; }
+Squad& GetCurrentSquad() { return RulesContext::Bound().squad; }
+std::set<std::string>& ScriptPassiveSkills() { return RulesContext::Bound().passiveSkills; }
+TipImageState& GetTipImageState() { return RulesContext::Bound().tipImages; }
+std::unordered_map<const Pawn*, KeptSaveFields>& KeptSaveFieldTable() { return RulesContext::Bound().keptSaveFields; }
+int GetPlannedShotCounter() { return RulesContext::Bound().plannedShotCounter; }
+void SetPlannedShotCounter(int value) { RulesContext::Bound().plannedShotCounter = value; }
+void SetCenterWeaponTooltip(bool centre) { RulesContext::Bound().centerWeaponTooltip = centre; }
+bool IsWeaponTooltipCentered() { return RulesContext::Bound().centerWeaponTooltip; }
 
 // --- board
-ActionContext& CurrentActionContext() { return GetRulesContext().actionContext; }
-std::vector<TriggeredVoiceEvent>& TriggeredVoiceEvents() { return GetRulesContext().triggeredVoiceEvents; }
-std::vector<VoicePopup>& GetVoicePopupQueue() { return GetRulesContext().voicePopups; }
-void SetCurrentTileset(const std::string& name) { GetRulesContext().tilesetName = name; }
-const std::string& GetCurrentTileset() { return GetRulesContext().tilesetName; }
-MapBudget& GetMapBudget() { return GetRulesContext().mapBudget; }
-MapSet& GetMapSet() { return GetRulesContext().maps; }
+ActionContext& CurrentActionContext() { return RulesContext::Bound().actionContext; }
+std::vector<TriggeredVoiceEvent>& TriggeredVoiceEvents() { return RulesContext::Bound().triggeredVoiceEvents; }
+std::vector<VoicePopup>& GetVoicePopupQueue() { return RulesContext::Bound().voicePopups; }
+void SetCurrentTileset(const std::string& name) { RulesContext::Bound().tilesetName = name; }
+const std::string& GetCurrentTileset() { return RulesContext::Bound().tilesetName; }
+MapBudget& GetMapBudget() { return RulesContext::Bound().mapBudget; }
+MapSet& GetMapSet() { return RulesContext::Bound().maps; }

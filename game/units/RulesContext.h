@@ -5,10 +5,11 @@
 // their own free functions (GetPawnFactory, GetCurrentSquad, GetMapSet, ...) as the way in,
 // declared in their own headers and defined in RulesContext.cpp, beside the record they reach:
 // the rules never call up into the campaign for their own state. The state of the folders above
-// stands in the campaign's run context (game/campaign/RunContext.h), which resets this one too.
+// stands in the campaign's run context (game/campaign/RunContext.h), which owns this one.
 //
-// It is made on first use and lives to the program's end: the profiles are read before the game
-// object exists, and tools, benchmarks and tests run the modules without one.
+// The ways in read the record bound now: the game binds the one of its run context for its life,
+// and a test, a tool or a benchmark binds one of its own, so two records may stand side by side
+// and the binding chooses which one the modules see.
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,13 @@ public:
     ~RulesContext();
     RulesContext(const RulesContext&) = delete;
     RulesContext& operator=(const RulesContext&) = delete;
+
+    // The record the ways in read: the one bound now. With none bound the error is logged and a
+    // spare record, made then and kept to the program's end, stands in, so that play goes on.
+    static RulesContext& Bound();
+    // Binds `context` (null: none) and answers the one bound before; for the scope objects
+    // (RulesContextBinding, the run context's binding).
+    static RulesContext* Bind(RulesContext* context);
 
     // --- units (game/units)
     // Save fields a unit read but does not use, written back unchanged; a unit forgets its own
@@ -67,8 +75,14 @@ public:
     MapSet maps;
 };
 
-// The program's one record of the rules' run state.
-RulesContext& GetRulesContext();
-// Replaces it with a fresh one: the rules' run state as at the program's start (the campaign's
-// ResetRunContext calls it first, so the units go before anything of the folders above).
-void ResetRulesContext();
+// Binds a record for its own life and then puts back the one bound before (bindings nest).
+class RulesContextBinding {
+public:
+    explicit RulesContextBinding(RulesContext& context) : previous(RulesContext::Bind(&context)) {}
+    ~RulesContextBinding() { RulesContext::Bind(previous); }
+    RulesContextBinding(const RulesContextBinding&) = delete;
+    RulesContextBinding& operator=(const RulesContextBinding&) = delete;
+
+private:
+    RulesContext* previous;
+};

@@ -1,6 +1,7 @@
 #include "support/ProgramState.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
@@ -43,6 +44,7 @@
 #include "game/board/Tileset.h"
 #include "game/units/Corporation.h"
 #include "game/campaign/RunContext.h"
+#include "game/campaign/RunContextOwner.h"
 #include "game/board/GameEvents.h"
 #include "game/campaign/SquadControl.h"
 #include "game/units/SquadPassives.h"
@@ -71,12 +73,44 @@
 
 namespace test_support {
 
+namespace {
+// The tests' own run context, bound over the program's. Made anew for each test in the same
+// storage: the state check compares the binding the program keeps by its bytes. Made on first use,
+// after the program's, so that it goes first at the exit and the bindings are undone in order.
+class TestRunContext {
+public:
+    ~TestRunContext() { Drop(); }
+    void MakeFresh()
+    {
+        Drop();
+        context.emplace();
+        binding.emplace(*context);
+    }
+
+private:
+    // The context goes while still bound: its units reach their own registry on their way out.
+    void Drop()
+    {
+        context.reset();
+        binding.reset();
+    }
+    std::optional<RunContext> context;
+    std::optional<RunContextBinding> binding;
+};
+
+void MakeFreshTestRunContext()
+{
+    static TestRunContext testContext;
+    testContext.MakeFresh();
+}
+}  // namespace
+
 // The records the unit tests build on, which their fixture also resets around each test.
 void ResetUnitRecords()
 {
     ResetTextTables();
     // The run's own state (units, squad, tooltip pictures, ...) is made anew as one.
-    ResetRunContext();
+    MakeFreshTestRunContext();
     // The program hands its unit factory the script environment at set-up; a fresh context's
     // factory is handed the tests' one, which is the program's.
     GetPawnFactory().SetLua(g_ActiveLua);
