@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/HiddenDrawing.h"
 #include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
 
@@ -70,6 +71,56 @@ void LayerCache::Draw(const std::string& look, const std::function<void()>& pain
     DrawRenderTarget(target, false, g_RenderWidth, g_RenderHeight);
     EnableAlphaBlend();
     PopMatrix();
+}
+
+namespace {
+// One recorded call as text: what it draws, where it lands, in what colour.
+void AppendRecordedCall(std::string& look, const DrawCall& c)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "|%d %d %.6g,%.6g,%.6g,%.6g %.6g,%.6g,%.6g,%.6g %.4g,%.4g,%.4g,%.4g %d %.4g ", c.kind, c.frame,
+                  static_cast<double>(c.sx), static_cast<double>(c.sy), static_cast<double>(c.ex),
+                  static_cast<double>(c.ey), static_cast<double>(c.bx), static_cast<double>(c.by),
+                  static_cast<double>(c.w), static_cast<double>(c.h), static_cast<double>(c.colour.r),
+                  static_cast<double>(c.colour.g), static_cast<double>(c.colour.b), static_cast<double>(c.colour.a),
+                  c.layer, static_cast<double>(c.line));
+    look += text;
+    look += c.image;
+}
+}  // namespace
+
+void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
+{
+    if (IsDrawRecording() || !GLEW_ARB_framebuffer_object) {
+        paint();
+        return;
+    }
+    DrawRecorder recorder;
+    recorder.texts = true;
+    // As a covered screen is drawn: the GL state set aside and taken again after (the matrix and
+    // colour stacks move without GL while recording), the calls kept by this recorder.
+    BeginHiddenDrawing();
+    StartDrawRecording(&recorder);
+    paint();
+    EndHiddenDrawing();
+    std::string look;
+    look.reserve(recorder.calls.size() * 96);
+    for (const DrawCall& call : recorder.calls)
+        AppendRecordedCall(look, call);
+    const bool sized = target && target->width == g_RenderWidth && target->height == g_RenderHeight;
+    if (sized && look == paintedLook) {
+        movingLook.clear();
+        Draw(look, paint);
+        return;
+    }
+    if (look != movingLook) {
+        // New this frame: it may be moving. Drawn as it is, and painted once it stands still.
+        movingLook = std::move(look);
+        paint();
+        return;
+    }
+    movingLook.clear();
+    Draw(look, paint);
 }
 
 std::string LayerCache::PictureLook(const ImageData* image)

@@ -24,6 +24,14 @@ public:
     // the screen every time, as it would without the cache.
     void Draw(const std::string& look, const std::function<void()>& paint);
 
+    // Draws a layer whose look is what it draws: `paint` is first run with its calls recorded (no
+    // pixels), and the recording (every picture, box, text and colour, where it lands) is the look.
+    // A look seen on two frames running is painted into the picture and copied from then on; a
+    // look that changes from one frame to the next (something in the layer moves) is drawn straight
+    // to the screen, as without the cache, until it stands still again. `paint` may run twice in a
+    // frame: it must only draw, never step a timer or change what it shows.
+    void DrawAsRecorded(const std::function<void()>& paint);
+
     // Forgets the picture (the next Draw paints it again); its GL objects go with it.
     void Release();
 
@@ -37,5 +45,7 @@ public:
 private:
     RenderTarget* target = nullptr;
     std::string paintedLook;
+    // The recorded look of the last frame that did not match the picture (DrawAsRecorded).
+    std::string movingLook;
     int paintCount = 0;
 };

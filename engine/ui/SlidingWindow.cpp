@@ -245,7 +245,13 @@ void SlidingWindow::LayoutTabs()
     }
 }
 
-void SlidingWindow::DrawTabs()
+void SlidingWindow::StepTabs()
+{
+    for (AnimTracker& t : tabTrackers)
+        t.Update();
+}
+
+void SlidingWindow::DrawTabs(bool step)
 {
     if (!open && !slideTracker.running)
         currentTab = -1;
@@ -254,8 +260,8 @@ void SlidingWindow::DrawTabs()
             DrawGamepadTabs();
         return;
     }
-    for (AnimTracker& t : tabTrackers)
-        t.Update();
+    if (step)
+        StepTabs();
     LayoutTabs();
     for (size_t e = 0; e < tabs.size(); ++e) {
         TamselButton& tab = tabs[e];

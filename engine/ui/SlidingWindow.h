@@ -50,7 +50,10 @@ public:
     Rect2D GetTabStripRect();
     // The whole window; owners call it every frame.
     void Draw();
-    void DrawTabs();
+    // Draws the strip of tabs; `step` advances their growing and shrinking by a frame first. An
+    // owner that may draw the tabs more than once a frame passes false and calls StepTabs once.
+    void DrawTabs(bool step = true);
+    void StepTabs();
     // Places the tabs where the next draw puts them (DrawTabs does this; tests call it alone).
     void LayoutTabs();
     // Advances the slide by one frame and closes the window for good when a close has finished

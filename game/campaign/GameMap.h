@@ -346,6 +346,10 @@ public:
     // Set by RenderBackground for the frame when the island's scenery went into the sea's picture:
     // RenderIslands then draws only what moves over it.
     bool islandWithSea = false;
+    // Everything under an open window (the sea, the island, its labels, the mech tabs, the radio
+    // and the window's dimming) as one picture while it stands still: with the upgrade screen or
+    // the store open the map only changes when something on it moves.
+    LayerCache underWindowLayer;
     AnimTracker resistFlash{1.5f, false, false};
     float darkBackground = 0.0f;
     float mapDim = 1.0f;

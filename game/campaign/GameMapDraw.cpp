@@ -104,18 +104,28 @@ void GameMap::Render()
     } else {
         const float introAlpha = fading ? introFade.GetDoneShare() : sliding ? 0.0f : 1.0f;
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
-        RenderBackground(true);
-        // Under a mission-end window too: the map stands dimmed behind it.
-        RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
-        islandWithSea = false;
-        squad.Render(introAlpha, flag);
-        RenderEndWarning();
-        // The radio before the island screen: the panel of the island or region under the pointer,
-        // which the player asked for, stands over a line of the radio where the two meet (a panel
-        // opening left of a lower island reaches over the radio's box).
-        radio.Render();
-        if (!squad.IsWindowOpen())
-            RenderIslandScreen();
+        const auto map = [&] {
+            RenderBackground(true);
+            // Under a mission-end window too: the map stands dimmed behind it.
+            RenderIslands(squad.IsWindowOpen() || tutorialAnim.IsOpen() || !tips.empty(), -1, false);
+            islandWithSea = false;
+            squad.Render(introAlpha, flag);
+            RenderEndWarning();
+            // The radio before the island screen: the panel of the island or region under the
+            // pointer, which the player asked for, stands over a line of the radio where the two
+            // meet (a panel opening left of a lower island reaches over the radio's box).
+            radio.Render();
+            if (!squad.IsWindowOpen())
+                RenderIslandScreen();
+        };
+        // Under an open window the map and its dimming are one still picture (the window, the top
+        // bar and the tips over it stay live); whatever moves on it keeps it drawn afresh.
+        if (squad.GetOpenWindow() && !flag && !sliding && !fading && !victoryInUse) {
+            underWindowLayer.DrawAsRecorded(map);
+        } else {
+            underWindowLayer.Release();
+            map();
+        }
         if (regionOpen && pendingRegion->IsInfoOpen())
             mapDim = std::max(0.0f, mapDim - seconds * 6.0f);
         else

@@ -211,6 +211,10 @@ void SquadControl::UpdateWindows()
     // The upgrade screen steps always: its mech tabs stand on the map while it is closed.
     research.SetMechs(GetCurrentSquad().mechs);
     research.Update();
+    // The closed screen's tabs are drawn with the map, which may be drawn twice in a frame (once
+    // only to see whether it changed): they grow and shrink here, once a frame.
+    if (!research.IsOpen())
+        research.StepTabs();
     highlightPulse.Update();
     tutorialOffer.Update();
     leaveConfirm.Update();
@@ -233,7 +237,7 @@ void SquadControl::Render(float alpha, bool flag)
     PushColor(GL_Color(255, 255, 255, alpha));
     research.closedViewHint = GetOpenWindow() == nullptr && !padHintsCovered;
     if (!research.IsOpen())
-        research.DrawTabs();
+        research.DrawTabs(false);
     RenderIslandWindow(flag);
     PopColor();
     if (flag)

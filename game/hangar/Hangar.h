@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "Utilities/LayoutBox.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/AnimTracker.h"
@@ -169,6 +170,10 @@ public:
     float interfaceOpacity = 1.0f;
     std::string hangarImage;
     float skyOffset = 0.0f;
+    // The still part of the scene (the black around the picture and the hangar's picture) as one
+    // picture of the screen: what moves (the sky behind the window, the bays' lights, the mechs)
+    // is drawn over it, only where it can show.
+    LayerCache backdropLayer;
     AnimTracker sceneTimer{1.0f, false, true};
     std::vector<Animation> dropAnims;
     int launchStage = -2;

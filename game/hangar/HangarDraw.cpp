@@ -133,37 +133,81 @@ void Hangar::BeginLaunch()
 
 void Hangar::DrawScene()
 {
-    // The hangar stands over the whole title screen: its landscape, its buttons and its notice
-    // line are drawn before it every frame and must not show through. A backdrop over the whole
-    // screen hides them (and tells the layout check that what is drawn before it lies under it).
     const GL_Color letterbox(9, 7, 8, 1.0f);
-    DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), letterbox);
-    // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
-    ScopedDrawScenery scenery;
     const ImageData* image = ResourceControl::GetImage(hangarImage);
     const int s = GetImageFitScale(image);
     const int w = image->GetWidth(), h = image->GetHeight();
     const int ws = w * s, hs = h * s;
     const int x0 = ScreenSizeX() / 2 - ws + 100 * s;
     const int y0 = ScreenSizeY() / 2 - hs / 2 - 100;
+    const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
+    auto drawPicture = [&] {
+        PushMatrix();
+        Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
+        Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
+        DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
+        PopMatrix();
+    };
+    // The black and the picture stand still: kept in one picture of the screen and copied, they
+    // cost one opaque copy a frame instead of several screens of blended fill. Not while the scene
+    // fades in (the copy is opaque) nor when the calls are recorded (a test reads them all).
+    const bool still = !IsDrawRecording() && SceneOpacity() >= 1.0f;
+    if (still) {
+        const std::string look = hangarImage + " " + LayerCache::PictureLook(image) + " " + std::to_string(s) + " " +
+                                 std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(ScreenSizeX()) +
+                                 "x" + std::to_string(ScreenSizeY());
+        backdropLayer.Draw(look, [&] {
+            DrawRect(0.0f, 0.0f, sx, sy, letterbox);
+            ScopedDrawScenery picture;
+            drawPicture();
+        });
+        // What moves is drawn only over the picture: the black around it is not drawn again.
+        const int left = std::max(0, x0), top = std::max(0, y0);
+        PushScissor(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
+                    std::max(0, std::min(y0 + hs, ScreenSizeY()) - top), true);
+    } else {
+        backdropLayer.Release();
+        // The hangar stands over the whole title screen: its landscape, its buttons and its notice
+        // line are drawn before it every frame and must not show through. A backdrop over the
+        // whole screen hides them (and tells the layout check that what is drawn before it lies
+        // under it).
+        DrawRect(0.0f, 0.0f, sx, sy, letterbox);
+    }
+    // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
+    ScopedDrawScenery scenery;
     PushMatrix();
     Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
     Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
 
     // The sky scrolls behind the picture's window, cut out by the stencil picture.
+    skyOffset += g_fFrameDelta * 0.75f;
+    const ImageData* skyTop = ResourceControl::GetImage("strategy/hangar_sky_top.png");
+    const ImageData* skyBottom = ResourceControl::GetImage("strategy/hangar_sky_bottom.png");
+    const int skyW = std::max(1, skyBottom->GetWidth());
+    if (skyOffset > skyW)
+        skyOffset = 0.0f;
+    if (still) {
+        // Over the kept picture the sky's band is drawn again from the black up, the sky, then
+        // the picture over it: as it stands when the whole scene is drawn.
+        const int bx0 = std::max(0, std::min(33, static_cast<int>(skyOffset) - skyW + 33));
+        const int bx1 = std::min(w, std::max(33 + skyTop->GetWidth(), static_cast<int>(skyOffset) + 33 + skyW));
+        const int by0 = std::max(0, std::min(34, 113));
+        const int by1 = std::min(h, std::max(34 + skyTop->GetHeight(), 113 + skyBottom->GetHeight()));
+        PushScissor(x0 + bx0 * s, y0 + by0 * s, std::max(0, bx1 - bx0) * s, std::max(0, by1 - by0) * s, true);
+        DrawRect(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1 - bx0),
+                 static_cast<float>(by1 - by0), letterbox);
+    }
     PushStencilMode();
     SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
     DrawImageAt("strategy/hangar_stencil.png", 0, 0, COLOR_WHITE);
     SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
     DrawImageAt("strategy/hangar_sky_top.png", 33, 34, COLOR_WHITE);
-    skyOffset += g_fFrameDelta * 0.75f;
-    const int skyW = std::max(1, ImageWidth("strategy/hangar_sky_bottom.png"));
-    if (skyOffset > skyW)
-        skyOffset = 0.0f;
     DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, COLOR_WHITE);
     DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, COLOR_WHITE);
     PopStencilMode();
     DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
+    if (still)
+        PopScissor();
 
     Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
     for (int i = 0; i < 3; ++i)
@@ -246,8 +290,11 @@ void Hangar::DrawScene()
     }
     DrawImageAt("strategy/hangar_crane.png", 243, 163, COLOR_WHITE);
     PopMatrix();
+    if (still) {
+        PopScissor();
+        return;
+    }
     const GL_Color& box = letterbox;
-    const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
     DrawRect(0.0f, 0.0f, static_cast<float>(x0), sy, box);
     DrawRect(static_cast<float>(x0), 0.0f, static_cast<float>(ws), static_cast<float>(y0), box);
     DrawRect(static_cast<float>(x0), static_cast<float>(y0 + hs), static_cast<float>(ws), sy - hs / 2.0f, box);

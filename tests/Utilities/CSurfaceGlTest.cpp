@@ -806,6 +806,103 @@ TEST_F(CSurfaceGlTest, CachedBackdropLooksAsWhenDrawnAfreshAndIsPaintedAgainOnly
 }
 
 namespace {
+// What a map under a window shows: a ground over the whole screen, a bar as long as a value, a
+// label (its words and its colour, lit while hovered) and the window's dimming.
+struct ShownUnder {
+    int value = 3;
+    std::string words = "Island";
+    bool hovered = false;
+};
+
+void DrawUnderWindow(const TextureRecord& ground, const ShownUnder& shown)
+{
+    GL_BlitImageCommon(&ground, false, 0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), 0, 1,
+                       1, 1, 1, false);
+    DrawRect(40, 300, static_cast<float>(40 * shown.value), 30, GL_Color(230, 200, 60, 1));
+    // A text is kept by the recorder as its words and the box of its glyphs; here a box stands
+    // for the glyphs, as wide as the words.
+    const GL_Color label = shown.hovered ? GL_Color(255, 220, 0, 1) : GL_Color(255, 255, 255, 1);
+    const float width = 12.0f * static_cast<float>(shown.words.size());
+    RecordDrawText(shown.words, 600, 500, label, 600, 500, width, 20);
+    DrawRect(600, 500, width, 20, label);
+    DrawRect(0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f));
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainOnlyWhenThatChanges)
+{
+    if (!GLEW_ARB_framebuffer_object)
+        GTEST_SKIP() << "no framebuffer objects";
+    const uint8_t sea[4][3] = {{22, 52, 78}, {12, 30, 48}, {30, 60, 90}, {10, 20, 40}};
+    for (bool gl2 : {true, false}) {
+        ASSERT_TRUE(UsePath(gl2));
+        const std::string path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        const TextureRecord ground = MakeQuarters(sea);
+        SetScreen(kWidth, kHeight, kWidth, kHeight);
+        int renderH = kHeight;
+        LayerCache cache;
+        ShownUnder shown;
+        // Each frame is drawn through the cache and afresh: the two must be the same picture (a
+        // stale one keeps an old value, an old hover or an old size).
+        auto frame = [&](const std::string& what) {
+            auto read = [&] { return ReadFrame(kWidth, renderH); };
+            const auto fresh = DrawSlidFrame([&] { DrawUnderWindow(ground, shown); }, 0.0f, read);
+            const auto cached =
+                DrawSlidFrame([&] { cache.DrawAsRecorded([&] { DrawUnderWindow(ground, shown); }); }, 0.0f, read);
+            size_t differing = 0;
+            for (size_t p = 0; p < fresh.size(); ++p)
+                differing += fresh[p] != cached[p];
+            EXPECT_EQ(differing, 0u) << path << ", " << what;
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            int paintedAfterOne, paintedAfterTwo;
+        };
+        const std::vector<Step> steps = {
+            {"first frames", [] {}, 0, 1},
+            {"nothing changed", [] {}, 1, 1},
+            {"a value shown changed", [&] { shown.value = 7; }, 1, 2},
+            {"the words changed (another language)", [&] { shown.words = "Insel"; }, 2, 3},
+            {"the label is hovered", [&] { shown.hovered = true; }, 3, 4},
+            {"the window was resized",
+             [&] {
+                 renderH = 600;
+                 SetScreen(kWidth, renderH, kWidth, renderH);
+             },
+             4, 5},
+            {"nothing changed again", [] {}, 5, 5},
+        };
+        for (const Step& step : steps) {
+            step.change();
+            frame(step.what);
+            EXPECT_EQ(cache.GetPaintCount(), step.paintedAfterOne) << path << ", " << step.what << ", one frame";
+            frame(step.what);
+            EXPECT_EQ(cache.GetPaintCount(), step.paintedAfterTwo) << path << ", " << step.what << ", two frames";
+        }
+        // What changes every frame (a moving layer) is drawn straight and never painted.
+        for (int v = 1; v <= 4; ++v) {
+            shown.value = v;
+            frame("moving value " + std::to_string(v));
+        }
+        EXPECT_EQ(cache.GetPaintCount(), 5) << path << ": a moving layer is painted";
+        // Recorded drawing keeps every call of the layer.
+        DrawRecorder recorder;
+        recorder.texts = true;
+        {
+            ScopedDrawRecording recording(recorder);
+            cache.DrawAsRecorded([&] { DrawUnderWindow(ground, shown); });
+        }
+        EXPECT_EQ(recorder.Texts(), std::vector<std::string>{"Insel"}) << path;
+        EXPECT_EQ(recorder.Size(), 5u) << path;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        glDeleteTextures(1, &ground.id);
+        ReleaseShaderProgram();
+        SetScreen(kWidth, kHeight, kWidth, kHeight);
+    }
+}
+
+namespace {
 // A frame of three screens as the title, the hangar and a window over it stand: the first moves the
 // matrix, clips, masks with the stencil, draws pictures and boxes and a cached backdrop; the second
 // fills the whole window opaquely first, then draws over it with the same kinds of state; the
