@@ -344,6 +344,8 @@ void BoardPlayer::Update()
         GameOver();
 
     board->Update();
+    // The units' looks step with the battle's view, once a frame, after the rules' step.
+    AdvancePawnLooks(board->pawns);
     RaiseFrameEvents();
 
     if (!IsBoardBusy()) {

@@ -175,7 +175,7 @@ void Board::RenderOverlay()
     // The board's wish for the health bars reaches every unit before the overlays are drawn.
     for (Pawn* unit : pawns)
         if (unit)
-            unit->iShowBar = iBarMark;
+            unit->look.iShowBar = iBarMark;
     RenderLayer(3);
     const int previous = GetDrawLayer();
     SetDrawLayer(4);

@@ -384,7 +384,7 @@ void BoardSpace::MarkSpaceColor(const GL_Color& colour)
     const GL_Color& old = markColors[0];
     bool differs = colour.r != old.r || colour.g != old.g || colour.b != old.b || colour.a != old.a;
     if (differs && unit && unit->HasSpaceColor())
-        unit->tint = colour;
+        unit->look.tint = colour;
     markColors[1] = markColors[0];
     markColors[0] = colour;
 }

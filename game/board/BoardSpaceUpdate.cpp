@@ -294,9 +294,9 @@ void BoardSpace::UpdateStandingUnits()
         if (!unit->IsBusy())
             ApplyIdleUnitRules(unit);
         // The unit shows its own flash first; the space takes the colour over once it is done.
-        if (!unit->buffTracker.running && !unit->flashColor.IsNone()) {
-            GL_Color colour = unit->flashColor;
-            unit->flashColor = COLOR_NONE;
+        if (!unit->look.buffTracker.running && !unit->look.flashColor.IsNone()) {
+            GL_Color colour = unit->look.flashColor;
+            unit->look.flashColor = COLOR_NONE;
             Flash(colour);
         }
     }

@@ -104,8 +104,10 @@ void PushAnim::Step(int step)
 
 void PushAnim::Apply(int step)
 {
-    if (unit)
+    if (unit) {
         unit->OnLanded();
+        AdvancePawnLooks({unit});
+    }
     if (step == 0) {
         SpaceDamage push(Point(0, 1), pushDamage, DIR_UP);
         GetSpace(0, 1).MarkSpaceDamage(push);
@@ -135,8 +137,10 @@ void DamageAnim::Step(int step)
 
 void DamageAnim::Apply(int step)
 {
-    if (unit)
+    if (unit) {
         unit->OnLanded();
+        AdvancePawnLooks({unit});
+    }
     if (step == 0)
         GetSpace(0, 0).MarkSpaceDamage(SpaceDamage(Point(0, 0), 1));
 }

@@ -252,11 +252,11 @@ void RadioWindow::MarkSpeaker(int id)
     Pawn* old = owner && markedSpeaker >= 0 ? owner->GetPawn(markedSpeaker) : nullptr;
     Pawn* now = owner && id >= 0 && id < 1000 ? owner->GetPawn(id) : nullptr;
     if (old && old != now)
-        old->bRadio = false;
+        old->look.bRadio = false;
     markedSpeaker = now ? id : -1;
     if (!now)
         return;
-    now->bRadio = true;
+    now->look.bRadio = true;
     // The highlight (the unit's outline colour while on a board) is set anew every frame: the
     // unit's own update turns it back to white first.
     now->SetTint(GL_Color(255, 255, 50, 1.0f));

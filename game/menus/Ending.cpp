@@ -21,6 +21,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
+#include "game/units/Pawn.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/BoardTypes.h"
 #include "game/events/StencilClip.h"
@@ -201,6 +202,7 @@ void Ending::Render()
             board->Shaker::Shake(1.0f, -1.0f);
         }
         board->Update();
+        AdvancePawnLooks(board->pawns);
         PushMatrix();
         Point o = board->GetOrigin(-1.0f);
         TranslateInt(o.x, o.y);

@@ -20,6 +20,7 @@
 #include "game/board/WeaponAnimation.h"
 #include "game/units/Reactor.h"
 #include "engine/ui/AlertText.h"
+#include "game/units/PawnLook.h"
 #include "game/units/PawnRef.h"
 #include "game/units/SkillManager.h"
 #include "game/units/XpMarker.h"
@@ -126,6 +127,8 @@ public:
     static constexpr int kVariantEmerge = 3;
     static constexpr int kVariantDeath = 6;
     static constexpr int kVariantNoShadow = 8;
+    // The look's drawRow when the unit was not drawn (sunk in water).
+    static constexpr int kNotDrawnRow = 9;
     // Sprite variant i; the broken variant falls back to the death image when there is none.
     Animation* GetAnim(int i);
     int GetAnimCount() const { return static_cast<int>(anims.size()); }
@@ -370,6 +373,10 @@ public:
     // The board's and the tip demonstrations' name for the same step: the unit finishes its own
     // pending landings, slides and flights (and the rest of its frame) there.
     void OnLanded() { Update(); }
+    // The view's step of the unit's look, once per frame of a view that shows it (a battle, the
+    // editor, a tip's miniature): flashes, pulses, status marks, particles, overlays, alert and
+    // shake. The rules' Update never calls it.
+    void AdvanceLooks(float delta);
 
     // --- undo point (PawnUndo.cpp)
     void SetUndoPoint(const Point& target);
@@ -468,41 +475,8 @@ public:
     // only drawn, and its end lands the unit. A charge flies straight and leaves afterimages (the
     // last points drawn, as screen offsets from the destination); a leap flies an arc.
     ProjectileAnimation flightAnim;
-    // The screen position of the unit's space in board pixels, kept by the per-frame update.
-    std::pair<float, float> screenPos{0.0f, 0.0f};
-    std::vector<std::pair<float, float>> flightTrail;
     // The flight's offset on screen from the unit's own space, its height included.
     std::pair<float, float> GetFlightOffset() const;
-    // The buff icon's flash (1 s). While it runs the unit shows flashColor itself; its space takes
-    // the colour over afterwards.
-    AnimTracker buffTracker{1.0f, false, false};
-    std::string buffIcon;
-    AnimTracker boostTracker{1.0f, false, false};
-    // Sparks around a boosted unit (made at its first boost), the boost's second, slower glow,
-    // and the motes of an infected unit; the last two are made when their status first shows.
-    std::unique_ptr<ParticleEmitter> emitterBoost;
-    std::unique_ptr<ParticleEmitter> emitterBoost2;
-    std::unique_ptr<ParticleEmitter> emitterInfected;
-    // The status animations, advanced every frame. The radio mark shows over a unit that speaks
-    // in the radio window (bRadio, set by that window); the blocking mark over a unit that stands
-    // where an enemy is due to emerge.
-    Animation animGuarding{"Guarding"};
-    Animation animSupply{"Supply"};
-    Animation animOnFire{"OnFire"};
-    Animation animBlocking{"Blocking"};
-    Animation animAcid{"Acid"};
-    Animation animRadio{"Radio"};
-    bool bRadio = false;
-    // The board's wish to show this unit's health bar, copied in by the board every frame before
-    // the overlays are drawn: 0 or more shows it, below 0 leaves the choice to the unit.
-    int iShowBar = -1;
-    AnimTracker pulseTracker{1.0f, true, false};
-    // The unit's alert, drawn over the unit by its overlay.
-    AlertText alert;
-    bool bHidden = false;
-    // The ice block forming or breaking, and the shield rising or bursting (empty when none).
-    Animation animIce;
-    Animation animShield;
     int predictedDamage = 0;
     int predictedDirectDamage = 0;
     int predictedKind = 3;
@@ -516,7 +490,6 @@ public:
     bool bMoving = false;
     bool bMoveEnding = false;
     int vines = 0;
-    GL_Color flashColor = COLOR_NONE;
     bool bWebbed = false;
     bool bRetreated = false;
     int fallState = 0;
@@ -571,15 +544,6 @@ public:
                               const GL_Color& outline);
     // 0 not being placed, 1 being placed, 3 not placeable here, 4 to be swapped.
     int deployState = 0;
-    // The sprite variant of the last frame; 9 when the unit was not drawn (sunk in water).
-    int drawRow = 0;
-    AnimTracker idleTracker{1.5f, true, true};
-    // The flash when armour takes a point off (hitFlashAmount 0 shows the armour icon).
-    AnimTracker hitFlashTracker{1.0f, false, false};
-    int hitFlashAmount = 0;
-    std::vector<Animation> fireOverlays;
-    std::vector<Animation> acidOverlays;
-    std::vector<Animation> infectOverlays;
     // Experience markers of kills, drawn and advanced by the overlay.
     std::vector<XpMarker> rewardAnims;
 
@@ -603,7 +567,6 @@ public:
     int death_seed = 0;
     Board* board = nullptr;
     int iCurrentWeapon = 0;
-    GL_Color tint{255, 255, 255, 1.0f};
     bool bNeutral = false;
     std::shared_ptr<Pilot> pilot;
     int iBaseHealth = 0;
@@ -646,25 +609,29 @@ public:
     int owner = -1;
     std::string portrait;
     Animation animTimeTravel{"Mech_TimeTravel"};
+    // What the unit looks like this frame (the view steps it with AdvanceLooks).
+    PawnLook look;
     // Cleared first thing in the destructor; the references to this unit share it.
     PawnLifeline lifeline{this};
 
 private:
     // The steps of Update, in the order it runs them (PawnUpdate.cpp).
-    void AdvanceLooks(float delta);
+    void ClearFrameMarks();
     void ApplyFireRules();
     void FinishSlide(float delta);
     void FinishArrivalOrExit(float delta);
     void LandFromAbove();
     void ReportStateTutorials();
     void ProcessPendingDeath(bool onBoard);
-    void KeepScreenPosition();
     void AdvanceWalk(float delta);
     void AdvanceFlight();
     void AdvanceTimeTravel();
     void AdvanceTeleport(float delta);
+    void AdvanceDeath(float delta);
+    // The steps of AdvanceLooks.
+    void KeepScreenPosition();
     void UpdateStatusParticles();
-    void AdvanceIdleAndDeath(float delta);
+    void AdvanceStatusLayers();
     void AdvanceEmergeOrBurrow();
     void CancelUnfireableQueuedShot();
 };
@@ -672,3 +639,6 @@ private:
 // Identity: two handles on one unit compare equal, two units never do (the scripts compare
 // units with ==, and every handle the binding makes is a new value).
 inline bool operator==(const Pawn& a, const Pawn& b) { return &a == &b; }
+
+// The view's step of every unit it shows, by the frame delta.
+void AdvancePawnLooks(const std::vector<Pawn*>& units);

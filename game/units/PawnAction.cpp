@@ -33,12 +33,12 @@ void Pawn::SetSelected(bool selected)
     }
 }
 
-void Pawn::ShowAlert(const std::string& textId) { alert.Show(false, textId, Point(5, 0)); }
+void Pawn::ShowAlert(const std::string& textId) { look.alert.Show(false, textId, Point(5, 0)); }
 
 void Pawn::ShowPilotName()
 {
-    alert.Show(false, GetPilotName(2), Point(5, 0));
-    alert.duration = 1.0f;
+    look.alert.Show(false, GetPilotName(2), Point(5, 0));
+    look.alert.duration = 1.0f;
 }
 
 int Pawn::FireWeapon(const Point& target, int weapon)
@@ -77,7 +77,7 @@ int Pawn::FireWeapon(const Point& target, int weapon)
             iBonusShift = 1;
             ShowBuff(true, "shifty", COLOR_NONE);
             bActive = true;
-            flashColor = COLOR_GREEN;
+            look.flashColor = COLOR_GREEN;
         } else if (IsAbility("Double_Shot") && !bMoved) {
             GrantDoubleShot();
         } else if (IsAbility("Post_Move")) {

@@ -52,8 +52,8 @@ void Pawn::ApplyDamage(const SpaceDamage& d, int kind)
             armourStep = true;
             if (IsArmored()) {
                 amount = std::max(0, amount - 1);
-                hitFlashAmount = amount;
-                hitFlashTracker.Start(0.0f);
+                look.hitFlashAmount = amount;
+                look.hitFlashTracker.Start(0.0f);
                 if (mech)
                     Report(FeedbackKind::ArmourTook);
             }

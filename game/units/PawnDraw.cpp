@@ -106,7 +106,7 @@ GL_Color Pawn::GetEnemyColor() const
 GL_Color Pawn::GetSelectColor() const
 {
     if (!IsSelected())
-        return tint;
+        return look.tint;
     if (iTeamId == TEAM_PLAYER && !bNeutral)
         return deployState == 3 ? kSalmon : COLOR_GREEN;
     if (iTeamId == TEAM_ENEMY)
@@ -126,7 +126,7 @@ GL_Color Pawn::GetDeployColor() const
 void Pawn::SetTint(const GL_Color& colour)
 {
     if (board)
-        tint = colour;
+        look.tint = colour;
 }
 
 std::string Pawn::GetImage(LuaEnv& env, const std::string& typeName)
@@ -180,24 +180,24 @@ void Pawn::UpdateStatusOverlays()
     int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
     int cy = body.posY + static_cast<int>(static_cast<float>(body.drawHeight) * body.scale / 2.0f);
     const bool cb = GetSetting("colorblind", 0) == 1;
-    if (!fireOverlays.empty()) {
-        bool listCb = fireOverlays[0].GetName().size() > 3 &&
-                      fireOverlays[0].GetName().compare(fireOverlays[0].GetName().size() - 3, 3, "_cb") == 0;
+    if (!look.fireOverlays.empty()) {
+        bool listCb = look.fireOverlays[0].GetName().size() > 3 &&
+                      look.fireOverlays[0].GetName().compare(look.fireOverlays[0].GetName().size() - 3, 3, "_cb") == 0;
         if (listCb != cb)
-            fireOverlays.clear();
+            look.fireOverlays.clear();
     }
     if (IsFire())
-        MakeOverlays(fireOverlays, "UnitFire", cb, cx, cy, -7, 7, -7, 2);
+        MakeOverlays(look.fireOverlays, "UnitFire", cb, cx, cy, -7, 7, -7, 2);
     else
-        fireOverlays.clear();
+        look.fireOverlays.clear();
     if (IsInfected())
-        MakeOverlays(infectOverlays, "UnitInfected", false, cx, cy, -7, 2, -2, 4);
+        MakeOverlays(look.infectOverlays, "UnitInfected", false, cx, cy, -7, 2, -2, 4);
     else
-        infectOverlays.clear();
+        look.infectOverlays.clear();
     if (IsAcid())
-        MakeOverlays(acidOverlays, "UnitAcid", false, cx, cy, -7, 7, -2, 12);
+        MakeOverlays(look.acidOverlays, "UnitAcid", false, cx, cy, -7, 7, -2, 12);
     else
-        acidOverlays.clear();
+        look.acidOverlays.clear();
 }
 
 // Screen offset of a board step (dx, dy) in the board's projection.
@@ -255,14 +255,14 @@ void Pawn::GetDrawPosition(float& px, float& py) const
         px = static_cast<float>(p.x);
         py = static_cast<float>(p.y);
     } else {
-        px = screenPos.first;
-        py = screenPos.second;
+        px = look.screenPos.first;
+        py = look.screenPos.second;
     }
     std::pair<float, float> shake = GetOffset();
     px += shake.first;
     py += shake.second;
     if (IsFlying() && !bFlying && !IsDead() && !IsEmerging() && !IsFrozen())
-        py += pulseTracker.GetProgress() * 4.0f - 7.0f;
+        py += look.pulseTracker.GetProgress() * 4.0f - 7.0f;
     std::pair<float, float> flight = GetFlightOffset();
     px += flight.first;
     py += flight.second;
@@ -275,21 +275,21 @@ void Pawn::GetDrawPosition(float& px, float& py) const
 
 bool Pawn::DrawIceBlock()
 {
-    if (animIce.empty)
+    if (look.animIce.empty)
         return false;
-    if (animIce.IsDone()) {
-        animIce.tracker.Stop();
-        animIce = Animation();
+    if (look.animIce.IsDone()) {
+        look.animIce.tracker.Stop();
+        look.animIce = Animation();
         return false;
     }
     GL_Color c = IsAcid() ? COLOR_GREEN : COLOR_WHITE;
     GL_Color colour(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a);
-    animIce.Draw(colour);
+    look.animIce.Draw(colour);
     for (const Point& extra : extraSpaces) {
         std::pair<float, float> d = ScreenStep(static_cast<float>(extra.x), static_cast<float>(extra.y));
         PushMatrix();
         Translate(d.first, d.second, 0.0f);
-        animIce.Draw(colour);
+        look.animIce.Draw(colour);
         PopMatrix();
     }
     return true;
@@ -309,7 +309,7 @@ void PlaceForDrawing(Pawn& unit, int x, int y)
     }
     // A unit that flies through its pilot bobs; a type that flies by itself does not.
     if (unit.IsFlying() && !unit.bFlying && !unit.IsDead() && !unit.IsEmerging() && !unit.IsFrozen())
-        Translate(0.0f, unit.pulseTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
+        Translate(0.0f, unit.look.pulseTracker.GetProgress() * 4.0f - 7.0f, 0.0f);
     std::pair<float, float> shake = unit.GetOffset();
     if (shake.first != 0.0f || shake.second != 0.0f)
         Translate(shake.first, shake.second, 0.0f);
@@ -322,11 +322,11 @@ void PlaceForDrawing(Pawn& unit, int x, int y)
 bool MoveAlongFlight(Pawn& unit)
 {
     if (!unit.flightAnim.IsActive()) {
-        unit.flightTrail.clear();
+        unit.look.flightTrail.clear();
         return false;
     }
     std::pair<float, float> at = unit.GetFlightOffset();
-    std::vector<std::pair<float, float>>& trail = unit.flightTrail;
+    std::vector<std::pair<float, float>>& trail = unit.look.flightTrail;
     if (!unit.flightAnim.bArc) {
         trail.push_back(at);
         if (trail.size() > 8)
@@ -401,7 +401,7 @@ struct BodyLook {
 BodyLook GetBodyLook(Pawn& unit, bool ghost)
 {
     BodyLook look;
-    look.colour = unit.tint;
+    look.colour = unit.look.tint;
     if (unit.IsQueuedShotHovered() && !GameEventFired(EVENT_WEAPON_ARMED))
         look.colour = COLOR_RED;
     look.alpha = ghost ? 0.35f : 1.0f;
@@ -417,7 +417,7 @@ BodyLook GetBodyLook(Pawn& unit, bool ghost)
         look.shieldName = GetDirection(at.x - delta.x, at.y - delta.y) == DIR_RIGHT ? "combat/shieldtrain"
                                                                                     : "combat/shielddam";
     }
-    look.pulse = unit.idleTracker.GetPulse();
+    look.pulse = unit.look.idleTracker.GetPulse();
     return look;
 }
 
@@ -437,12 +437,11 @@ void DrawBody(Pawn& unit, const BodyLook& look, bool exiting)
             emerge.Draw(Alpha(kOrange, 1.0f - tri));
         return;
     }
-    if (unit.IsInvisible() || unit.drawRow == kNotDrawn)
+    if (unit.IsInvisible() || unit.look.drawRow == kNotDrawn)
         return;
-    Animation& variant = unit.anims[static_cast<size_t>(unit.drawRow)];
-    // The body advances in the per-frame update; the other variants here.
-    if (unit.drawRow != kBody)
-        variant.Update();
+    Animation& variant = unit.anims[static_cast<size_t>(unit.look.drawRow)];
+    // Every variant advances in the view's step (AdvanceLooks), not here: a unit drawn twice in a
+    // frame must not play at twice the pace.
     GL_Color select = unit.GetSelectColor();
     if (!IsWhite(select) && !select.IsNone() && !exiting)
         variant.DrawOutline(select.Normalize());
@@ -460,9 +459,9 @@ void DrawBody(Pawn& unit, const BodyLook& look, bool exiting)
         if (unit.IsInfected())
             variant.Draw(Alpha(kPurple, 1.0f - tri));
     }
-    if (unit.hitFlashTracker.running) {
-        float p = unit.hitFlashTracker.GetProgress();
-        GL_Color flash = unit.hitFlashAmount != 0 ? GL_Color(230.0f, 190.0f, 250.0f, 1.0f)
+    if (unit.look.hitFlashTracker.running) {
+        float p = unit.look.hitFlashTracker.GetProgress();
+        GL_Color flash = unit.look.hitFlashAmount != 0 ? GL_Color(230.0f, 190.0f, 250.0f, 1.0f)
                                                   : GL_Color(175.0f, 175.0f, 175.0f, 1.0f);
         variant.Draw(Alpha(flash, 0.5f * (1.0f - std::fabs(2.0f * p - 1.0f))));
     }
@@ -472,23 +471,18 @@ void DrawBody(Pawn& unit, const BodyLook& look, bool exiting)
 // block (forming or breaking while that plays, else standing while frozen).
 void DrawStatusOverlays(Pawn& unit, float alpha, float tri)
 {
-    for (ParticleEmitter* particles : {unit.emitterBoost.get(), unit.emitterBoost2.get(), unit.emitterInfected.get()})
+    const PawnLook& look = unit.look;
+    for (ParticleEmitter* particles : {look.emitterBoost.get(), look.emitterBoost2.get(), look.emitterInfected.get()})
         if (particles && particles->GetLiveCount() > 0)
             particles->Draw();
     const GL_Color white(1.0f, 1.0f, 1.0f, alpha);
-    for (Animation& o : unit.fireOverlays) {
-        o.Update();
+    for (Animation& o : unit.look.fireOverlays)
         o.Draw(white);
-    }
     if (!unit.IsFrozen())
-        for (Animation& o : unit.acidOverlays) {
-            o.Update();
+        for (Animation& o : unit.look.acidOverlays)
             o.Draw(white);
-        }
-    for (Animation& o : unit.infectOverlays) {
-        o.Update();
+    for (Animation& o : unit.look.infectOverlays)
         o.Draw(white);
-    }
     if (!unit.IsInvisible() && !unit.DrawIceBlock() && unit.IsFrozen()) {
         kIceBlock.Get()->Render(COLOR_WHITE);
         if (unit.IsAcid())
@@ -510,17 +504,17 @@ void DrawRisingIcons(Pawn& unit, bool flying)
     const Animation& body = unit.anims[kBody];
     const int cx = body.posX + static_cast<int>(static_cast<float>(body.drawWidth) * body.scale / 2.0f);
     const int cy = body.posY + static_cast<int>(static_cast<float>(body.drawHeight) * body.scale / 2.0f);
-    const AnimTracker& buff = unit.buffTracker;
-    if (buff.running && unit.drawRow != kNotDrawn && !flying && !unit.buffIcon.empty()) {
+    const AnimTracker& buff = unit.look.buffTracker;
+    if (buff.running && unit.look.drawRow != kNotDrawn && !flying && !unit.look.buffIcon.empty()) {
         float p = buff.GetProgress();
         float a = p < 0.8f ? 1.0f : std::max(0.0f, 1.0f - (p - 0.8f) / 0.2f);
-        ImageData* icon = kIcons.Get(unit.buffIcon);
+        ImageData* icon = kIcons.Get(unit.look.buffIcon);
         GL_Color c = buff.reverse ? GL_Color(100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, a)
                                   : GL_Color(1.0f, 1.0f, 1.0f, a);
         icon->Render(cx - icon->GetWidth() / 2, cy - icon->GetHeight() / 2 - static_cast<int>(p * 10.0f), false, c);
     }
-    if (unit.hitFlashTracker.running && unit.hitFlashAmount == 0) {
-        float p = unit.hitFlashTracker.GetProgress();
+    if (unit.look.hitFlashTracker.running && unit.look.hitFlashAmount == 0) {
+        float p = unit.look.hitFlashTracker.GetProgress();
         kArmorIcon.Get()->Render(body.posX - 11, body.posY + 5, false,
                                  GL_Color(1.0f, 1.0f, 1.0f, 1.0f - std::fabs(2.0f * p - 1.0f)));
     }
@@ -530,20 +524,19 @@ void DrawRisingIcons(Pawn& unit, bool flying)
 // its status overlays, ice, the shield's front and the icons that rise from it.
 void DrawLivingUnit(Pawn& unit, bool ghost, int waterMode, bool onWater, bool exiting, bool flying)
 {
-    unit.drawRow = ChooseDrawRow(unit, waterMode, onWater, exiting);
+    unit.look.drawRow = ChooseDrawRow(unit, waterMode, onWater, exiting);
     const BodyLook look = GetBodyLook(unit, ghost);
     if (look.shielded && !unit.IsInvisible())
         kShieldBacks.Get(look.shieldName)->Render(Alpha(look.shieldColour, look.alpha));
     if (ghost) {
-        if (unit.drawRow != kNotDrawn)
-            unit.anims[static_cast<size_t>(unit.drawRow)].Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.35f));
+        if (unit.look.drawRow != kNotDrawn)
+            unit.anims[static_cast<size_t>(unit.look.drawRow)].Draw(GL_Color(1.0f, 1.0f, 1.0f, 0.35f));
         return;
     }
     DrawBody(unit, look, exiting);
     DrawStatusOverlays(unit, look.alpha, look.pulse);
-    if (!unit.animShield.empty && !unit.animShield.IsDone()) {
-        unit.animShield.Update();
-        unit.animShield.Draw(Alpha(look.shieldColour, look.alpha));
+    if (!unit.look.animShield.empty && !unit.look.animShield.IsDone()) {
+        unit.look.animShield.Draw(Alpha(look.shieldColour, look.alpha));
     } else if (look.shielded) {
         kShieldFronts.Get(look.shieldName)->Render(Alpha(look.shieldColour, look.alpha));
     }
@@ -579,7 +572,7 @@ void DrawDeadUnit(Pawn& unit, bool onWater)
 {
     const std::vector<Animation>& anims = unit.anims;
     Animation& death = unit.anims[kDeath];
-    const bool hidden = unit.bHidden;
+    const bool hidden = unit.look.bHidden;
     if (!death.empty && unit.IsDeathAnimPlaying()) {
         death.Draw(unit.IsAcid() && !unit.IsCorpse() ? COLOR_GREEN.Normalize() : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     } else if (unit.IsCorpse() && !hidden) {
@@ -611,7 +604,7 @@ void Pawn::Render(bool ghost, int waterMode, int x, int y)
     // 5. The slide of a push or a lunge.
     ApplyPushOffset();
     const bool onWater = board && board->IsValid(location) && board->IsTerrain(location, TERRAIN_WATER);
-    if (!IsDead() && !bHidden) {
+    if (!IsDead() && !look.bHidden) {
         // The fade of an arrival or exit covers the living unit but not its rift.
         DrawLivingUnit(*this, ghost, waterMode, onWater, exiting, flying);
         if (exitAlpha)
@@ -663,9 +656,9 @@ void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour, const GL_Col
 
 void Pawn::DrawMutationIcon(const GL_Color& colour)
 {
-    if (drawRow < 0)
+    if (look.drawRow < 0)
         return;
-    Animation* variant = GetAnim(drawRow);
+    Animation* variant = GetAnim(look.drawRow);
     if (variant && !variant->empty)
         variant->Draw(colour, true);
 }
@@ -706,7 +699,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         // 5. The health bar: under the cursor, selected, changing, or in the preview of an armed
         // weapon; never in a preview, during a teleport, or for a small unit in water.
         shown = IsSelected() || IsUnderCursor() || state.health.HasFades() || (board && board->bShowAllBars) ||
-                iShowBar >= 0 ||
+                look.iShowBar >= 0 ||
                 (previewActive && GameEventFired(EVENT_DEPLOYMENT_CHANGED));
         if (preview || animRift.running)
             shown = false;
@@ -732,10 +725,11 @@ void Pawn::RenderOverlay(bool preview, int, int)
             }
             drawAlert = true;
             PopColor();
-        } else if (alert.IsShowing() && alert.GetId() != "Alert_Level" && alert.GetId() != "Alert_Cleared") {
+        } else if (look.alert.IsShowing() && look.alert.GetId() != "Alert_Level" &&
+                   look.alert.GetId() != "Alert_Cleared") {
             if (!preview)
-                alert.Stop();
-        } else if (alert.IsShowing()) {
+                look.alert.Stop();
+        } else if (look.alert.IsShowing()) {
             drawAlert = true;
         }
         // 7. The glow of bosses, and of psions for colour-blind players.
@@ -747,7 +741,7 @@ void Pawn::RenderOverlay(bool preview, int, int)
         }
         // 8. The alert (advanced by the per-frame update), as text over the unit.
         if (!IsDead() && !animRift.running && drawAlert)
-            alert.Draw();
+            look.alert.Draw();
         PopMatrix();
     }
     // 9. The turn icons of a mech that may still act.
@@ -782,12 +776,12 @@ void Pawn::RenderOverlay(bool preview, int, int)
             ImageData* item = ResourceControl::GetImage(GetLuaTableString(*lua, board->GetItem(location), "Icon"));
             item->Render(-item->GetWidth() / 2, -item->GetHeight() / 2, false, COLOR_WHITE);
         } else if (board->IsSpawning(location)) {
-            animBlocking.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));
+            look.animBlocking.Draw(GL_Color(1.0f, 1.0f, 1.0f, alpha));
         }
         PopMatrix();
         // The radio mark of a unit that speaks in the radio window.
-        if (bRadio && !preview)
-            animRadio.Draw(COLOR_WHITE.Normalize());
+        if (look.bRadio && !preview)
+            look.animRadio.Draw(COLOR_WHITE.Normalize());
     }
     // 12. The experience markers of kills (their time runs in the per-frame update).
     if (!preview)

@@ -62,7 +62,7 @@ void Pawn::CollectKillRewards()
         int heal = IsPassiveSkill("Leech_Kill_A") ? 2 : 1;
         ModifyHealth(heal * anyKills, true, DAMAGE_KIND_WEAPON);
         Report(GameEventReport(EVENT_KILL_HEAL, id));
-        flashColor = COLOR_GREEN;
+        look.flashColor = COLOR_GREEN;
         if (iBonusShift > 0 || bBonusShot)
             bActive = true;
         deathEffectsQueued = false;
@@ -276,7 +276,7 @@ std::string Pawn::GetBuffIcon() const
 
 std::string Pawn::GetStatusIcon() const
 {
-    if (hitFlashTracker.running)
+    if (look.hitFlashTracker.running)
         return "";
     if (iMutation == LEADER_TENTACLE)
         return "tentacle";
@@ -328,16 +328,16 @@ void Pawn::ShowBuff(bool gained, const std::string& icon, const GL_Color& colour
 {
     if (icon.empty())
         return;
-    buffTracker.duration = 1.0f;
+    look.buffTracker.duration = 1.0f;
     if (gained)
-        buffTracker.Start(0.0f);
+        look.buffTracker.Start(0.0f);
     else
-        buffTracker.StartReverse();
-    buffIcon = icon;
+        look.buffTracker.StartReverse();
+    look.buffIcon = icon;
     GL_Color flash = colour;
     if (flash.IsNone())
         flash = gained ? COLOR_GREEN : COLOR_RED;
-    flashColor = flash;
+    look.flashColor = flash;
     if (!gained) {
         Report(FeedbackKind::BuffRemoved);
         return;
@@ -377,7 +377,7 @@ void Pawn::GainExperience(int xp)
     iKillCount += xp;
     if (!pilot->AddXp(xp, FeedbackOf(board)))
         return;
-    flashColor = COLOR_WHITE;
+    look.flashColor = COLOR_WHITE;
     ShowAlert("Alert_Level");
     Report(FeedbackKind::LevelUp);
     Report(GameEventReport(EVENT_PILOT_LEVEL, id));

@@ -68,8 +68,8 @@ void Pawn::SetShield(bool on)
     bool voiced = iTeamId == TEAM_PLAYER && mech && !IsTechnoVek();
     if (on) {
         if (!HasTurnShield() && !state.bForceField && !IsDead()) {
-            animShield = Animation(kEmerge[shape]);
-            animShield.Restart();
+            look.animShield = Animation(kEmerge[shape]);
+            look.animShield.Restart();
             if (voiced && iTurnCount > 0)
                 Report(VoiceReport("Mech_Shielded", id));
         }
@@ -78,8 +78,8 @@ void Pawn::SetShield(bool on)
         return;
     }
     if (HasTurnShield() || state.bForceField) {
-        animShield = Animation(kBreak[shape]);
-        animShield.Restart();
+        look.animShield = Animation(kBreak[shape]);
+        look.animShield.Restart();
     }
     state.bForceField = false;
     if (voiced)
@@ -90,8 +90,8 @@ void Pawn::SetFrozen(bool on)
 {
     if (on != state.bFrozen) {
         if (on) {
-            animIce = Animation("IceBlock_Emerge");
-            animIce.holdTime = 0.0f;
+            look.animIce = Animation("IceBlock_Emerge");
+            look.animIce.holdTime = 0.0f;
             Report(FeedbackKind::UnitFrozen);
             if (mech)
                 Report(GameEventReport(EVENT_MECH_FROZEN, id));
@@ -100,12 +100,12 @@ void Pawn::SetFrozen(bool on)
             else if (IsTeam(TEAM_BOTS))
                 Report(GameEventReport(EVENT_UNIT_THAWED, GAME_EVENT_NO_VALUE));
         } else {
-            animIce = Animation("IceBlock_Death");
+            look.animIce = Animation("IceBlock_Death");
             // The broken block's last frame stays a moment before it counts as ended.
-            animIce.holdTime = 1.0f;
+            look.animIce.holdTime = 1.0f;
             Report(FeedbackKind::UnitThawed);
         }
-        animIce.Restart();
+        look.animIce.Restart();
     }
     state.bFrozen = on;
     if (on) {
@@ -162,7 +162,7 @@ void Pawn::SetAcid(bool on)
     }
     if (on && !state.bAcid) {
         ShowBuff(true, "acid", COLOR_NONE);
-        flashColor = COLOR_NONE;
+        look.flashColor = COLOR_NONE;
         Report(TutorialReport("Tutorial_Acid", location));
         SetInfected(false);
     }
@@ -184,16 +184,16 @@ void Pawn::SetBoosted(bool on)
     bool was = IsBoosted();
     if (on && !was) {
         ShowBuff(true, "boosted", kMagenta);
-        boostTracker.Start(0.0f);
+        look.boostTracker.Start(0.0f);
         Report(FeedbackKind::UnitBoosted);
-        if (!emitterBoost) {
-            emitterBoost = std::make_unique<ParticleEmitter>();
-            emitterBoost->Load("Emitter_Boost");
-            emitterBoost->emitting = false;
+        if (!look.emitterBoost) {
+            look.emitterBoost = std::make_unique<ParticleEmitter>();
+            look.emitterBoost->Load("Emitter_Boost");
+            look.emitterBoost->emitting = false;
         }
-        if (!emitterBoost->emitting && emitterBoost->burstCount > 0)
-            emitterBoost->Burst(emitterBoost->burstCount);
-        emitterBoost->emitting = true;
+        if (!look.emitterBoost->emitting && look.emitterBoost->burstCount > 0)
+            look.emitterBoost->Burst(look.emitterBoost->burstCount);
+        look.emitterBoost->emitting = true;
     } else if (!on && was) {
         Report(FeedbackKind::BoostConsumed);
     }
@@ -209,7 +209,7 @@ bool Pawn::IsBoosted() const
 void Pawn::SetPowered(bool powered)
 {
     if (powered && !bPowered)
-        flashColor = COLOR_WHITE;
+        look.flashColor = COLOR_WHITE;
     bPowered = powered;
 }
 

@@ -128,8 +128,8 @@ bool Pawn::ApplyTurnEffect(int kind)
             board->AddAnimation(location, "PsionAttack_Back", 0);
             board->AddAnimation(location, "PsionAttack_Front", 0);
         }
-        hitFlashTracker.Start(0.0f);
-        hitFlashAmount = IsArmored() ? 0 : 1;
+        look.hitFlashTracker.Start(0.0f);
+        look.hitFlashAmount = IsArmored() ? 0 : 1;
         break;
     case 4:
         if ((IsAffectedBy(LEADER_REGEN) || IsAffectedBy(LEADER_BOSS)) && GetHealth() < state.health.GetMax()) {
@@ -169,8 +169,8 @@ void Pawn::Reset()
     RefreshConservative();
     ResetUses();
     iKills = 0;
-    buffTracker.Stop();
-    hitFlashTracker.Stop();
+    look.buffTracker.Stop();
+    look.hitFlashTracker.Stop();
     piTarget = Point(-1, -1);
     piOrigin = Point(-1, -1);
     iQueuedSkill = -1;
@@ -204,5 +204,5 @@ void Pawn::Reset()
     if (IsAbility("Self_Shield") || IsAbility("Ismer_Skill"))
         SetShield(true);
     exitTracker.Stop();
-    bHidden = false;
+    look.bHidden = false;
 }

@@ -33,51 +33,71 @@ void Pawn::Update()
     const float delta = g_fFrameDelta;
     // Whether the unit stood on a board when the frame began: a step below may take it off.
     const bool onBoard = board != nullptr;
-    AdvanceLooks(delta);
+    ClearFrameMarks();
     ApplyFireRules();
     FinishSlide(delta);
     FinishArrivalOrExit(delta);
     if (onBoard)
         ReportStateTutorials();
     ProcessPendingDeath(onBoard);
-    KeepScreenPosition();
     AdvanceWalk(delta);
     AdvanceFlight();
     AdvanceTimeTravel();
     AdvanceTeleport(delta);
-    UpdateStatusParticles();
-    AdvanceIdleAndDeath(delta);
+    AdvanceDeath(delta);
     AdvanceEmergeOrBurrow();
     CancelUnfireableQueuedShot();
     if (busyFrames > 0)
         --busyFrames;
 }
 
-void Pawn::AdvanceLooks(float delta)
+// What the board's marks and preview pass build anew every frame: the tint a space's mark gives
+// the unit and the predicted damage. Cleared here, at the unit's place in the board's step, so
+// that the marks laid later in the frame are the ones drawn.
+void Pawn::ClearFrameMarks()
 {
     if (board)
-        tint = GL_Color(255, 255, 255, 1.0f);
-    // The preview is rebuilt every frame by the board's preview pass.
+        look.tint = GL_Color(255, 255, 255, 1.0f);
     ResetPrediction();
     // The pilot's face: destroyed, critical or normal.
     GetPilot()->SetPortraitMode(IsDead() ? PORTRAIT_DESTROYED : IsCritical() ? PORTRAIT_CRITICAL : PORTRAIT_NORMAL);
+}
+
+void Pawn::AdvanceLooks(float delta)
+{
     // Status animations, the overlays of the statuses, and the pulse.
-    for (Animation* status : {&animGuarding, &animRadio, &animSupply, &animOnFire, &animBlocking, &animAcid})
+    for (Animation* status : {&look.animGuarding, &look.animRadio, &look.animSupply, &look.animOnFire,
+                              &look.animBlocking, &look.animAcid})
         status->Update();
     UpdateStatusOverlays();
-    buffTracker.Advance(delta);
-    hitFlashTracker.Advance(delta);
-    boostTracker.Advance(delta);
-    alert.Update();
-    pulseTracker.Advance(delta);
-    if (pulseTracker.TakeFinished() && !pulseTracker.running) {
-        if (pulseTracker.reverse)
-            pulseTracker.Start(0.0f);
+    look.buffTracker.Advance(delta);
+    look.hitFlashTracker.Advance(delta);
+    look.boostTracker.Advance(delta);
+    look.alert.Update();
+    AnimTracker& pulse = look.pulseTracker;
+    pulse.Advance(delta);
+    if (pulse.TakeFinished() && !pulse.running) {
+        if (pulse.reverse)
+            pulse.Start(0.0f);
         else
-            pulseTracker.StartReverse();
+            pulse.StartReverse();
     }
     // The unit's own shake (a hit) moves on once per frame; drawing adds its offset.
     Shaker::Update();
+    KeepScreenPosition();
+    UpdateStatusParticles();
+    look.idleTracker.Advance(delta);
+    // The idle body; the other variants advance while they are the one drawn.
+    if (!anims.empty())
+        anims[0].Update();
+    AdvanceStatusLayers();
+}
+
+void AdvancePawnLooks(const std::vector<Pawn*>& units)
+{
+    for (Pawn* unit : units)
+        if (unit)
+            unit->AdvanceLooks(g_fFrameDelta);
 }
 
 void Pawn::ApplyFireRules()
@@ -179,7 +199,7 @@ void Pawn::KeepScreenPosition()
 {
     if (board) {
         Point at = board->ToScreen(location.x, location.y);
-        screenPos = {static_cast<float>(at.x), static_cast<float>(at.y)};
+        look.screenPos = {static_cast<float>(at.x), static_cast<float>(at.y)};
     }
 }
 
@@ -229,7 +249,7 @@ void Pawn::AdvanceTimeTravel()
     if (animTimeTravel.IsDone())
         animTimeTravel.tracker.Stop();
     if (animTimeTravel.currentFrame >= 13)
-        bHidden = true;
+        look.bHidden = true;
 }
 
 // Teleport: the leaving half moves the unit, the arriving half enters the space.
@@ -255,51 +275,65 @@ void Pawn::AdvanceTeleport(float delta)
 void Pawn::UpdateStatusParticles()
 {
     const bool boosted = IsBoosted() && !IsDead();
-    if (boosted && !emitterBoost2) {
-        emitterBoost2 = std::make_unique<ParticleEmitter>();
-        emitterBoost2->Load("Emitter_Boost2");
+    if (boosted && !look.emitterBoost2) {
+        look.emitterBoost2 = std::make_unique<ParticleEmitter>();
+        look.emitterBoost2->Load("Emitter_Boost2");
     }
     const bool infected = IsInfected() && !IsDead();
-    if (infected && !emitterInfected) {
-        emitterInfected = std::make_unique<ParticleEmitter>();
-        emitterInfected->Load("Emitter_Infected");
+    if (infected && !look.emitterInfected) {
+        look.emitterInfected = std::make_unique<ParticleEmitter>();
+        look.emitterInfected->Load("Emitter_Infected");
     }
-    if (emitterBoost) {
-        emitterBoost->emitting = boosted;
-        emitterBoost->Update();
+    if (look.emitterBoost) {
+        look.emitterBoost->emitting = boosted;
+        look.emitterBoost->Update();
     }
-    if (emitterBoost2) {
-        emitterBoost2->emitting = boosted;
-        emitterBoost2->Update();
+    if (look.emitterBoost2) {
+        look.emitterBoost2->emitting = boosted;
+        look.emitterBoost2->Update();
     }
-    if (emitterInfected) {
-        emitterInfected->emitting = infected;
-        emitterInfected->Update();
+    if (look.emitterInfected) {
+        look.emitterInfected->emitting = infected;
+        look.emitterInfected->Update();
     }
 }
 
-void Pawn::AdvanceIdleAndDeath(float delta)
+// The death animation and the experience markers of a kill run here, once a frame, so that the
+// board keeps a dead unit exactly until both have played out (IsDeathDone).
+void Pawn::AdvanceDeath(float delta)
 {
-    idleTracker.Advance(delta);
-    if (!anims.empty())
-        anims[0].Update();
-    // The death animation and the experience markers of a kill run here, once a frame, so that
-    // the board keeps a dead unit exactly until both have played out (IsDeathDone).
     if (IsDead() && IsDeathAnimPlaying()) {
         Animation& death = anims[kVariantDeath];
         death.Update();
         if (death.IsDone())
             death.tracker.Stop();
     }
-    // The ice block forming or breaking plays here; its drawing lets it go once it has ended.
-    if (!animIce.empty)
-        animIce.Update();
     for (XpMarker& marker : rewardAnims)
         marker.timer.Advance(delta);
     rewardAnims.erase(std::remove_if(rewardAnims.begin(), rewardAnims.end(),
                                      [](const XpMarker& m) { return m.IsDone(); }),
                       rewardAnims.end());
 }
+
+// The layers drawn over and under the body: the ice block forming or breaking (its drawing lets
+// it go once it has ended), the status overlays, the shield rising or bursting, and a sprite
+// variant other than the body (sunk, switched off, active) while it is the one drawn.
+void Pawn::AdvanceStatusLayers()
+{
+    if (!look.animIce.empty)
+        look.animIce.Update();
+    for (std::vector<Animation>* overlays : {&look.fireOverlays, &look.acidOverlays, &look.infectOverlays})
+        for (Animation& overlay : *overlays)
+            overlay.Update();
+    if (!look.animShield.empty && !look.animShield.IsDone())
+        look.animShield.Update();
+    const int row = look.drawRow;
+    if (row > 0 && row < static_cast<int>(anims.size()) && row != kVariantEmerge && row != kVariantDeath &&
+        row != kNotDrawnRow)
+        anims[static_cast<size_t>(row)].Update();
+}
+
+PawnLook::~PawnLook() = default;
 
 void Pawn::AdvanceEmergeOrBurrow()
 {

@@ -186,7 +186,7 @@ TEST_F(BattleFlowTest, APickedMechNamesItsPilotOutsideDeployment)
     b.hoverPawn = mech;
     b.SelectHoveredUnit();
     ASSERT_EQ(b.selectedPawn, mech);
-    EXPECT_FALSE(mech->alert.IsShowing()) << "deployment";
+    EXPECT_FALSE(mech->look.alert.IsShowing()) << "deployment";
 
     Deploy(b);
     ASSERT_TRUE(ReachPlayerTurn(b));
@@ -194,10 +194,10 @@ TEST_F(BattleFlowTest, APickedMechNamesItsPilotOutsideDeployment)
     b.hoverPawn = mech;
     b.SelectHoveredUnit();
     ASSERT_EQ(b.selectedPawn, mech);
-    ASSERT_TRUE(mech->alert.IsShowing());
-    EXPECT_EQ(mech->alert.GetId(), mech->GetPilotName(2));
+    ASSERT_TRUE(mech->look.alert.IsShowing());
+    EXPECT_EQ(mech->look.alert.GetId(), mech->GetPilotName(2));
     EXPECT_FALSE(mech->GetPilotName(2).empty());
-    EXPECT_FLOAT_EQ(mech->alert.duration, 1.0f);
+    EXPECT_FLOAT_EQ(mech->look.alert.duration, 1.0f);
 
     Pawn* enemy = nullptr;
     for (Pawn* p : b.board->pawns)
@@ -207,7 +207,24 @@ TEST_F(BattleFlowTest, APickedMechNamesItsPilotOutsideDeployment)
     b.hoverPawn = enemy;
     b.SelectHoveredUnit();
     ASSERT_EQ(b.selectedPawn, enemy);
-    EXPECT_FALSE(enemy->alert.IsShowing());
+    EXPECT_FALSE(enemy->look.alert.IsShowing());
+}
+
+// The battle's frame steps the look of every unit on its board once: the idle hover moves on by
+// exactly one frame, neither standing still nor running at twice the pace.
+TEST_F(BattleFlowTest, EveryUnitsLookStepsOnceABattleFrame)
+{
+    BoardPlayer& b = Deploying();
+    ASSERT_FALSE(b.board->pawns.empty());
+    std::vector<float> expected;
+    for (Pawn* unit : b.board->pawns) {
+        AnimTracker once = unit->look.idleTracker;
+        once.Advance(g_fFrameDelta);
+        expected.push_back(once.GetTime());
+    }
+    Frame(b);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(b.board->pawns[i]->look.idleTracker.GetTime(), expected[i]) << b.board->pawns[i]->GetType();
 }
 
 TEST_F(BattleFlowTest, DropAnywhereMechPreviewsItsLandingBlast)

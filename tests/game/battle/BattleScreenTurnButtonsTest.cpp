@@ -537,10 +537,10 @@ TEST_F(BattleScreenTest, HoveringEndTurnFlashesTheUnitsThatCanStillActOnce)
     Frame(b);
     Frame(b);
     EXPECT_EQ(Count(b, "/ui/battle/actions_available"), 1);
-    EXPECT_EQ(Mech(b, 0)->alert.GetId(), "Alert_Action");
+    EXPECT_EQ(Mech(b, 0)->look.alert.GetId(), "Alert_Action");
     // The flash is the mech's outline colour, and it lasts through the board's drawing.
     b.board->Render(0);
-    EXPECT_EQ(Mech(b, 0)->tint.b, 52.0f);
+    EXPECT_EQ(Mech(b, 0)->look.tint.b, 52.0f);
     MoveTo(b, 5, 5);
     Frame(b);
     MoveTo(b, r.x + r.w / 2, r.y + r.h / 2);

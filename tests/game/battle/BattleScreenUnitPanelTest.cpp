@@ -109,7 +109,7 @@ TEST_F(BattleScreenTest, HotkeysArmAndDisarmAndASmokedMechIsTold)
     ASSERT_FALSE(mech->CanAttack());
     EXPECT_TRUE(b.pawnBox.Key(1, key));
     EXPECT_EQ(b.pawnBox.armedSlot, -1);
-    EXPECT_EQ(mech->alert.GetId(), "Alert_Smoke");
+    EXPECT_EQ(mech->look.alert.GetId(), "Alert_Smoke");
     // The slots tell why: the smoke caption over each.
     Record(b);
     EXPECT_TRUE(Drew("In smoke"));

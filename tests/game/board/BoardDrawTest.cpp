@@ -684,7 +684,7 @@ TEST_F(BoardDrawTest, UnitsTheirVariantsAndStatuses)
     scuttler->Render(false, 2);
     EXPECT_EQ(rec.Count("units/aliens/scuttler.png"), 0) << "a sunk unit is not drawn";
     EXPECT_EQ(rec.Count("effects/iceblock_form.png"), 1) << "its ice still is, forming";
-    EXPECT_EQ(scuttler->drawRow, 9);
+    EXPECT_EQ(scuttler->look.drawRow, 9);
 
     Pawn* burning = Sample(TEAM_ENEMY, Point(6, 1), "Spitter");
     burning->SetFire(true);

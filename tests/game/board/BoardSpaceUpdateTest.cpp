@@ -61,13 +61,13 @@ TEST_F(BoardSpaceUpdateTest, AColourMarkTintsAUnitThatTakesItsSpacesColour)
 
     f.board.GetSpace(1, 1).MarkSpaceColor(BLUE);
     f.board.GetSpace(2, 2).MarkSpaceColor(BLUE);
-    EXPECT_TRUE(SameColour(follower->tint, BLUE));
-    EXPECT_TRUE(SameColour(own->tint, GL_Color(255.0f, 255.0f, 255.0f, 1.0f))) << "a unit with its own colour";
+    EXPECT_TRUE(SameColour(follower->look.tint, BLUE));
+    EXPECT_TRUE(SameColour(own->look.tint, GL_Color(255.0f, 255.0f, 255.0f, 1.0f))) << "a unit with its own colour";
     EXPECT_TRUE(SameColour(f.board.GetSpace(1, 1).markColors[0], BLUE));
 
     // The per-frame reset marks the space white again, and the unit with it.
     f.board.GetSpace(1, 1).Update();
-    EXPECT_TRUE(SameColour(follower->tint, GL_Color(255.0f, 255.0f, 255.0f, 1.0f)));
+    EXPECT_TRUE(SameColour(follower->look.tint, GL_Color(255.0f, 255.0f, 255.0f, 1.0f)));
     EXPECT_TRUE(SameColour(f.board.GetSpace(1, 1).markColors[0], GL_Color(255.0f, 255.0f, 255.0f, 1.0f)));
 }
 
@@ -76,19 +76,19 @@ TEST_F(BoardSpaceUpdateTest, TheSpaceTakesAFlashOverOnlyOnceTheUnitsOwnFlashHasR
     BoardFixture f;
     Pawn* unit = f.Unit(1, Point(3, 3));
     BoardSpace& space = f.board.GetSpace(3, 3);
-    unit->flashColor = RED;
-    unit->buffTracker.Start(0.0f);
+    unit->look.flashColor = RED;
+    unit->look.buffTracker.Start(0.0f);
 
     space.Update();
-    EXPECT_TRUE(SameColour(unit->flashColor, RED)) << "the unit still shows its own flash";
+    EXPECT_TRUE(SameColour(unit->look.flashColor, RED)) << "the unit still shows its own flash";
     EXPECT_FALSE(space.flashTimer.running);
 
     // The buff flash lasts a second.
-    for (int i = 0; i < 40 && unit->buffTracker.running; ++i)
-        unit->buffTracker.Update();
-    ASSERT_FALSE(unit->buffTracker.running);
+    for (int i = 0; i < 40 && unit->look.buffTracker.running; ++i)
+        unit->look.buffTracker.Update();
+    ASSERT_FALSE(unit->look.buffTracker.running);
     space.Update();
-    EXPECT_TRUE(unit->flashColor.IsNone());
+    EXPECT_TRUE(unit->look.flashColor.IsNone());
     EXPECT_TRUE(space.flashTimer.running);
     EXPECT_TRUE(SameColour(space.flashColor, RED));
 }

@@ -167,7 +167,7 @@ TEST_F(RadioWindowTest, ABoardAnswersForTheUnitsThatSpeakOnIt)
     AddVoicePopup(Line("Holding.", "", unit->GetId()));
     window.Update();
     EXPECT_EQ(window.GetCurrent().speaker, unit);
-    EXPECT_TRUE(unit->bRadio);
+    EXPECT_TRUE(unit->look.bRadio);
     board.ClearBoard();
 }
 
@@ -290,22 +290,22 @@ TEST_F(RadioWindowTest, TheSpeakingUnitShowsItsRadioMarkUntilItsLineEnds)
     AddVoicePopup(Line("Hold the line.", "", 1));
     Frame(b);
     ASSERT_EQ(b.radio.GetCurrent().pawn, 1);
-    EXPECT_TRUE(speaker->bRadio);
-    EXPECT_FALSE(other->bRadio);
+    EXPECT_TRUE(speaker->look.bRadio);
+    EXPECT_FALSE(other->look.bRadio);
     // The yellow highlight (the outline the unit is drawn with) stays through the frame's marks.
-    EXPECT_EQ(speaker->tint.r, 255.0f);
-    EXPECT_EQ(speaker->tint.b, 50.0f);
+    EXPECT_EQ(speaker->look.tint.r, 255.0f);
+    EXPECT_EQ(speaker->look.tint.b, 50.0f);
 
     // The next line belongs to another unit: the mark moves with the voice.
     AddVoicePopup(Line("Copy that.", "", 0));
     ASSERT_TRUE(RunUntil(b, [&] { return b.radio.GetCurrent().pawn == 0 && b.radio.IsShowing(); }, 200));
     Frame(b);
-    EXPECT_TRUE(other->bRadio);
-    EXPECT_FALSE(speaker->bRadio);
+    EXPECT_TRUE(other->look.bRadio);
+    EXPECT_FALSE(speaker->look.bRadio);
     ASSERT_TRUE(RunUntil(b, [&] { return !b.radio.IsBusy(); }, 400));
     Frame(b);
-    EXPECT_FALSE(other->bRadio) << "the mark ends with the line";
-    EXPECT_EQ(other->tint.b, 255.0f);
+    EXPECT_FALSE(other->look.bRadio) << "the mark ends with the line";
+    EXPECT_EQ(other->look.tint.b, 255.0f);
 }
 
 TEST_F(RadioWindowTest, TheTrainingBattleDropsTheQueuedBarksAndAPlainBattleSaysThem)

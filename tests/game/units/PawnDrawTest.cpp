@@ -36,7 +36,9 @@ protected:
     // Runs one frame of the board's units and records one frame of their drawing.
     void Frame(Pawn* unit)
     {
+        // A frame of the battle's view: the rules' step, then the looks' step, then the drawing.
         f->board.Update();
+        AdvancePawnLooks(f->board.pawns);
         rec.Clear();
         unit->Render(false, 2);
         unit->RenderOverlay(false, unit->GetSpace().x, unit->GetSpace().y);
@@ -211,7 +213,7 @@ TEST_F(PawnDrawTest, StatusMarksAndParticlesFollowTheUnitsState)
     EXPECT_FALSE(rec.Find("effects/status_blocking.png"));
     EXPECT_FALSE(rec.Find("effects/status_radio.png"));
     f->board.spawnPoints.push_back(Point(2, 2));
-    mech->bRadio = true;
+    mech->look.bRadio = true;
     Frame(mech);
     EXPECT_TRUE(rec.Find("effects/status_blocking.png")) << "an enemy is due under the mech";
     EXPECT_TRUE(rec.Find("effects/status_radio.png")) << "the mech speaks";
@@ -220,15 +222,15 @@ TEST_F(PawnDrawTest, StatusMarksAndParticlesFollowTheUnitsState)
     mech->SetInfected(true);
     for (int i = 0; i < 20; ++i)
         Frame(mech);
-    ASSERT_TRUE(mech->emitterBoost2 && mech->emitterInfected);
-    EXPECT_GT(mech->emitterBoost2->GetLiveCount(), 0);
-    EXPECT_GT(mech->emitterInfected->GetLiveCount(), 0);
+    ASSERT_TRUE(mech->look.emitterBoost2 && mech->look.emitterInfected);
+    EXPECT_GT(mech->look.emitterBoost2->GetLiveCount(), 0);
+    EXPECT_GT(mech->look.emitterInfected->GetLiveCount(), 0);
     mech->SetBoosted(false);
     mech->SetInfected(false);
     for (int i = 0; i < 200; ++i)
         Frame(mech);
-    EXPECT_EQ(mech->emitterBoost2->GetLiveCount(), 0) << "the glow dies out with the boost";
-    EXPECT_EQ(mech->emitterInfected->GetLiveCount(), 0);
+    EXPECT_EQ(mech->look.emitterBoost2->GetLiveCount(), 0) << "the glow dies out with the boost";
+    EXPECT_EQ(mech->look.emitterInfected->GetLiveCount(), 0);
 }
 
 // A unit's layers from back to front: its shield's back half, its body, its status overlays, the
@@ -239,12 +241,12 @@ TEST_F(PawnDrawTest, AUnitStandsBetweenItsShieldsHalvesUnderTheIconsRisingFromIt
     Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
     unit->SetAcid(true);
     unit->SetShield(true);
-    for (int i = 0; i < 100 && !unit->animShield.empty && !unit->animShield.IsDone(); ++i)
+    for (int i = 0; i < 100 && !unit->look.animShield.empty && !unit->look.animShield.IsDone(); ++i)
         Frame(unit);
-    ASSERT_TRUE(unit->animShield.empty || unit->animShield.IsDone()) << "the shield has formed";
+    ASSERT_TRUE(unit->look.animShield.empty || unit->look.animShield.IsDone()) << "the shield has formed";
     unit->ShowBuff(true, "acid", COLOR_NONE);
-    unit->hitFlashAmount = 0;
-    unit->hitFlashTracker.Start();
+    unit->look.hitFlashAmount = 0;
+    unit->look.hitFlashTracker.Start();
     rec.Clear();
     unit->Render(false, 2);
     int last = -1;
@@ -352,7 +354,7 @@ TEST_F(PawnDrawTest, TheBoardHealthBarIsFramedInWhiteAndComesUpWithADeath)
                 ++k;
         return k;
     };
-    unit->iShowBar = 0;
+    unit->look.iShowBar = 0;
     rec.Clear();
     unit->RenderOverlay(false, 4, 4);
     const DrawCall* living = frame();
@@ -368,7 +370,7 @@ TEST_F(PawnDrawTest, TheBoardHealthBarIsFramedInWhiteAndComesUpWithADeath)
     std::vector<float> alphas;
     for (int frames = 0; frames < 200 && OnBoard(unit); ++frames) {
         f->board.Update();
-        unit->iShowBar = 0;
+        unit->look.iShowBar = 0;
         rec.Clear();
         unit->RenderOverlay(false, 4, 4);
         const DrawCall* bar = frame();
@@ -407,8 +409,8 @@ TEST_F(PawnDrawTest, ABurningUnitUnderTheFirePsionShowsItsBarAndAlertUntilTheMar
         rec.Clear();
         unit->RenderOverlay(false, 2, 5);
         if (frame == 0) {
-            EXPECT_TRUE(unit->alert.IsShowing()) << "the alert outlives the first frame";
-            EXPECT_EQ(unit->alert.GetId(), "Alert_FirePsion");
+            EXPECT_TRUE(unit->look.alert.IsShowing()) << "the alert outlives the first frame";
+            EXPECT_EQ(unit->look.alert.GetId(), "Alert_FirePsion");
         }
         if (bar.HasFades())
             ++shownFrames;
@@ -468,7 +470,7 @@ TEST_F(PawnDrawTest, AlertsAreDrawnAsTheirText)
     Pawn* mech = Sample(TEAM_PLAYER, Point(1, 1), "PunchMech");
     mech->SetMech();
     mech->ShowPilotName();
-    EXPECT_FLOAT_EQ(mech->alert.duration, 1.0f);
+    EXPECT_FLOAT_EQ(mech->look.alert.duration, 1.0f);
     mech->SetSelected(true);
     rec.Clear();
     mech->RenderOverlay(false, 1, 1);

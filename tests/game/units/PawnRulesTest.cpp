@@ -217,7 +217,7 @@ TEST_F(PawnRulesTest, AnEmergingUnitTakesNoFireOrBuffUntilItHasEmerged)
         unit->SetFire(true);
         EXPECT_FALSE(unit->IsFire()) << "fire while emerging";
         unit->SetMutation(LEADER_HEALTH);
-        EXPECT_FALSE(unit->buffTracker.running) << "buff icon while emerging";
+        EXPECT_FALSE(unit->look.buffTracker.running) << "buff icon while emerging";
         EXPECT_EQ(unit->state.health.GetMax(), unit->CalcMaxHealth()) << "the effect itself still applies";
         unit->SetMutation(LEADER_NONE);
         g_fFrameDelta = 1.0f;
@@ -225,9 +225,9 @@ TEST_F(PawnRulesTest, AnEmergingUnitTakesNoFireOrBuffUntilItHasEmerged)
             unit->anims[3].Update();
         unit->SetFire(true);
         EXPECT_TRUE(unit->IsFire()) << "once it has emerged";
-        unit->buffTracker.Stop();
+        unit->look.buffTracker.Stop();
         unit->SetMutation(LEADER_HEALTH);
-        EXPECT_TRUE(unit->buffTracker.running) << "once it has emerged";
+        EXPECT_TRUE(unit->look.buffTracker.running) << "once it has emerged";
     }
 }
 
@@ -292,18 +292,76 @@ TEST_F(PawnRulesTest, AHitUnitShakesForItsTimeThenComesToRest)
     unit->ApplyDamage(SpaceDamage(Point(2, 2), 1), 0);
     ASSERT_GT(unit->timeLeft, 0.0f);
     const float shakeTime = unit->timeLeft;
+    // The shake is the unit's look: the view's step moves it on, the rules' step leaves it.
     unit->Update();
+    EXPECT_FLOAT_EQ(unit->timeLeft, shakeTime);
+    unit->AdvanceLooks(0.0625f);
     EXPECT_FLOAT_EQ(unit->timeLeft, shakeTime - 0.0625f) << "one step per frame";
     // A strong shake swings by 1 or 3 units on each axis, never 0: the unit is drawn off its place.
     unit->Shake(0.5f, -1.0f);
-    unit->Update();
+    unit->AdvanceLooks(0.0625f);
     std::pair<float, float> offset = unit->GetOffset();
     EXPECT_NE(offset.first, 0.0f);
     EXPECT_NE(offset.second, 0.0f);
     for (int frame = 0; frame < 40; ++frame)
-        unit->Update();
+        unit->AdvanceLooks(0.0625f);
     EXPECT_LE(unit->timeLeft, 0.0f);
     EXPECT_EQ(unit->GetOffset(), std::make_pair(0.0f, 0.0f));
+}
+
+// A unit's turn, hit and statuses run on the rules' step alone: each leaves its outcome at once,
+// and the flash it starts stands still until the view steps the unit's look. The view's step, in
+// turn, moves no unit: a push lands on the rules' step only.
+TEST_F(PawnRulesTest, TheRulesStepLeavesTheLooksToTheView)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Pawn&)> act;
+        std::function<bool(const Pawn&)> done;  // the rule's outcome
+        AnimTracker PawnLook::*flash;           // the flash the rule starts
+    } cases[] = {
+        {"an armoured hit",
+         [](Pawn& u) {
+             u.SetMutation(LEADER_ARMOR);
+             u.ApplyDamage(SpaceDamage(u.GetSpace(), 2), DAMAGE_KIND_WEAPON);
+         },
+         [](const Pawn& u) { return u.GetHealth() == 2; }, &PawnLook::hitFlashTracker},
+        {"a bonus move",
+         [](Pawn& u) { u.GrantBonusMove(1); },
+         [](const Pawn& u) { return u.iBonusShift == 1 && u.bActive; }, &PawnLook::buffTracker},
+        {"a boost",
+         [](Pawn& u) { u.SetBoosted(true); },
+         [](const Pawn& u) { return u.IsBoosted(); }, &PawnLook::boostTracker},
+        {"acid",
+         [](Pawn& u) { u.SetAcid(true); },
+         [](const Pawn& u) { return u.IsAcid() && !u.IsArmored(); }, &PawnLook::buffTracker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pawn* unit = Place("Scuttler", Point(2, 2));
+        c.act(*unit);
+        const AnimTracker& flash = unit->look.*c.flash;
+        ASSERT_TRUE(flash.running) << "the rule starts its flash";
+        for (int frame = 0; frame < 40; ++frame)
+            unit->Update();
+        EXPECT_TRUE(c.done(*unit));
+        EXPECT_TRUE(flash.running);
+        EXPECT_EQ(flash.GetTime(), 0.0f) << "the rules' step moved the flash";
+        for (int frame = 0; frame < 200 && flash.running; ++frame)
+            unit->AdvanceLooks(1.0f);
+        EXPECT_FALSE(flash.running) << "the view's step plays it out";
+        EXPECT_TRUE(c.done(*unit)) << "and changes nothing of the rule";
+        board.RemovePawn(unit);
+    }
+
+    Pawn* pushed = Place("Scuttler", Point(2, 2));
+    pushed->Push(DIR_RIGHT);
+    for (int frame = 0; frame < 200; ++frame)
+        pushed->AdvanceLooks(1.0f);
+    EXPECT_TRUE(pushed->IsBusy()) << "the push still slides";
+    EXPECT_EQ(pushed->GetSpace(), Point(2, 2));
+    Settle();
+    EXPECT_EQ(pushed->GetSpace(), Point(3, 2)) << "the rules' step lands it";
 }
 
 TEST_F(PawnRulesTest, FiringEndsTheTurnAndAFrozenUnitOnlyRepairs)
@@ -779,8 +837,8 @@ TEST_F(PawnRulesTest, AQueuedShotInWaterIsClearedWithAnAlertOverTheUnit)
     SetTerrain(Point(2, 2), TERRAIN_WATER);
     wader->Update();
     EXPECT_FALSE(wader->HasQueuedShot());
-    EXPECT_EQ(wader->alert.GetId(), "Alert_Cleared");
-    EXPECT_TRUE(wader->alert.IsShowing());
+    EXPECT_EQ(wader->look.alert.GetId(), "Alert_Cleared");
+    EXPECT_TRUE(wader->look.alert.IsShowing());
 
     Pawn* shooter = Place("Spitter", Point(5, 5));
     shooter->SetQueuedShot(1, Point(5, 2));
