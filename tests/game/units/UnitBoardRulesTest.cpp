@@ -16,6 +16,7 @@
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/hud/GridFeedback.h"
+#include "game/hud/PowerBarView.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/GameEvents.h"
@@ -361,14 +362,16 @@ TEST_F(RuleTutorialsTest, GridOverpowerTeachesBeforeItAlerts)
 {
     PowerBar grid(7);
     GridFeedback heard(grid);
+    PowerBarView bar(g_ActiveLua, &grid);
+    bar.Step();
     grid.ChangePower(1, false);
     EXPECT_TRUE(Shown("Tutorial_Overpower"));
-    EXPECT_NE(grid.alert.GetId(), "Alert_Overflow") << "the first time teaches instead";
+    EXPECT_NE(bar.look.alert.GetId(), "Alert_Overflow") << "the first time teaches instead";
     grid.ChangePower(1, false);
-    EXPECT_EQ(grid.alert.GetId(), "Alert_Overflow");
+    EXPECT_EQ(bar.look.alert.GetId(), "Alert_Overflow");
     grid.ChangePower(30, false);
     EXPECT_TRUE(Shown("Tutorial_FullOverpower"));
-    EXPECT_EQ(grid.alert.GetId(), "Alert_FullOverflow");
+    EXPECT_EQ(bar.look.alert.GetId(), "Alert_FullOverflow");
 }
 
 TEST_F(RuleTutorialsTest, TutorialWithNowhereToShowOrInAPreviewStaysUnseen)
