@@ -184,6 +184,7 @@ void BoardEditor::UpdateModel()
     DecodeBrush();
     board->autoScale = false;
     board->Update();
+    board->StepLook();
     board->SelectSpace(hover.x, hover.y);
     MarkZones();
 }

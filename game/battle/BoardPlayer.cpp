@@ -340,6 +340,7 @@ void BoardPlayer::Update()
         GameOver();
 
     board->Update();
+    board->StepLook();
     RaiseFrameEvents();
 
     if (!IsBoardBusy()) {

@@ -212,8 +212,10 @@ void VictoryScreen::Update()
     opening.Update();
     // The board settles and counts its saved people here, not in drawing, so the count finishes
     // whether or not the window is drawn.
-    if (board)
+    if (board) {
         board->Update();
+        board->StepLook();
+    }
     if (!podShown) {
         // Once the window stands, a won battle's board counts its saved people building by building.
         if (!endSequenceStarted && !opening.IsRunning() && victory != 3) {

@@ -198,6 +198,7 @@ void Ending::Render()
             board->Shaker::Shake(1.0f, -1.0f);
         }
         board->Update();
+        board->StepLook();
         PushMatrix();
         Point o = board->GetOrigin(-1.0f);
         TranslateInt(o.x, o.y);

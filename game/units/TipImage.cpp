@@ -405,6 +405,7 @@ void TipImage::Step(int x, int y)
         pBoard->RenderOverlay();
         PopMatrix();
         pBoard->Update();
+        pBoard->StepLook();
         Advance(g_fFrameDelta);
     }
     GetTipImageState().previewedPassive.clear();

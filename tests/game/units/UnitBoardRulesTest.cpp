@@ -108,7 +108,7 @@ TEST_F(UnitBoardRulesTest, BuildingNextToAKilledEnemyTellsOfIt)
     enemy->ApplyDamage(SpaceDamage(enemy->GetSpace(), 10), 0);
     Settle();
     EXPECT_TRUE(enemy->IsDead());
-    EXPECT_TRUE(board.GetSpace(4, 3).popTextTracker.IsRunning());
+    EXPECT_TRUE(board.GetSpace(4, 3).look.popTextTracker.IsRunning());
 }
 
 TEST_F(UnitBoardRulesTest, UndoTakesBackWhatTheTeleporterPadChanged)
@@ -162,7 +162,7 @@ TEST_F(UnitBoardRulesTest, OnlyAUnitStillThereSinksInWater)
             ASSERT_TRUE(unit->IsDeathDone());
         }
         board.EnterSpace(p.x, p.y);
-        EXPECT_EQ(IsAnimationRunning(board.GetSpace(p).animSplash), c.sinks) << c.dead;
+        EXPECT_EQ(IsAnimationRunning(board.GetSpace(p).look.animSplash), c.sinks) << c.dead;
         EXPECT_EQ(unit->deathPending, c.sinks) << c.dead;
     }
 }
