@@ -185,7 +185,7 @@ void BoardEditor::UpdateModel()
     DecodeBrush();
     board->autoScale = false;
     board->Update();
-    AdvancePawnLooks(board->pawns);
+    board->StepLook();
     board->SelectSpace(hover.x, hover.y);
     MarkZones();
 }

@@ -18,7 +18,6 @@
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
 #include "game/board/VoiceEvents.h"
-#include "game/hud/PowerBarStep.h"
 #include "game/profile/Profile.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -326,7 +325,7 @@ void BoardPlayer::Update()
     grid->pending = 0;
     grid->noResist = bTutorialMission;
     // Stepped here, once: a fallen grid is drawn twice a frame and must not flash at twice the pace.
-    StepPowerBar(*grid);
+    gridBox.Step();
     UpdateHudShake();
     // Pointing at the environment's icon shows, at full strength, the spaces it will strike.
     SetMarkEmphasis(envWarning.bHovered);
@@ -344,8 +343,8 @@ void BoardPlayer::Update()
         GameOver();
 
     board->Update();
-    // The units' looks step with the battle's view, once a frame, after the rules' step.
-    AdvancePawnLooks(board->pawns);
+    // The spaces' and units' looks step with the battle's view, once a frame, after the rules' step.
+    board->StepLook();
     RaiseFrameEvents();
 
     if (!IsBoardBusy()) {

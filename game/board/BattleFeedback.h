@@ -134,10 +134,10 @@ enum class FeedbackKind {
     VoiceLine,          // cue: the voice event, value and id: the units it names (-1: none)
     KillCounted,        // unit: the victim; value: TEAM_MECH or TEAM_ENEMY (the career statistics)
     ExperienceEarned,   // receiver: the unit whose pilot earns it, value: the experience
-    // The power grid's changes (reported to the grid's own listener, PowerBar::SetFeedback).
+    // The power grid's changes (reported to the grid's own listener, PowerBar::SetFeedback, and to
+    // the view that shows it, PowerBar::SetShownBy).
     PowerGained,        // value: the power gained (after the difficulty's doubling)
-    PowerOverflowed,    // value: the gain's surplus over the maximum, id: the overpower now,
-                        // at: where the grid's bar was last drawn
+    PowerOverflowed,    // value: the gain's surplus over the maximum, id: the overpower now
     PowerLost,          // value: the power a visible loss takes
     PowerLow,           // a change left the grid below 4
     GridResisted,       // value: the hit the defence roll resisted

@@ -410,8 +410,8 @@ float Board::GetVisibility() const
 void Board::Ping(const Point& p, const GL_Color& colour)
 {
     BoardSpace& space = GetSpace(p);
-    space.flashTimer.Start(0.0f);
-    space.flashColor = colour;
+    space.look.flashTimer.Start(0.0f);
+    space.look.flashColor = colour;
 }
 
 void Board::AddAnimation(const Point& p, const std::string& name, int mode) { GetSpace(p).AddAnimation(name, mode); }

@@ -466,6 +466,9 @@ public:
     void DrawSpaceTile(int x, int y);
     std::string GetMarkImage(int x, int y) const;
     void BuildCave();
+    // What the spaces and their units show steps once a frame where the board is shown, after
+    // its Update: the rules never wait on it, so a board run without any drawing plays the same.
+    void StepLook();
     void UpdateSpaceAnimations();
 
     // ------------------------------------------------------------ members

@@ -260,7 +260,7 @@ void Board::DrawSpaceTile(int x, int y)
         Translate(0.0f, dy, 0.0f);
     if (a != 1.0f)
         PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
-    if (dy <= 3.0f && !IsAnimationRunning(space.drawState.animTentacleGrabFront))
+    if (dy <= 3.0f && !IsAnimationRunning(space.look.animTentacleGrabFront))
         space.DrawBuildingsAndUnits(true);
     if (a != 1.0f)
         PopColor();
@@ -288,9 +288,25 @@ void Board::BuildCave()
 
 void Board::UpdateSpaceAnimations()
 {
-    for (auto& column : spaces)
-        for (BoardSpace& space : column)
+    for (auto& column : spaces) {
+        for (BoardSpace& space : column) {
             space.UpdateAnimations();
+            space.StepLookAnimations();
+        }
+    }
+}
+
+void Board::StepLook()
+{
+    anyZoneFlag = false;
+    for (auto& column : spaces) {
+        for (BoardSpace& space : column) {
+            space.StepLook();
+            if (space.look.bWaterfallShown)
+                anyZoneFlag = true;
+        }
+    }
+    AdvancePawnLooks(pawns);
 }
 
 namespace {
@@ -301,13 +317,13 @@ void SetPopTextsHeld(bool held) { s_popTextsHeld = held; }
 
 void DrawPopText(BoardSpace& space)
 {
-    if (s_popTextsHeld || space.popTextDelay > 0.0f || space.popText.empty() || !space.popTextTracker.running)
+    if (s_popTextsHeld || space.look.popTextDelay > 0.0f || space.look.popText.empty() || !space.look.popTextTracker.running)
         return;
     // The tracker is advanced by the space's per-frame step; drawing it twice must not speed it up.
-    float p = space.popTextTracker.GetProgress();
+    float p = space.look.popTextTracker.GetProgress();
     float alpha = p < 0.1f ? p / 0.1f : (p > 0.9f ? (1.0f - p) / 0.1f : 1.0f);
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, alpha));
-    TextSize size = GetTextSize(FontControl::GetFont(FONT_BOLD), 150, FONT_BOLD, space.popText);
+    TextSize size = GetTextSize(FontControl::GetFont(FONT_BOLD), 150, FONT_BOLD, space.look.popText);
     int w = static_cast<int>(size.x) + 15;
     int h = static_cast<int>(size.y) + 10;
     int x = -(w / 2);
@@ -324,7 +340,7 @@ void DrawPopText(BoardSpace& space)
     DrawRectOutline(x, y, w, h, 1, COLOR_WHITE, COLOR_BLACK.WithAlpha(0.75f));
     DrawTooltipBox(x, y, w, h);
     DrawTextCenteredAtScaled(FONT_BOLD, x + static_cast<int>(std::lround(w * 0.5)) + 3,
-                             y + static_cast<int>(std::lround(h * 0.5)) + 3, 150, space.popText, COLOR_WHITE);
+                             y + static_cast<int>(std::lround(h * 0.5)) + 3, 150, space.look.popText, COLOR_WHITE);
     PopMatrix();
     PopColor();
 }

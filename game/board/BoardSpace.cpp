@@ -46,17 +46,17 @@ BoardSpace::BoardSpace(ActiveLua& env) : BoardSpace(env, EngineRand() % 4) {}
 BoardSpace::BoardSpace(ActiveLua& env, int variant)
     : SkillManager(env, TEAM_ENEMY),
       animTileDestroyed(MakeStopped("TileDestroyed")),
-      animSplash(MakeStopped("Splash")),
-      animMountainCollapse(MakeStopped("Mountain_Collapse")),
       animEmergeStart(MakeStopped("EmergeStart")),
-      animTentacleGrab(MakeStopped("Tentacle_Grab")),
-      animSmokeAppear(MakeStopped("SmokeAppear")),
-      animSmokeBack("SmokeBack"),
-      animSmokeFront("SmokeFront"),
-      animSelectedBack("Selected_Back"),
-      animSelectedFront("Selected_Front"),
-      animSmokeOutline("SmokeOutline")
+      animTentacleGrab(MakeStopped("Tentacle_Grab"))
 {
+    look.animSplash = MakeStopped("Splash");
+    look.animMountainCollapse = MakeStopped("Mountain_Collapse");
+    look.animSmokeAppear = MakeStopped("SmokeAppear");
+    look.animSmokeBack = Animation("SmokeBack");
+    look.animSmokeFront = Animation("SmokeFront");
+    look.animSelectedBack = Animation("Selected_Back");
+    look.animSelectedFront = Animation("Selected_Front");
+    look.animSmokeOutline = Animation("SmokeOutline");
     for (GL_Color& c : markColors)
         c = COLOR_WHITE;
     markImageColor = GL_Color(1.0f, 1.0f, 1.0f, 1.0f);
@@ -397,9 +397,9 @@ void BoardSpace::MarkSpaceDesc(const std::string& id, bool warning)
 
 void BoardSpace::Flash(const GL_Color& colour)
 {
-    flashTimer.duration = 0.75f;
-    flashTimer.Start(0.0f);
-    flashColor = colour;
+    look.flashTimer.duration = 0.75f;
+    look.flashTimer.Start(0.0f);
+    look.flashColor = colour;
 }
 
 // ---------------------------------------------------------------- terrain and status
@@ -507,8 +507,8 @@ void BoardSpace::SetSmoke(bool on, bool quiet)
 {
     if (!state.smoke && on && !quiet) {
         Report(FeedbackKind::SmokeAppeared);
-        animSmokeAppear = Animation("SmokeAppear");
-        animSmokeAppear.Restart();
+        look.animSmokeAppear = Animation("SmokeAppear");
+        look.animSmokeAppear.Restart();
         if (state.terrain == TERRAIN_BUILDING)
             ShowPopulationText("Smoked");
     }
@@ -525,13 +525,13 @@ Animation& BoardSpace::GetSmokeAnimation(int layer)
 {
     bool electric = ownerBoard && ownerBoard->electricSmoke;
     std::string front = electric ? "SmokeFront_Electric" : "SmokeFront";
-    if (animSmokeFront.GetName() != front) {
-        animSmokeFront = Animation(front);
-        animSmokeBack = Animation(electric ? "SmokeBack_Electric" : "SmokeBack");
-        animSmokeFront.Restart();
-        animSmokeBack.Restart();
+    if (look.animSmokeFront.GetName() != front) {
+        look.animSmokeFront = Animation(front);
+        look.animSmokeBack = Animation(electric ? "SmokeBack_Electric" : "SmokeBack");
+        look.animSmokeFront.Restart();
+        look.animSmokeBack.Restart();
     }
-    return layer == 2 ? animSmokeBack : animSmokeFront;
+    return layer == 2 ? look.animSmokeBack : look.animSmokeFront;
 }
 
 void BoardSpace::SetAcid(bool on)
@@ -556,11 +556,11 @@ void BoardSpace::SetFrozen(bool on)
         SetFire(false);
     if (state.terrain == TERRAIN_BUILDING || state.terrain == TERRAIN_MOUNTAIN) {
         if (bFrozen != on) {
-            animIceBlock = Animation(on ? "IceBlock_Emerge" : "IceBlock_Death");
+            look.animIceBlock = Animation(on ? "IceBlock_Emerge" : "IceBlock_Death");
             Report(on ? FeedbackKind::SpaceFroze : FeedbackKind::SpaceThawed);
             if (on)
                 ShowPopulationText("Frozen");
-            animIceBlock.Restart();
+            look.animIceBlock.Restart();
         }
         bFrozen = on;
     } else if (first) {
@@ -609,10 +609,10 @@ void BoardSpace::DamageTerrain(int damage)
             Report(FeedbackKind::MountainCracked);
             return;
         }
-        animMountainCollapse = Animation("Mountain_Collapse");
+        look.animMountainCollapse = Animation("Mountain_Collapse");
         // The island's own rock breaks (the animation's script names the grass set's sheet).
-        UseTilesetSheet(animMountainCollapse, "mountain_explode.png");
-        animMountainCollapse.Restart();
+        UseTilesetSheet(look.animMountainCollapse, "mountain_explode.png");
+        look.animMountainCollapse.Restart();
         SetTerrain(state.acid ? TERRAIN_ROAD : TERRAIN_RUBBLE);
         Report(GameEventReport(EVENT_MOUNTAIN_DESTROYED, GAME_EVENT_NO_VALUE));
     }
@@ -631,8 +631,8 @@ void BoardSpace::AddShield()
                 name = "Shield_Emerge2";
             else if (sUnique.find("str_tower") != std::string::npos)
                 name = "Shield_Tall_Emerge";
-            animShield = Animation(name);
-            animShield.Restart();
+            look.animShield = Animation(name);
+            look.animShield.Restart();
             ShowPopulationText("Shielded");
         }
         iShield = 2;
@@ -650,8 +650,8 @@ void BoardSpace::RemoveShield()
             name = "Shield_Tall_Death";
         else if (state.terrain == TERRAIN_MOUNTAIN || IsFrozen() || sUnique == "str_power1")
             name = "Shield_Death2";
-        animShield = Animation(name);
-        animShield.Restart();
+        look.animShield = Animation(name);
+        look.animShield.Restart();
     }
     iShield = 0;
     if (first)
@@ -741,8 +741,8 @@ bool BoardSpace::EvacuatePeople()
 
 void BoardSpace::StartPopulationFlash()
 {
-    populationFlash.duration = 1.5f;
-    populationFlash.Start(0.0f);
+    look.populationFlash.duration = 1.5f;
+    look.populationFlash.Start(0.0f);
     Report(FeedbackKind::PopulationFlash);
 }
 
@@ -802,10 +802,10 @@ void BoardSpace::Bounce(int amount, int mode, float duration, float delay)
 
 void BoardSpace::Splash(int kind)
 {
-    if (IsAnimationRunning(animSplash))
+    if (IsAnimationRunning(look.animSplash))
         return;
-    animSplash = Animation(bLava ? "Splash_lava" : (state.acid ? "Splash_acid" : "Splash"));
-    animSplash.Restart();
+    look.animSplash = Animation(bLava ? "Splash_lava" : (state.acid ? "Splash_acid" : "Splash"));
+    look.animSplash.Restart();
     if (kind == 2)
         Report(FeedbackKind::Splashed, bLava ? 1 : 0);
 }
@@ -836,7 +836,7 @@ void BoardSpace::AddEmitter(const std::string& name)
         emitter->Burst(emitter->seed);
     for (int i = 0; i < emitter->burstCount; ++i)
         emitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
-    emitters.push_back(std::move(emitter));
+    look.emitters.push_back(std::move(emitter));
 }
 
 void BoardSpace::AddBurst(int dir, const std::string& name)
@@ -872,7 +872,7 @@ void BoardSpace::AddBurst(int dir, const std::string& name)
     }
     // A burst is one puff: its particles live out their lives and the space's update then drops it.
     emitter->emitting = false;
-    emitters.push_back(std::move(emitter));
+    look.emitters.push_back(std::move(emitter));
 }
 
 void BoardSpace::AddAnimation(const std::string& name, int flags)
@@ -890,7 +890,7 @@ void BoardSpace::AddAnimation(const std::string& name, int flags)
             animTentacleGrab = Animation("Tentacle_Grab");
         if (animTentacleGrab.definition.imageName != sheet)
             animTentacleGrab.SetSheet(sheet, ResourceControl::GetImage(sheet));
-        Animation& front = drawState.animTentacleGrabFront;
+        Animation& front = look.animTentacleGrabFront;
         if (front.GetName() != "Tentacle_Grab_Front")
             front = Animation("Tentacle_Grab_Front");
         animTentacleGrab.Restart();
@@ -975,10 +975,10 @@ void BoardSpace::ReleaseHolds(int mode, bool quiet)
 
 void BoardSpace::StartPopEvent(const std::string& text, float delay)
 {
-    popText = text;
-    popTextTracker.duration = 3.5f;
-    popTextTracker.Start(0.0f);
-    popTextDelay = delay;
+    look.popText = text;
+    look.popTextTracker.duration = 3.5f;
+    look.popTextTracker.Start(0.0f);
+    look.popTextDelay = delay;
 }
 
 void BoardSpace::ShowPopulationText(const std::string& key)
@@ -1007,7 +1007,7 @@ void BoardSpace::SetItem(const std::string& item)
         return;
     state.item = item;
     LuaTable table(item);
-    itemImage = ResourceControl::GetImage(table.GetString("Image", std::string()));
+    look.itemImage = ResourceControl::GetImage(table.GetString("Image", std::string()));
     itemDamage = table.Get<SpaceDamage>("Damage", SpaceDamage());
 }
 
@@ -1024,7 +1024,7 @@ void BoardSpace::TriggerItem()
         Report(GameEventReport(EVENT_REPAIR_PICKUP, GAME_EVENT_NO_VALUE));
     state.usedItem = GetLuaTableString(*lua, state.item, "UsedImage");
     state.item.clear();
-    itemImage = nullptr;
+    look.itemImage = nullptr;
     SpaceDamage copy = itemDamage;
     ApplyDamage(copy, 0);
     if (!itemDamage.sSound.empty()) {

@@ -3,8 +3,8 @@
 // cracks, spikes, vines, lava, shields, an item, a pod, a secret device), the building with its
 // health and people, the units standing on it (not owned), and the rules that decide what happens
 // to the square. A space owns its animations and particle emitters, so it is moved, never copied.
-// The space also draws itself from these members (SpaceDraw.cpp, SpaceLayers.cpp,
-// SpacePreview.cpp).
+// What the space keeps only to be drawn is its look (SpaceLook), advanced by StepLook; the space
+// draws itself from its state and its look (SpaceDraw.cpp, SpaceLayers.cpp, SpacePreview.cpp).
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +13,10 @@
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 #include "engine/ui/Animation.h"
-#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ValueBar.h"
 #include "game/board/BattleFeedback.h"
 #include "game/board/BoardTypes.h"
-#include "game/board/SpaceDrawState.h"
+#include "game/board/SpaceLook.h"
 #include "engine/ui/AlertText.h"
 #include "game/units/Pawn.h"
 #include "game/board/SpaceDamage.h"
@@ -75,20 +74,6 @@ struct SpaceBounce {
     int mode = 0;  // 0 plain, 1 falls into a hole at the end, 2 fade in, 3 fade out
     int amount = 0;
     bool IsRunning() const { return delay.running || tracker.running; }
-};
-
-// The particle emitters a space owns. A copy starts without any (and assigning one over a list
-// empties it), so that two spaces never own the same emitter.
-struct EmitterList : std::vector<std::unique_ptr<ParticleEmitter>> {
-    EmitterList() = default;
-    EmitterList(EmitterList&&) noexcept = default;
-    EmitterList& operator=(EmitterList&&) noexcept = default;
-    EmitterList(const EmitterList&) : std::vector<std::unique_ptr<ParticleEmitter>>() {}
-    EmitterList& operator=(const EmitterList&)
-    {
-        clear();
-        return *this;
-    }
 };
 
 // The third of the tile drawing's flags: the board's marked flag.
@@ -229,9 +214,14 @@ public:
     void MarkPath(const Point& p, bool flag, int value);
     bool IsDangerousItem() const;
 
-    // The per-frame step and what the space does to its units.
+    // The per-frame step of the rules and what the space does to its units; then the look's step,
+    // once a frame where the board is shown (Board::StepLook), which the rules never wait on.
     void Update();
+    void StepLook();
+    // The animations of each: a board drawn without its step (a mission window's picture)
+    // advances these two as it draws.
     void UpdateAnimations();
+    void StepLookAnimations();
     void UpdateEmitters();
     void OnPawnEnter();
     void ApplyStandingEffects(Pawn* unit);
@@ -297,25 +287,14 @@ public:
     SpaceDamage markedDamage;
     std::vector<PathMark> markedPath;
     int edgeTerrain[4] = {0, 0, 0, 0};
+    // The animations the rules wait on: a unit falls behind the tile's destruction, an emerging
+    // unit and a busy added animation hold the board, and water under the tentacles' grab is
+    // still ground.
     Animation animTileDestroyed;
-    Animation animSplash;
-    Animation animMountainCollapse;
     Animation animEmergeStart;
-    Animation animIceBlock;
-    Animation animShield;
     Animation animTentacleGrab;
-    Animation animSmokeAppear;
-    Animation animSmokeBack;
-    Animation animSmokeFront;
-    // The selected space's highlight in two halves (playing from the space's making, advanced with
-    // the cursor edges) and the smoke's outline. No layer of the space draws them: the cursor
-    // edges, the selection lines and the smoke layers show what they stand for.
-    Animation animSelectedBack;
-    Animation animSelectedFront;
-    Animation animSmokeOutline;
     std::vector<Animation> addedAnims;
     std::vector<bool> addedAnimBusy;
-    std::vector<Animation> collapseAnims;
     bool bChanged = false;
     Point location{-1, -1};
     Pawn* previewPawn = nullptr;
@@ -331,17 +310,12 @@ public:
     // The tile drawing's flags: the first two are the drawing's own and change nothing drawn; the
     // third is the board's marked flag (a bump or a script mark).
     bool drawFlags[3] = {false, false, false};
-    // Written by the tile drawing only.
-    float fTileAlpha = 1.0f;
-    // The tile drawing's dimming, kept with the first of the drawing flags.
-    AnimTracker dimFade{0.2f, false, false};
     bool bDamageMarked = false;
     bool bFlashing = false;
     bool bBumped = false;
     int arrowMarks[4] = {0, 0, 0, 0};
     bool arrowMarkLight[4] = {false, false, false, false};
     bool selectEdges[4] = {false, false, false, false};
-    AnimTracker populationFlash{1.5f, false, false};
     BoardSpace* neighbours[4] = {nullptr, nullptr, nullptr, nullptr};
     std::string sUnique;
     std::string sCustom;
@@ -350,31 +324,17 @@ public:
     bool bEmerging = false;
     // The alert box over the space (its id, style and how long it still shows).
     AlertText alert;
-    // The picture of the item lying here (the registry owns it), looked up once when it is laid.
-    const ImageData* itemImage = nullptr;
     SpaceDamage itemDamage;
     int iGrappled = 0;
     std::vector<int> holdDirs;
-    AnimTracker flashTimer{0.75f, false, false};
-    AnimTracker repairTimer{1.5f, false, false};
-    ParticleEmitter* repairEmitter = nullptr;
-    GL_Color flashColor = COLOR_NONE;
     SpaceBounce bounce;
-    std::string popText;
-    AnimTracker popTextTracker{3.5f, false, false};
-    float popTextDelay = 0.0f;
-    AnimTracker peopleLostTimer{2.0f, false, false};
     int iPeopleLost = 0;
     int iActiveLeader = 0;
     bool bVines = false;
     bool bFrozen = false;
     int iShield = 0;
-    AnimTracker threatFlash{1.25f, false, false};
     bool walls[4] = {false, false, false, false};
     bool bLava = false;
-    EmitterList emitters;
-    ParticleEmitter* fireEmitter = nullptr;
-    ParticleEmitter* acidEmitter = nullptr;
     SpaceState state;
     SpaceState undoState;
     int iTeleport = 0;
@@ -390,14 +350,10 @@ public:
     bool bTargetZone = false;
     // What the last tile refresh chose; the drawing reads it.
     int tileRefreshCount = 0;
-    // Hover and drawing: hovered until the first hover of the board; a waterfall edge was drawn this
-    // frame; the mountain picture (-1 until first drawn); the drawing's own animations and batches.
+    // Hovered until the first hover of the board.
     bool bHovered = true;
-    bool bWaterfallShown = false;
-    int iMountainVariant = -1;
-    SpaceDrawState drawState;
-    // The tile's building batch and outline batch, and what they were built for.
-    TileBatches tileBatches;
+    // Everything the space keeps only to be drawn.
+    SpaceLook look;
 
 private:
     // Member by member, for RenewAsSpare only. A member that owns a heap object must drop it on
@@ -425,17 +381,18 @@ private:
     void ApplyEvacuationWebAndItem(const SpaceDamage& d);
 
     // The steps of Update, in the order it runs them (BoardSpaceUpdate.cpp).
-    void AdvanceTimersAndBounce();
+    void AdvanceBounce();
     void ReportSpaceTutorials();
     void UpdateHoleLavaAndFall();
     void ClearPreviewMarks();
     void ConsumeGroundAndPod();
-    void UpdateFireAndAcidParticles();
     void ClearMarkedDamageAndPath();
     void AdvanceAddedAnimations();
     void UpdateStandingUnits();
     void ApplyIdleUnitRules(Pawn* unit);
     void KeepOrReleaseHolds();
+    // The steps of StepLook that are more than a line.
+    void UpdateFireAndAcidParticles();
     void AdvancePopulationText();
 
     Board* ownerBoard = nullptr;

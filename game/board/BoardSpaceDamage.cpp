@@ -92,15 +92,15 @@ bool BoardSpace::DamageUnits(const SpaceDamage& d, int bump)
 
 void BoardSpace::StartRepairGlow(Pawn* unit, int damage)
 {
-    repairTimer.duration = 1.5f;
-    repairTimer.Start(0.0f);
-    if (!repairEmitter) {
+    look.repairTimer.duration = 1.5f;
+    look.repairTimer.Start(0.0f);
+    if (!look.repairEmitter) {
         AddEmitter("Emitter_Repair");
-        repairEmitter = emitters.back().get();
+        look.repairEmitter = look.emitters.back().get();
         for (int i = 0; i < 5; ++i)
-            repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
+            look.repairEmitter->Spawn(static_cast<float>(EngineRand() % 1000) / 1000.0f);
     }
-    flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
+    look.flashColor = GL_Color(50.0f, 255.0f, 50.0f, 1.0f);
     int missing = unit->GetMaxHealth() - unit->GetHealth();
     if (unit->IsMech() && missing > 0)
         Report(FeedbackKind::MechRegenerated, std::min(missing, std::abs(damage)));
@@ -194,8 +194,8 @@ void BoardSpace::LosePeople(int hit)
     int before = health.GetValue();
     iPeopleLost = before > 0 ? static_cast<int>(static_cast<long long>(hit) * iPeople / before) : 0;
     iPeople -= iPeopleLost;
-    peopleLostTimer.duration = 2.0f;
-    peopleLostTimer.Start(0.0f);
+    look.peopleLostTimer.duration = 2.0f;
+    look.peopleLostTimer.Start(0.0f);
     Report(TutorialReport("Tutorial_BuildingDamage", location));
     Report(NamedCounterReport("power_damage", hit));
     ShowAlert("Alert_Power");
@@ -222,7 +222,7 @@ void BoardSpace::CollapseBuilding(int hit)
             Point loc = LuaGetImageLoc(*lua, "building_" + std::to_string(health.GetMax()) + "_" +
                                        std::to_string(level));
             collapse.SetPosition(static_cast<float>(loc.x), static_cast<float>(loc.y));
-            collapseAnims.push_back(std::move(collapse));
+            look.collapseAnims.push_back(std::move(collapse));
         }
     }
     Report(FeedbackKind::BuildingDamaged, health.GetValue() == 0 ? 1 : 0);

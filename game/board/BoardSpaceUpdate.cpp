@@ -23,17 +23,17 @@ void AdvanceIfRunning(Animation& animation)
 
 void BoardSpace::UpdateEmitters()
 {
-    for (auto it = emitters.begin(); it != emitters.end();) {
+    for (auto it = look.emitters.begin(); it != look.emitters.end();) {
         ParticleEmitter* emitter = it->get();
         emitter->Update();
         if (emitter->GetLiveCount() == 0 && !emitter->emitting) {
-            if (emitter == fireEmitter)
-                fireEmitter = nullptr;
-            if (emitter == acidEmitter)
-                acidEmitter = nullptr;
-            if (emitter == repairEmitter)
-                repairEmitter = nullptr;
-            it = emitters.erase(it);
+            if (emitter == look.fireEmitter)
+                look.fireEmitter = nullptr;
+            if (emitter == look.acidEmitter)
+                look.acidEmitter = nullptr;
+            if (emitter == look.repairEmitter)
+                look.repairEmitter = nullptr;
+            it = look.emitters.erase(it);
         } else {
             ++it;
         }
@@ -42,55 +42,21 @@ void BoardSpace::UpdateEmitters()
 
 void BoardSpace::UpdateAnimations()
 {
-    flashTimer.Update();
-    repairTimer.Update();
-    animSelectedBack.Update();
-    animSelectedFront.Update();
-    for (Animation& edge : drawState.animSelectedEdge)
-        edge.Update();
-    if (!repairTimer.running && repairEmitter) {
-        repairEmitter->emitting = false;
-        repairEmitter = nullptr;
-    }
-    AdvanceIfRunning(animSmokeAppear);
+    // The animations the rules wait on; everything else the space shows steps in StepLook.
     AdvanceIfRunning(animTileDestroyed);
-    if (state.smoke) {
-        GetSmokeAnimation(1).Update();
-        GetSmokeAnimation(2).Update();
-    }
-    AdvanceIfRunning(animSplash);
     AdvanceIfRunning(animTentacleGrab);
-    AdvanceIfRunning(drawState.animTentacleGrabFront);
     // Advanced here rather than where they are drawn, so that whether the board is busy, or water
     // is still ground under a grab, does not hang on the board being drawn (or drawn twice).
     AdvanceIfRunning(animEmergeStart);
-    AdvanceIfRunning(animMountainCollapse);
-    AdvanceIfRunning(animIceBlock);
-    AdvanceIfRunning(animShield);
-    // What the drawing shows of the ground steps here too, so that it keeps its pace whether the
-    // board is drawn once, twice or not at all in a frame. The drawing makes these on first use;
-    // until then they are empty and do not step.
-    if (bEmerging)
-        drawState.animEmerge.Update();
-    if (state.fire != 0)
-        drawState.animFire.Update();
-    for (Animation& fall : drawState.animWaterfall)
-        fall.Update();
-    if (state.acid)
-        drawState.animAcidTile.Update();
-    if (state.terrain == TERRAIN_WATER)
-        drawState.animWater.Update();
 }
 
 void BoardSpace::Update()
 {
-    AdvanceTimersAndBounce();
-    UpdateEmitters();
+    AdvanceBounce();
     ReportSpaceTutorials();
     UpdateHoleLavaAndFall();
     ClearPreviewMarks();
     ConsumeGroundAndPod();
-    UpdateFireAndAcidParticles();
     ClearMarkedDamageAndPath();
     UpdateAnimations();
     AdvanceAddedAnimations();
@@ -105,7 +71,6 @@ void BoardSpace::Update()
     KeepOrReleaseHolds();
 
     alert.Update();
-    AdvancePopulationText();
 
     if (iGrappled > 0) {
         Pawn* unit = GetFirstPawn();
@@ -114,21 +79,75 @@ void BoardSpace::Update()
     }
 }
 
-void BoardSpace::AdvanceTimersAndBounce()
+void BoardSpace::StepLook()
 {
+    UpdateEmitters();
+    UpdateFireAndAcidParticles();
     // The preview's terrain hints step here, once a frame, whether the board is drawn (the preview
     // layer is drawn twice a frame) or not (no time passes under the escape menu).
-    drawState.animForestFire.Update();
-    drawState.animCrackingTile.Update();
-    drawState.animShatteringTile.Update();
-    drawState.animDesertSmoke.Update();
-    drawState.animIceWater.Update();
-    threatFlash.Update();
+    look.animForestFire.Update();
+    look.animCrackingTile.Update();
+    look.animShatteringTile.Update();
+    look.animDesertSmoke.Update();
+    look.animIceWater.Update();
+    look.threatFlash.Update();
     // The casualty count is shown for its own two seconds: its timer steps here, not in the preview
     // layer, which is drawn twice a frame and would halve it.
-    if (peopleLostTimer.running)
-        peopleLostTimer.Update();
+    if (look.peopleLostTimer.running)
+        look.peopleLostTimer.Update();
+    look.pulseMedium.Update();
+    look.pulseShort.Update();
+    look.pulseLong.Update();
+    StepLookAnimations();
+    for (size_t i = 0; i < look.collapseAnims.size();) {
+        look.collapseAnims[i].Update();
+        if (look.collapseAnims[i].IsDone())
+            look.collapseAnims.erase(look.collapseAnims.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+    AdvancePopulationText();
+}
 
+void BoardSpace::StepLookAnimations()
+{
+    look.flashTimer.Update();
+    look.repairTimer.Update();
+    look.animSelectedBack.Update();
+    look.animSelectedFront.Update();
+    for (Animation& edge : look.animSelectedEdge)
+        edge.Update();
+    if (!look.repairTimer.running && look.repairEmitter) {
+        look.repairEmitter->emitting = false;
+        look.repairEmitter = nullptr;
+    }
+    AdvanceIfRunning(look.animSmokeAppear);
+    if (state.smoke) {
+        GetSmokeAnimation(1).Update();
+        GetSmokeAnimation(2).Update();
+    }
+    AdvanceIfRunning(look.animSplash);
+    AdvanceIfRunning(look.animTentacleGrabFront);
+    AdvanceIfRunning(look.animMountainCollapse);
+    AdvanceIfRunning(look.animIceBlock);
+    AdvanceIfRunning(look.animShield);
+    // What the drawing shows of the ground steps here too, so that it keeps its pace whether the
+    // board is drawn once, twice or not at all in a frame. The drawing makes these on first use;
+    // until then they are empty and do not step.
+    if (bEmerging)
+        look.animEmerge.Update();
+    if (state.fire != 0)
+        look.animFire.Update();
+    for (Animation& fall : look.animWaterfall)
+        fall.Update();
+    if (state.acid)
+        look.animAcidTile.Update();
+    if (state.terrain == TERRAIN_WATER)
+        look.animWater.Update();
+}
+
+void BoardSpace::AdvanceBounce()
+{
     // The bounce waits for its delay, then runs.
     if (bounce.delay.running) {
         bounce.delay.Update();
@@ -223,27 +242,27 @@ void BoardSpace::ConsumeGroundAndPod()
 
 void BoardSpace::UpdateFireAndAcidParticles()
 {
-    if (state.fire != 0 && !fireEmitter) {
+    if (state.fire != 0 && !look.fireEmitter) {
         auto emitter = std::make_unique<ParticleEmitter>();
         emitter->Load("Emitter_Fire");
         // Started full, as if it had been burning for a while.
         for (int i = 0; i < 200; ++i)
             emitter->Update();
-        fireEmitter = emitter.get();
-        emitters.push_back(std::move(emitter));
-    } else if (state.fire == 0 && fireEmitter) {
-        fireEmitter->emitting = false;
-        fireEmitter = nullptr;
+        look.fireEmitter = emitter.get();
+        look.emitters.push_back(std::move(emitter));
+    } else if (state.fire == 0 && look.fireEmitter) {
+        look.fireEmitter->emitting = false;
+        look.fireEmitter = nullptr;
     }
     bool acidShows = state.acid && !IsWater() && state.terrain != TERRAIN_ICE;
-    if (acidShows && !acidEmitter) {
+    if (acidShows && !look.acidEmitter) {
         auto emitter = std::make_unique<ParticleEmitter>();
         emitter->Load("Emitter_AcidSmoke");
-        acidEmitter = emitter.get();
-        emitters.push_back(std::move(emitter));
-    } else if (!acidShows && acidEmitter) {
-        acidEmitter->emitting = false;
-        acidEmitter = nullptr;
+        look.acidEmitter = emitter.get();
+        look.emitters.push_back(std::move(emitter));
+    } else if (!acidShows && look.acidEmitter) {
+        look.acidEmitter->emitting = false;
+        look.acidEmitter = nullptr;
     }
 }
 
@@ -255,9 +274,6 @@ void BoardSpace::ClearMarkedDamageAndPath()
     markedPath.clear();
     markValues.clear();
     markKinds.clear();
-    drawState.pulseMedium.Update();
-    drawState.pulseShort.Update();
-    drawState.pulseLong.Update();
 }
 
 void BoardSpace::AdvanceAddedAnimations()
@@ -270,13 +286,6 @@ void BoardSpace::AdvanceAddedAnimations()
         } else {
             ++i;
         }
-    }
-    for (size_t i = 0; i < collapseAnims.size();) {
-        collapseAnims[i].Update();
-        if (collapseAnims[i].IsDone())
-            collapseAnims.erase(collapseAnims.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
     }
 }
 
@@ -358,13 +367,13 @@ void BoardSpace::KeepOrReleaseHolds()
 void BoardSpace::AdvancePopulationText()
 {
     if (state.terrain != TERRAIN_BUILDING) {
-        popTextTracker.Stop();
-        popText.clear();
+        look.popTextTracker.Stop();
+        look.popText.clear();
     }
-    if (popTextDelay > 0.0f)
-        popTextDelay -= g_fFrameDelta * 0.0625f;
+    if (look.popTextDelay > 0.0f)
+        look.popTextDelay -= g_fFrameDelta * 0.0625f;
     else
-        popTextTracker.Update();
+        look.popTextTracker.Update();
 }
 
 void BoardSpace::OnPawnEnter()
@@ -466,7 +475,7 @@ void BoardSpace::ApplyStandingEffects(Pawn* unit)
 
 void BoardSpace::MarkThreatened()
 {
-    threatFlash.Start(0.0f);
+    look.threatFlash.Start(0.0f);
     if (IsPopulated()) {
         ShowAlert("Alert_Threat");
         ShowPopulationText("Threatened");

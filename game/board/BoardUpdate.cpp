@@ -55,7 +55,6 @@ void StepSpaces(Board& board)
     // attacks can be read against the health they will take.
     board.iBarMark = board.turnOrderStart;
     board.spacesChanged = false;
-    board.anyZoneFlag = false;
     int burning = 0;
     for (auto& column : board.spaces) {
         for (BoardSpace& space : column) {
@@ -69,8 +68,6 @@ void StepSpaces(Board& board)
                 space.SetPod(2, 0);
             if (space.IsFire())
                 ++burning;
-            if (space.bWaterfallShown)
-                board.anyZoneFlag = true;
         }
     }
     board.Report(FeedbackEvent(FeedbackKind::BurningCount, Point(-1, -1), burning));
@@ -310,9 +307,9 @@ void Board::ClearSpaceTexts()
 {
     for (auto& column : spaces) {
         for (BoardSpace& space : column) {
-            space.popText.clear();
-            space.popTextDelay = 0.0f;
-            space.popTextTracker.Stop();
+            space.look.popText.clear();
+            space.look.popTextDelay = 0.0f;
+            space.look.popTextTracker.Stop();
         }
     }
 }

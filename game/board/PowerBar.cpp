@@ -30,6 +30,8 @@ void PowerBar::Report(const FeedbackEvent& event) const
 {
     if (feedback.heard)
         feedback.heard->Report(event);
+    if (shown.heard)
+        shown.heard->Report(event);
 }
 
 int PowerBar::OverflowStep(int current)
@@ -57,13 +59,11 @@ bool PowerBar::ChangePower(int amount, bool direct)
 
     if (amount > 0) {
         Report(FeedbackEvent(FeedbackKind::PowerGained, Point(-1, -1), amount));
-        gainFlash.Start(0.0f);
-        gainedShown += amount;
         int surplus = std::max(0, value + amount - GetMax());
         if (surplus > 0) {
             for (int i = 0; i < surplus && overflow < MAX_OVERFLOW; ++i)
                 overflow = std::min(MAX_OVERFLOW, overflow + OverflowStep(overflow));
-            FeedbackEvent overflowed(FeedbackKind::PowerOverflowed, anchor, surplus);
+            FeedbackEvent overflowed(FeedbackKind::PowerOverflowed, Point(-1, -1), surplus);
             overflowed.id = overflow;
             Report(overflowed);
         }
@@ -99,8 +99,6 @@ bool PowerBar::RollResist(int amount)
 
     bool resisted = roll < GetDefense() && !noResist;
     if (resisted) {
-        resistFlashBar.Start(0.0f);
-        resistedShown += amount;
         Report(GameEventReport(EVENT_BUILDING_RESISTED));
         Report(FeedbackEvent(FeedbackKind::GridResisted, Point(-1, -1), amount));
     } else {

@@ -8,13 +8,12 @@
 //
 // The grid is one of the rules: what its changes set off beyond itself (sounds, tips and alerts,
 // game events, the run's quest, the player's counters and statistics) it reports to the listener
-// its owner installs (GridFeedback), and a grid nobody listens to changes only itself.
+// its owner installs (GridFeedback), and a grid nobody listens to changes only itself. It keeps
+// nothing of its look: the same reports reach the view that shows it (its flashes, its alert and
+// where it stands on screen are the view's), so the grid runs and is tested without any drawing.
 #include <string>
 
-#include "engine/core/Point.h"
-#include "engine/ui/AnimTracker.h"
 #include "engine/ui/ValueBar.h"
-#include "engine/ui/AlertText.h"
 
 class BattleFeedback;
 struct FeedbackEvent;
@@ -55,20 +54,17 @@ public:
     // grid's: a copy of the grid starts unheard, and an assignment keeps the listener it had.
     void SetFeedback(BattleFeedback* listener) { feedback.heard = listener; }
     BattleFeedback* GetFeedback() const { return feedback.heard; }
+    // Who shows the grid hears the same reports after the listener (the view that stepped it last
+    // frame: the map's bar, or the bar of the battle that plays on it); null for nobody. Not owned,
+    // and like the listener not passed on by a copy.
+    void SetShownBy(BattleFeedback* view) { shown.heard = view; }
+    BattleFeedback* GetShownBy() const { return shown.heard; }
 
     int baseDefense = 15;
-    // What the bar shows of the last gains and resisted hits while their flashes run.
-    int resistedShown = 0;
-    int gainedShown = 0;
     int pilotBonus = 0;
-    AnimTracker resistFlashBar{1.5f, false, false};
-    AnimTracker gainFlash{0.5f, false, false};
     bool noResist = false;
     int overflow = 0;
     int seed = 0;
-    // The grid's own alerts (overpower), shown beside where the bar was last drawn.
-    AlertText alert;
-    Point anchor;
 
 private:
     void Report(const FeedbackEvent& event) const;
@@ -80,4 +76,5 @@ private:
         Listener& operator=(const Listener&) { return *this; }
     };
     Listener feedback;
+    Listener shown;
 };

@@ -139,7 +139,7 @@ float BoardSpace::GetBounceAlpha() const
 
 Point BoardSpace::GetTileSink() const
 {
-    if (IsAnimationRunning(drawState.animTentacleGrabFront)) {
+    if (IsAnimationRunning(look.animTentacleGrabFront)) {
         int frames = std::max(animTentacleGrab.definition.frameCount, 1);
         float q = std::clamp(animTentacleGrab.tracker.GetProgress(), 0.0f, 1.0f);
         return Point(0, static_cast<int>(7.0f * (static_cast<float>(animTentacleGrab.currentFrame) + q) / frames));
@@ -181,10 +181,10 @@ GL_Color BoardSpace::GetThreatColor() const
 GL_Color BoardSpace::GetDamageColor() const
 {
     GL_Color c = GetThreatColor();
-    bool flashing = threatFlash.running;
+    bool flashing = look.threatFlash.running;
     float w = 0.0f;
     if (flashing) {
-        float p = threatFlash.GetProgress();
+        float p = look.threatFlash.GetProgress();
         if (p > 0.5f)
             p -= 0.5f;
         w = 4.0f * (p > 0.25f ? 0.5f - p : p);
@@ -250,7 +250,7 @@ bool BoardSpace::IsLiquidEdge(int dir) const
 
 void BoardSpace::DrawEmitters(int layer)
 {
-    for (auto& emitter : emitters)
+    for (auto& emitter : look.emitters)
         if (emitter && emitter->layer == layer)
             emitter->Draw();
 }
@@ -272,7 +272,7 @@ void BoardSpace::Draw(int pass, bool isolated)
         Translate(0.0f, dy, 0.0f);
     if (a != 1.0f)
         PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
-    const bool sinking = dy > 3.0f || IsAnimationRunning(drawState.animTentacleGrabFront);
+    const bool sinking = dy > 3.0f || IsAnimationRunning(look.animTentacleGrabFront);
     switch (pass) {
     case 0:
         DrawGround(isolated);
@@ -329,11 +329,11 @@ void DrawWaterfalls(BoardSpace& space)
         if (na != 1.0f)
             PushColor(GL_Color(1.0f, 1.0f, 1.0f, na));
         Translate(0.0f, no - ownOffset, 0.0f);
-        Animation& fall = space.drawState.animWaterfall[dir];
+        Animation& fall = space.look.animWaterfall[dir];
         static const std::string kFallNames[4] = {"Waterfall_U", "Waterfall_R", "Waterfall_D", "Waterfall_L"};
         Use(fall, kFallNames[dir & 3]);
         fall.Draw(Norm(n->state.acid ? COLOR_GREEN : COLOR_WHITE));
-        space.bWaterfallShown = true;
+        space.look.bWaterfallShown = true;
         if (na != 1.0f)
             PopColor();
         PopMatrix();
@@ -378,8 +378,8 @@ void DrawOnTile(BoardSpace& space, const TileImages& tiles)
         std::string fire = state.fire == 2 ? "FireForest" : "FireBack";
         if (GetSetting("colorblind", 0) == 1)
             fire += "_cb";
-        Use(space.drawState.animFire, fire);
-        space.drawState.animFire.Draw(COLOR_WHITE);
+        Use(space.look.animFire, fire);
+        space.look.animFire.Draw(COLOR_WHITE);
     }
     if (state.spikes)
         Own(kSpikeBack.Get(), COLOR_WHITE);
@@ -391,15 +391,15 @@ void DrawOnTile(BoardSpace& space, const TileImages& tiles)
     }
     if (t == TERRAIN_RUBBLE || t == TERRAIN_BUILDING) {
         if (t == TERRAIN_RUBBLE && space.iRubbleType == 1) {
-            if (!space.animMountainCollapse.empty)
-                space.animMountainCollapse.DrawFrame(12);
+            if (!space.look.animMountainCollapse.empty)
+                space.look.animMountainCollapse.DrawFrame(12);
         } else if (space.iRubbleType != 2) {
             // A building standing on water keeps the water under it: no base tile.
             int max = space.health.GetMax();
             if (max >= 1 && max <= 3)
                 Own(tiles.buildingTile[max - 1], COLOR_WHITE);
-            if (t == TERRAIN_RUBBLE && space.tileBatches.building)
-                DrawMultiImageWhite(space.tileBatches.building.get());
+            if (t == TERRAIN_RUBBLE && space.look.tileBatches.building)
+                DrawMultiImageWhite(space.look.tileBatches.building.get());
         }
     }
     const int looper = space.iLooper;
@@ -414,8 +414,8 @@ void DrawOnTile(BoardSpace& space, const TileImages& tiles)
     }
     if (state.acid && t != TERRAIN_WATER && t != TERRAIN_ICE) {
         Own("effects/acid_pool" + std::to_string(space.iVariant) + ".png", COLOR_WHITE);
-        UseAcidTile(space.drawState.animAcidTile, space.location);
-        Show(space.drawState.animAcidTile, COLOR_WHITE);
+        UseAcidTile(space.look.animAcidTile, space.location);
+        Show(space.look.animAcidTile, COLOR_WHITE);
     }
 }
 
@@ -527,7 +527,7 @@ void DrawQueuedMarks(BoardSpace& space, const std::string& tileset, int sink)
                                     : (Contains(tileset, "snow") ? COLOR_GRAY : COLOR_LIGHT_GRAY);
         if (space.bDamageMarked && !space.previewPawn)
             mark.a = 0.25f;
-        Animation& shot = space.drawState.animQueuedShot;
+        Animation& shot = space.look.animQueuedShot;
         Use(shot, "QueuedShot");
         shot.Update();
         shot.Draw(Norm(mark));
@@ -542,7 +542,7 @@ void BoardSpace::DrawGround(bool isolated)
     const std::string& tileset = GetCurrentTileset();
     const int parity = Parity(*this);
     const int t = state.terrain;
-    bWaterfallShown = false;
+    look.bWaterfallShown = false;
 
     if (t == TERRAIN_HOLE || bounce.mode == 1)
         DrawWaterfalls(*this);
@@ -598,27 +598,27 @@ void BoardSpace::DrawLiquid()
     Own(set[index], COLOR_WHITE);
     (void)t;
     if (state.acid) {
-        UseAcidTile(drawState.animAcidTile, location);
+        UseAcidTile(look.animAcidTile, location);
         PushMatrix();
         Translate(0.0f, static_cast<float>(GetTileSink().y), 0.0f);
-        drawState.animAcidTile.Draw(COLOR_WHITE);
+        look.animAcidTile.Draw(COLOR_WHITE);
         PopMatrix();
     } else {
-        Use(drawState.animWater, "Water");
+        Use(look.animWater, "Water");
         // The tileset's own water sheet stands in for the definition's.
-        if (tiles.waterAnim && drawState.animWater.definition.image != tiles.waterAnim && !drawState.animWater.empty &&
+        if (tiles.waterAnim && look.animWater.definition.image != tiles.waterAnim && !look.animWater.empty &&
             tiles.waterAnim->Normal()) {
-            AnimationDefinition& d = drawState.animWater.definition;
+            AnimationDefinition& d = look.animWater.definition;
             d.image = tiles.waterAnim;
             d.imageName = tiles.waterAnim->name;
             d.imageWidth = tiles.waterAnim->GetWidth();
             d.imageHeight = tiles.waterAnim->GetHeight();
             d.frameWidth = d.imageWidth / std::max(d.frameCount, 1);
             d.frameHeight = d.imageHeight / std::max(d.rowCount, 1);
-            drawState.animWater.drawWidth = d.frameWidth;
-            drawState.animWater.drawHeight = d.frameHeight;
+            look.animWater.drawWidth = d.frameWidth;
+            look.animWater.drawHeight = d.frameHeight;
         }
-        drawState.animWater.Draw(COLOR_WHITE);
+        look.animWater.Draw(COLOR_WHITE);
     }
 }
 

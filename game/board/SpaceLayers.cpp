@@ -32,7 +32,7 @@ bool Contains(const std::string& s, const char* part) { return s.find(part) != s
 // rebuilt when the building, its population, its health or the tileset changed.
 void RefreshBuildingBatches(BoardSpace& space)
 {
-    TileBatches& d = space.tileBatches;
+    TileBatches& d = space.look.tileBatches;
     const std::string& tileset = GetCurrentTileset();
     const int value = space.health.GetValue();
     const int max = space.health.GetMax();
@@ -75,12 +75,12 @@ void RefreshBuildingBatches(BoardSpace& space)
 // Glow alpha and pulse of the power-on glow; false when no glow runs.
 bool GlowValues(const BoardSpace& s, float& alpha, float& pulse)
 {
-    if (!s.flashTimer.running && !s.repairTimer.running)
+    if (!s.look.flashTimer.running && !s.look.repairTimer.running)
         return false;
-    float v = s.flashTimer.GetProgress();
+    float v = s.look.flashTimer.GetProgress();
     pulse = v;
-    if (s.repairTimer.running) {
-        float r = s.repairTimer.GetProgress();
+    if (s.look.repairTimer.running) {
+        float r = s.look.repairTimer.GetProgress();
         if (r < 0.5f) {
             v = 2.0f * r;
             pulse = v;
@@ -90,7 +90,7 @@ bool GlowValues(const BoardSpace& s, float& alpha, float& pulse)
         }
     }
     alpha = v < 0.2f ? 1.0f : 1.0f - (v - 0.2f) / 0.8f;
-    const GL_Color& f = s.flashColor;
+    const GL_Color& f = s.look.flashColor;
     if (f.r == COLOR_RED.r && f.g == COLOR_RED.g && f.b == COLOR_RED.b)
         pulse = 1.0f - pulse;
     return true;
@@ -110,7 +110,7 @@ void DrawSelectedEdges(BoardSpace& space, int sink, int first, int second)
     for (int dir : {first, second}) {
         const BoardSpace* n = space.neighbours[dir];
         if (!n || !n->IsCursorHighlighted()) {
-            Animation& edge = space.drawState.animSelectedEdge[dir];
+            Animation& edge = space.look.animSelectedEdge[dir];
             static const std::string kEdgeNames[4] = {"Selected_Up", "Selected_Right", "Selected_Down",
                                                       "Selected_Left"};
             // Made here on first use; the space's own update advances them.
@@ -166,7 +166,7 @@ struct PowerGlow {
 
 void DrawGlowPicture(const BoardSpace& space, const PowerGlow& glow, const char* picture)
 {
-    GL_Color c = space.flashColor.Normalize().WithAlpha(glow.alpha);
+    GL_Color c = space.look.flashColor.Normalize().WithAlpha(glow.alpha);
     Own(picture, c);
     PushMatrix();
     Translate(0.0f, -30.0f * glow.pulse, 0.0f);
@@ -177,12 +177,12 @@ void DrawGlowPicture(const BoardSpace& space, const PowerGlow& glow, const char*
 // The glow's front: the outline of the building or of the unit's body, then the glow picture.
 void DrawGlowFront(BoardSpace& space, const PowerGlow& glow, Pawn* standing)
 {
-    GL_Color c = space.flashColor.Normalize().WithAlpha(glow.alpha);
+    GL_Color c = space.look.flashColor.Normalize().WithAlpha(glow.alpha);
     if (space.IsBuilding()) {
-        if (!space.sUnique.empty() && space.drawState.uniqueImages[0])
-            space.drawState.uniqueImages[0]->RenderOutline(c);
-        else if (space.tileBatches.outline)
-            DrawMultiImage(space.tileBatches.outline.get(), c.r, c.g, c.b, c.a);
+        if (!space.sUnique.empty() && space.look.uniqueImages[0])
+            space.look.uniqueImages[0]->RenderOutline(c);
+        else if (space.look.tileBatches.outline)
+            DrawMultiImage(space.look.tileBatches.outline.get(), c.r, c.g, c.b, c.a);
     } else if (standing) {
         if (Animation* body = standing->GetAnim(0))
             body->DrawOutline(c);
@@ -197,8 +197,8 @@ void DrawEmergeMark(BoardSpace& space)
     if (IsAnimationRunning(space.animEmergeStart)) {
         space.animEmergeStart.Draw(COLOR_WHITE);
     } else {
-        Use(space.drawState.animEmerge, "Emerge");
-        space.drawState.animEmerge.Draw(COLOR_WHITE);
+        Use(space.look.animEmerge, "Emerge");
+        space.look.animEmerge.Draw(COLOR_WHITE);
     }
 }
 
@@ -237,22 +237,22 @@ void DrawItemsAndGroundAnims(BoardSpace& space, const Pawn* standing, int sink)
 {
     const int t = space.state.terrain;
     if (!space.state.item.empty())
-        Own(space.itemImage, COLOR_WHITE);
+        Own(space.look.itemImage, COLOR_WHITE);
     if (!space.state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && space.state.pod == 0)
         Own(space.state.usedItem, COLOR_WHITE);
     space.DrawAddedAnims(4);
-    if (IsAnimationRunning(space.animMountainCollapse)) {
+    if (IsAnimationRunning(space.look.animMountainCollapse)) {
         PushMatrix();
         if (space.IsWater())
             Translate(0.0f, static_cast<float>(sink), 0.0f);
-        space.animMountainCollapse.Draw(space.state.acid ? GL_Color(0.0f, 1.0f, 0.0f, 1.0f)
+        space.look.animMountainCollapse.Draw(space.state.acid ? GL_Color(0.0f, 1.0f, 0.0f, 1.0f)
                                                          : GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
         PopMatrix();
     }
-    if (IsAnimationRunning(space.animSplash)) {
+    if (IsAnimationRunning(space.look.animSplash)) {
         bool acid = space.state.acid || (standing && standing->IsAcid());
         GL_Color c = acid ? COLOR_GREEN : space.bLava ? GL_Color(255.0f, 255.0f, 0.0f, 1.0f) : COLOR_WHITE;
-        space.animSplash.Draw(c.Normalize());
+        space.look.animSplash.Draw(c.Normalize());
     }
 }
 
@@ -260,9 +260,9 @@ void DrawItemsAndGroundAnims(BoardSpace& space, const Pawn* standing, int sink)
 void DrawMountain(BoardSpace& space, const TileImages& tiles, const MarkOutline& o, const Pawn* standing, int sink,
                   bool isolated)
 {
-    if (space.iMountainVariant < 0)
-        space.iMountainVariant = 0;
-    int v = std::min(space.iMountainVariant, 2);
+    if (space.look.iMountainVariant < 0)
+        space.look.iMountainVariant = 0;
+    int v = std::min(space.look.iMountainVariant, 2);
     const ImageData* image =
         space.health.GetValue() != space.health.GetMax() ? tiles.mountainBroken[v] : tiles.mountain[v];
     if (o.tinted && image)
@@ -281,7 +281,7 @@ void DrawMountain(BoardSpace& space, const TileImages& tiles, const MarkOutline&
 void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
 {
     if (space.bFlashing) {
-        float s = space.drawState.pulseShort.GetProgress();
+        float s = space.look.pulseShort.GetProgress();
         const SpaceDamage& m = space.markedDamage;
         if (m.iDamage > 0 && m.iDamage != DAMAGE_ZERO) {
             if (s > 0.5f) {
@@ -297,7 +297,7 @@ void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
     Translate(0.0f, static_cast<float>(sink), 0.0f);
     if (!space.sUnique.empty()) {
         const ImageData* image =
-            space.drawState.uniqueImages[space.health.GetValue() != space.health.GetMax() ? 1 : 0];
+            space.look.uniqueImages[space.health.GetValue() != space.health.GetMax() ? 1 : 0];
         if (o.tinted && image)
             image->RenderOutline(o.tint);
         Own(image, COLOR_WHITE);
@@ -307,12 +307,12 @@ void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
             adding = adding || Contains(added.GetName(), "_AddBuilding");
         if (!adding) {
             RefreshBuildingBatches(space);
-            if (o.tinted && space.tileBatches.outline) {
+            if (o.tinted && space.look.tileBatches.outline) {
                 GL_Color n = o.tint.Normalize();
-                DrawMultiImage(space.tileBatches.outline.get(), n.r, n.g, n.b, n.a);
+                DrawMultiImage(space.look.tileBatches.outline.get(), n.r, n.g, n.b, n.a);
             }
-            if (space.tileBatches.building)
-                DrawMultiImageWhite(space.tileBatches.building.get());
+            if (space.look.tileBatches.building)
+                DrawMultiImageWhite(space.look.tileBatches.building.get());
         }
     }
     PopMatrix();
@@ -321,17 +321,17 @@ void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
 // The floors of a hit building falling, and the pulsing sign of a secret under the ground.
 void DrawCollapsesAndSecret(BoardSpace& space, int sink)
 {
-    if (!space.collapseAnims.empty()) {
+    if (!space.look.collapseAnims.empty()) {
         PushMatrix();
         Translate(0.0f, static_cast<float>(sink), 0.0f);
-        for (Animation& c : space.collapseAnims)
+        for (Animation& c : space.look.collapseAnims)
             if (IsAnimationRunning(c))
                 c.Draw(COLOR_WHITE);
         PopMatrix();
     }
     const int secret = space.state.secret, t = space.state.terrain;
     if (secret == 1 || secret == 2) {
-        float s = space.drawState.pulseLong.GetProgress();
+        float s = space.look.pulseLong.GetProgress();
         GL_Color c(1.0f, 1.0f, 1.0f, 0.5f + 0.5f * (1.0f - std::fabs(2.0f * s - 1.0f)));
         if (secret == 1 && t == TERRAIN_ICE)
             At("combat/pod/secret_water.png", -8, 24, c);
@@ -350,7 +350,7 @@ void DrawFronts(BoardSpace& space, const TileImages& tiles, const Pawn* standing
                 bool isolated)
 {
     const int t = space.state.terrain;
-    SpaceDrawState& ds = space.drawState;
+    SpaceLook& ds = space.look;
     if (space.state.fire != 0) {
         std::string front = GetSetting("colorblind", 0) == 1 ? "FireFront_cb" : "FireFront";
         // The front shows the frame the back of the fire reached in the space's update.
@@ -370,18 +370,18 @@ void DrawFronts(BoardSpace& space, const TileImages& tiles, const Pawn* standing
         Own("combat/spike_front.png", COLOR_WHITE);
     if (IsAnimationRunning(ds.animTentacleGrabFront))
         ds.animTentacleGrabFront.Draw(COLOR_WHITE);
-    if (space.state.smoke || IsAnimationRunning(space.animSmokeAppear))
+    if (space.state.smoke || IsAnimationRunning(space.look.animSmokeAppear))
         DrawSmoke(smoke, standing,
-                  IsAnimationRunning(space.animSmokeAppear) ? space.animSmokeAppear : space.GetSmokeAnimation(1));
-    if (!space.animIceBlock.empty && !space.animIceBlock.IsDone()) {
-        space.animIceBlock.Draw(COLOR_WHITE);
+                  IsAnimationRunning(space.look.animSmokeAppear) ? space.look.animSmokeAppear : space.GetSmokeAnimation(1));
+    if (!space.look.animIceBlock.empty && !space.look.animIceBlock.IsDone()) {
+        space.look.animIceBlock.Draw(COLOR_WHITE);
     } else if (space.bFrozen && !standing && t != TERRAIN_HOLE) {
         Own("combat/iceblock.png", COLOR_WHITE);
     }
     if (!space.sMarkImage.empty() && !isolated && (t == TERRAIN_MOUNTAIN || space.state.smoke))
         Own(space.sMarkImage, space.markImageColor.WithAlpha(0.5f));
-    if (!space.animShield.empty && !space.animShield.IsDone()) {
-        space.animShield.Draw(COLOR_WHITE);
+    if (!space.look.animShield.empty && !space.look.animShield.IsDone()) {
+        space.look.animShield.Draw(COLOR_WHITE);
     } else if (space.IsShielded() && !standing) {
         Own(tiles.shieldFront[space.GetShieldImageIndex()], COLOR_WHITE);
     }
@@ -432,7 +432,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     if (glow.on)
         DrawGlowPicture(*this, glow, "effects/poweron_back.png");
     DrawEmergeMark(*this);
-    if (state.smoke && !IsAnimationRunning(animSmokeAppear))
+    if (state.smoke && !IsAnimationRunning(look.animSmokeAppear))
         DrawSmoke(smoke, standing, GetSmokeAnimation(2));
 
     const MarkOutline outline = TintMarkedUnits(*this, isolated);
@@ -500,11 +500,11 @@ void BoardSpace::DrawFront(bool isolated)
         }
         Own(*glow, GL_Color(1.0f, 1.0f, 1.0f, alpha));
     }
-    if (populationFlash.running) {
+    if (look.populationFlash.running) {
         DrawPopulationPopup();
-        populationFlash.Update();
-        if (!populationFlash.running)
-            populationFlash.Stop();
+        look.populationFlash.Update();
+        if (!look.populationFlash.running)
+            look.populationFlash.Stop();
     }
     if (!isolated) {
         if (BlocksPath(PATH_GROUND))
@@ -522,7 +522,7 @@ void BoardSpace::DrawPopulationPopup()
     std::string digits = std::to_string(iPeople);
     const int count = static_cast<int>(digits.size());
     const int x0 = -((12 * count + 34) / 2);
-    const float p = populationFlash.GetProgress();
+    const float p = look.populationFlash.GetProgress();
     const int y = static_cast<int>(static_cast<float>(LuaGetImageLoc(*lua, "population_popup").y) - 5.0f * p);
     At("combat/icons/people.png", x0, y - 5, COLOR_WHITE);
     for (int i = 0; i < count; ++i)

@@ -129,8 +129,8 @@ void BoardSpace::DrawPreview()
     DrawPopText(*this);
     // Casualties.
     const std::string& tileset = GetCurrentTileset();
-    if (peopleLostTimer.running && tileset != "tiles_lava" && tileset != "tiles_volcano") {
-        float p = peopleLostTimer.GetProgress();
+    if (look.peopleLostTimer.running && tileset != "tiles_lava" && tileset != "tiles_volcano") {
+        float p = look.peopleLostTimer.GetProgress();
         float a = p < 0.1f ? p / 0.1f : (p > 0.95f ? (1.0f - p) / 0.05f : 1.0f);
         int font = FONT_TINY;
         float scale = 1.0f;
@@ -204,8 +204,8 @@ void DrawCrackingTile(BoardSpace& space, const Pawn* standing)
     PushMatrix();
     if (!standing)
         Translate(0.0f, -10.0f, 0.0f);
-    Use(space.drawState.animCrackingTile, "CrackingTile");
-    space.drawState.animCrackingTile.Draw(COLOR_WHITE);
+    Use(space.look.animCrackingTile, "CrackingTile");
+    space.look.animCrackingTile.Draw(COLOR_WHITE);
     PopMatrix();
 }
 
@@ -264,7 +264,7 @@ void DrawHitTerrainEffects(BoardSpace& space, const Pawn* standing, bool numberD
     const SpaceDamage& m = space.markedDamage;
     const int d0 = m.GetDamage();
     const int t = space.state.terrain;
-    SpaceDrawState& ds = space.drawState;
+    SpaceLook& ds = space.look;
     if (numberDrawn && d0 > 0 && m.iTerrain == TERRAIN_NO_CHANGE) {
         if (m.iCrack == 1 && !space.state.cracked) {
             DrawCrackingTile(space, standing);

@@ -118,8 +118,8 @@ void BoardSpace::SetUnique(const std::string& name)
     int value = std::max(0, std::min(health.GetValue(), max));
     health = ValueBar(value, max);
     sUnique = name;
-    drawState.uniqueImages[0] = ResourceControl::GetImage("combat/structures/" + name + "_on.png");
-    drawState.uniqueImages[1] = ResourceControl::GetImage("combat/structures/" + name + "_broken.png");
+    look.uniqueImages[0] = ResourceControl::GetImage("combat/structures/" + name + "_on.png");
+    look.uniqueImages[1] = ResourceControl::GetImage("combat/structures/" + name + "_broken.png");
 }
 
 bool BoardSpace::HasAnimation(const std::string& name) const

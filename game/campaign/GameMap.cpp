@@ -29,7 +29,6 @@
 #include "game/events/VictoryScreen.h"
 #include "game/hangar/InventoryItem.h"
 #include "game/hangar/UnlockWindow.h"
-#include "game/hud/PowerBarStep.h"
 #include "game/hud/TipWindow.h"
 #include "game/profile/AchievementRules.h"
 #include "game/profile/QuestTracker.h"
@@ -170,7 +169,7 @@ void GameMap::Update()
     grid.pilotBonus = squad.GetPilotGridBonus();
     // While a battle runs, the battle steps the grid it shows.
     if (!IsBattleRunning())
-        StepPowerBar(grid);
+        gridView.Step();
     TrackingDisabled = IsBattleRunning() && (activeBattle->bTutorial || activeBattle->bTutorialMission);
     // The map's music builds up over the island: calm, then the last stretch, then after it.
     victoryShown = victoryInUse != nullptr;

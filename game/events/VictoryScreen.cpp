@@ -214,7 +214,7 @@ void VictoryScreen::Update()
     // whether or not the window is drawn.
     if (board) {
         board->Update();
-        AdvancePawnLooks(board->pawns);
+        board->StepLook();
     }
     if (!podShown) {
         // Once the window stands, a won battle's board counts its saved people building by building.

@@ -3,7 +3,6 @@
 #include "Utilities/SoundControl.h"
 #include "game/board/GameEvents.h"
 #include "game/board/PowerBar.h"
-#include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/QuestTracker.h"
 
@@ -23,7 +22,7 @@ void GridFeedback::Report(const FeedbackEvent& e)
         achievements.Report(e);
         PlaySound("/ui/map/gain_power");
         break;
-    case FeedbackKind::PowerOverflowed: Overflowed(e); break;
+    case FeedbackKind::PowerOverflowed: achievements.Report(e); break;
     case FeedbackKind::PowerLost:
         QuestTracker::AddProgress(QuestTracker::QUEST_GRID_LOSS, e.value);
         // The statistics count the loss as damage done by the acting unit's type.
@@ -34,23 +33,5 @@ void GridFeedback::Report(const FeedbackEvent& e)
     case FeedbackKind::PowerLow: achievements.Report(e); break;
     case FeedbackKind::GridResisted: PlaySound("/ui/battle/resisted"); break;
     default: break;
-    }
-}
-
-void GridFeedback::Overflowed(const FeedbackEvent& e)
-{
-    // Full overpower says so each time a gain reaches or passes it; below it the first surplus
-    // teaches the overpower, later ones only flash the alert.
-    if (e.id >= MAX_OVERFLOW) {
-        ShowTutorial("Tutorial_FullOverpower", Point(e.at.x + 320, 105), false);
-        grid.alert.Show(false, "Alert_FullOverflow", Point(e.at.x + 320, 85));
-    }
-    achievements.Report(e);
-    if (e.id < MAX_OVERFLOW) {
-        Profile* profile = GetProfile("");
-        if (profile && profile->IsTutorialSeen("Tutorial_Overpower"))
-            grid.alert.Show(false, "Alert_Overflow", Point(e.at.x + 350, 85));
-        else
-            ShowTutorial("Tutorial_Overpower", Point(e.at.x + 320, 105), false);
     }
 }

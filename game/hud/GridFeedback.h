@@ -1,8 +1,9 @@
 #pragma once
-// What the power grid's changes set off: the gain, loss and resist sounds, the overpower tips and
-// alerts, the game events the grid raises, the run's grid-loss quest and the career statistics of
-// the acting unit; the achievement rules count the grid's counters. The owner of a grid keeps one
-// beside it: it installs itself as the grid's listener while it lives.
+// What the power grid's changes set off: the gain, loss and resist sounds, the game events the
+// grid raises, the run's grid-loss quest and the career statistics of the acting unit; the
+// achievement rules count the grid's counters. The owner of a grid keeps one beside it: it installs
+// itself as the grid's listener while it lives. What the bar shows of a change (its flashes, the
+// overpower tips and alerts) is the bar's own (PowerBarView).
 #include "game/board/BattleFeedback.h"
 #include "game/profile/AchievementRules.h"
 
@@ -16,8 +17,6 @@ public:
     void Report(const FeedbackEvent& event) override;
 
 private:
-    void Overflowed(const FeedbackEvent& event);
-
     PowerBar& grid;
     AchievementRules achievements;
 };

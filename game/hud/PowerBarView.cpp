@@ -1,5 +1,4 @@
 #include "game/hud/PowerBarView.h"
-#include "game/hud/PowerBarStep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/PowerBar.h"
+#include "game/hud/TipWindow.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/units/ActiveLua.h"
@@ -71,9 +71,10 @@ void PowerBarView::Render(int focus)
     // Drawn every frame: the names are built once.
     static const std::string kMapBar("morale_bar");
     static const std::string kCombatBar("combat_morale_bar");
-    g.anchor = LuaGetImageLoc(*lua, onMap ? kMapBar : kCombatBar);
+    Point& anchor = look.anchor;
+    anchor = LuaGetImageLoc(*lua, onMap ? kMapBar : kCombatBar);
     if (battlePad)
-        g.anchor = g.anchor + Point(-47, 45);
+        anchor = anchor + Point(-47, 45);
     int lang = currentLanguage;
     // As every bar: never more cells than kMostBarCells, whatever the maximum.
     const int cells = std::clamp(g.GetMax(), 0, savebounds::kMostBarCells);
@@ -90,13 +91,13 @@ void PowerBarView::Render(int focus)
     int powerExtra = std::max(0, powerWidth - 55);
     int defenseExtra = onMap ? 0 : std::max(0, defenseWidth - 66);
 
-    int x = g.anchor.x;
-    int y = g.anchor.y;
+    int x = anchor.x;
+    int y = anchor.y;
     if (onMap) {
-        x = g.anchor.x - powerExtra / 2;
+        x = anchor.x - powerExtra / 2;
     } else {
         int barWidth = battlePad ? 440 : (cells + 12) * 20;
-        Rect2D box(x, g.anchor.y - 5, defenseExtra / 2 + barWidth + powerExtra, 40);
+        Rect2D box(x, anchor.y - 5, defenseExtra / 2 + barWidth + powerExtra, 40);
         DrawRectOutline(box.x, box.y, box.w, box.h, 2, kHudFrameColor, COLOR_BLUE_DARK);
         rects = {box};
     }
@@ -131,7 +132,7 @@ void PowerBarView::Render(int focus)
             float t = g_PulseTracker.GetProgress();
             inner = kPowerOrange.WithAlpha(0.2f + 0.6f * (0.5f - std::fabs(t - 0.5f)) / 0.5f);
             fill = true;
-        } else if (i < g.value && g.resistFlashBar.IsRunning() && i >= g.value - g.resistedShown) {
+        } else if (i < g.value && look.resistFlash.IsRunning() && i >= g.value - look.resistedShown) {
             inner = kResistGreen;
             fill = frame = true;
         } else if (i < g.value) {
@@ -142,8 +143,8 @@ void PowerBarView::Render(int focus)
             DrawRectInt(cx + 2, y + 2, 12, 26, inner);
         if (frame)
             DrawRectOutline(cx - 1, y - 1, 18, 32, 2, inner);
-        if (g.gainFlash.IsRunning() && sum < 0 && i >= g.value + sum && i < g.value && g.HasFades()) {
-            float p = g.gainFlash.GetProgress();
+        if (look.gainFlash.IsRunning() && sum < 0 && i >= g.value + sum && i < g.value && g.HasFades()) {
+            float p = look.gainFlash.GetProgress();
             float w = 36.0f * p;
             float h = 67.5f * p;
             DrawRect(static_cast<float>(cx) + 8.0f - w / 2.0f, static_cast<float>(y) + 15.0f - h / 2.0f, w, h,
@@ -154,7 +155,7 @@ void PowerBarView::Render(int focus)
     int dx = px + 35 + pitch * cells + 10 + (battlePad ? 30 : 0);
     defenseRect = Rect2D(dx, y - 2, 120, 32);
     int cx = dx + 32 + defenseExtra / 2 + (onMap ? 8 : 0);
-    GL_Color defenseColour = g.alert.IsShowing() ? g.alert.colour : (defenseLit ? COLOR_YELLOW : COLOR_WHITE);
+    GL_Color defenseColour = look.alert.IsShowing() ? look.alert.colour : (defenseLit ? COLOR_YELLOW : COLOR_WHITE);
     DrawLabel(cx, y, "Top_GridDefense_1", "Top_GridDefense_2", defenseTwo, lift, defenseColour);
     DrawTextCentered(FONT_FIXED_LARGE, cx + 65 + (battlePad ? 5 : 0), y + 7, std::to_string(g.GetDefense()) + "%", defenseColour);
 
@@ -173,15 +174,15 @@ void PowerBarView::GetTooltip(int focus)
     if (!grid)
         return;
     PowerBar& g = *grid;
-    g.alert.Draw();
+    look.alert.Draw();
     bool powerTip = hoverPower || focus == 2;
     bool defenseTip = hoverDefense || focus == 3;
     if (!powerTip && !defenseTip)
         return;
     static const std::string kMapText("morale_text");
     static const std::string kCombatText("morale_combat_text");
-    Point tip = onMap ? LuaGetImageLoc(*lua, kMapText) + g.anchor + Point(0, 11)
-                      : LuaGetImageLoc(*lua, kCombatText) + g.anchor;
+    Point tip = onMap ? LuaGetImageLoc(*lua, kMapText) + look.anchor + Point(0, 11)
+                      : LuaGetImageLoc(*lua, kCombatText) + look.anchor;
     if (defenseTip) {
         std::string text = GetText("TipText_GridDefense") + " \n\n" +
                            GetText("Stats_Base_Defense", std::to_string(g.baseDefense)) + "\n" +
@@ -207,14 +208,57 @@ void PowerBarView::MouseMove(int x, int y)
     hoverDefense = defense;
 }
 
-void StepPowerBar(PowerBar& grid)
+PowerBarView::~PowerBarView()
 {
-    grid.alert.Update();
-    grid.UpdateFades();
-    grid.gainFlash.Update();
-    if (!grid.gainFlash.IsRunning())
-        grid.gainedShown = 0;
-    grid.resistFlashBar.Update();
-    if (!grid.resistFlashBar.IsRunning())
-        grid.resistedShown = 0;
+    if (grid && grid->GetShownBy() == this)
+        grid->SetShownBy(nullptr);
+}
+
+void PowerBarView::Step()
+{
+    look.alert.Update();
+    look.gainFlash.Update();
+    if (!look.gainFlash.IsRunning())
+        look.gainedShown = 0;
+    look.resistFlash.Update();
+    if (!look.resistFlash.IsRunning())
+        look.resistedShown = 0;
+    if (!grid)
+        return;
+    grid->SetShownBy(this);
+    grid->UpdateFades();
+}
+
+void PowerBarView::Report(const FeedbackEvent& e)
+{
+    switch (e.kind) {
+    case FeedbackKind::PowerGained:
+        look.gainFlash.Start(0.0f);
+        look.gainedShown += e.value;
+        break;
+    case FeedbackKind::GridResisted:
+        look.resistFlash.Start(0.0f);
+        look.resistedShown += e.value;
+        break;
+    case FeedbackKind::PowerOverflowed: Overflowed(e); break;
+    default: break;
+    }
+}
+
+void PowerBarView::Overflowed(const FeedbackEvent& e)
+{
+    // Full overpower says so each time a gain reaches or passes it; below it the first surplus
+    // teaches the overpower, later ones only flash the alert.
+    const Point& at = look.anchor;
+    if (e.id >= MAX_OVERFLOW) {
+        ShowTutorial("Tutorial_FullOverpower", Point(at.x + 320, 105), false);
+        look.alert.Show(false, "Alert_FullOverflow", Point(at.x + 320, 85));
+    }
+    if (e.id < MAX_OVERFLOW) {
+        Profile* profile = GetProfile("");
+        if (profile && profile->IsTutorialSeen("Tutorial_Overpower"))
+            look.alert.Show(false, "Alert_Overflow", Point(at.x + 350, 85));
+        else
+            ShowTutorial("Tutorial_Overpower", Point(at.x + 320, 105), false);
+    }
 }

@@ -202,7 +202,7 @@ void Ending::Render()
             board->Shaker::Shake(1.0f, -1.0f);
         }
         board->Update();
-        AdvancePawnLooks(board->pawns);
+        board->StepLook();
         PushMatrix();
         Point o = board->GetOrigin(-1.0f);
         TranslateInt(o.x, o.y);

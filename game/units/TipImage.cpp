@@ -405,7 +405,7 @@ void TipImage::Step(int x, int y)
         pBoard->RenderOverlay();
         PopMatrix();
         pBoard->Update();
-        AdvancePawnLooks(pBoard->pawns);
+        pBoard->StepLook();
         Advance(g_fFrameDelta);
     }
     GetTipImageState().previewedPassive.clear();

@@ -284,7 +284,7 @@ TEST_F(BoardDamageTest, PopulatedBuildingsAskTheGrid)
             EXPECT_EQ(b.health.GetValue(), 3);
             EXPECT_EQ(b.iPeople, 90);
             EXPECT_EQ(b.alert.GetId(), "Alert_Resisted");
-            EXPECT_EQ(b.flashColor.g, 255.0f);
+            EXPECT_EQ(b.look.flashColor.g, 255.0f);
             EXPECT_EQ(grid.GetValue(), 7);
         } else {
             EXPECT_EQ(b.health.GetValue(), 1);

@@ -180,18 +180,18 @@ TEST_F(BoardDrawGlTest, CollapsingFloorsAndABuildingStandingInWater)
     hit.bPopulated = false;
     hit.health = ValueBar(2, 2);
     hit.ApplyDamage(SpaceDamage(hit.location, 1), 0);
-    ASSERT_EQ(hit.collapseAnims.size(), 1u);
+    ASSERT_EQ(hit.look.collapseAnims.size(), 1u);
     for (int i = 0; i < 4; ++i)
         f->board.UpdateSpaces();
-    ASSERT_TRUE(IsAnimationRunning(hit.collapseAnims[0]));
+    ASSERT_TRUE(IsAnimationRunning(hit.look.collapseAnims[0]));
     Frame(2.0f);
     Shoot("board_collapse_wet_building");
     const std::vector<uint8_t> falling = ReadFrame();
     std::vector<Animation> kept;
-    kept.swap(hit.collapseAnims);
+    kept.swap(hit.look.collapseAnims);
     Frame(2.0f);
     const std::vector<uint8_t> standing = ReadFrame();
-    hit.collapseAnims.swap(kept);
+    hit.look.collapseAnims.swap(kept);
     // The pixels of the hit space's building that the falling floor changes.
     const float s = f->board.GetCurrentScale();
     const Point o = f->board.GetOrigin(s);

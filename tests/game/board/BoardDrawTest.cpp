@@ -198,8 +198,8 @@ TEST_F(BoardDrawTest, BuildingAndUnitLayer)
 
     // The power-on glow rings the unit: its back half under the sprite, its front half over it.
     BoardSpace& glowing = f->board.GetSpace(4, 4);
-    glowing.flashColor = COLOR_GREEN;
-    glowing.flashTimer.Start();
+    glowing.look.flashColor = COLOR_GREEN;
+    glowing.look.flashTimer.Start();
     rec.Clear();
     glowing.DrawBuildingsAndUnits(false);
     const int glowBack = rec.IndexOf("effects/poweron_back.png");
@@ -825,9 +825,9 @@ TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
         s.health = ValueBar(c.before, c.max);
         s.ApplyDamage(SpaceDamage(s.location, c.damage), 0);
         SetCurrentTileset("tiles_grass");
-        ASSERT_EQ(s.collapseAnims.size(), c.levels.size());
+        ASSERT_EQ(s.look.collapseAnims.size(), c.levels.size());
         for (size_t i = 0; i < c.levels.size(); ++i) {
-            const Animation& a = s.collapseAnims[i];
+            const Animation& a = s.look.collapseAnims[i];
             EXPECT_EQ(a.GetName(), "BuildingA_Collapse");
             EXPECT_EQ(a.definition.image, frostSheet);
             EXPECT_EQ(a.definition.frameWidth, 168 / a.definition.columnCount) << "sized from the sheet";
@@ -848,9 +848,9 @@ TEST_F(BoardDrawTest, AHitBuildingCollapsesEachLostFloorFromTheTilesetsSheet)
     s.SetTerrain(TERRAIN_BUILDING);
     s.health = ValueBar(2, 2);
     s.ApplyDamage(SpaceDamage(s.location, 1), 0);
-    ASSERT_EQ(s.collapseAnims.size(), 1u);
-    EXPECT_EQ(s.collapseAnims[0].definition.image, ResourceControl::FindImage("img/combat/tiles_grass/building_collapse.png"));
-    EXPECT_GT(s.collapseAnims[0].definition.frameCount, 1);
+    ASSERT_EQ(s.look.collapseAnims.size(), 1u);
+    EXPECT_EQ(s.look.collapseAnims[0].definition.image, ResourceControl::FindImage("img/combat/tiles_grass/building_collapse.png"));
+    EXPECT_GT(s.look.collapseAnims[0].definition.frameCount, 1);
 }
 
 // A field of acid pools does not pulse in step: each pool starts at a frame of its own, and
@@ -867,8 +867,8 @@ TEST_F(BoardDrawTest, AcidPoolsStartAtFramesOfTheirOwn)
         s.SetTerrain(TERRAIN_ROAD);
         s.state.acid = true;
         s.DrawGround(true);
-        ASSERT_EQ(s.drawState.animAcidTile.GetName(), "AcidTile");
-        frames.insert(s.drawState.animAcidTile.currentFrame);
+        ASSERT_EQ(s.look.animAcidTile.GetName(), "AcidTile");
+        frames.insert(s.look.animAcidTile.currentFrame);
     }
     EXPECT_GT(frames.size(), 1u);
     EXPECT_EQ(EngineRand(), first);
@@ -891,7 +891,7 @@ TEST_F(BoardDrawTest, ABreakingMountainCollapsesFromTheTilesetsSheet)
         s.ApplyDamage(SpaceDamage(s.location, 1), 0);
         SetCurrentTileset("tiles_grass");
         EXPECT_EQ(s.GetTerrain(), TERRAIN_RUBBLE);
-        EXPECT_EQ(s.animMountainCollapse.definition.image,
+        EXPECT_EQ(s.look.animMountainCollapse.definition.image,
                   ResourceControl::FindImage(std::string("img/combat/") + tileset + "/mountain_explode.png"));
     }
 }
@@ -974,7 +974,7 @@ TEST_F(BoardDrawTest, ASpeechBubbleHoldsItsTextAtScreenSizeAtAnyZoomAndWindow)
             window(win.w, win.h);
             b.scale = zoom;
             house.StartPopEvent(line, 0.0f);
-            house.popTextTracker.Start(1.75f);
+            house.look.popTextTracker.Start(1.75f);
             rec.Clear();
             b.RenderOverlay();
             int text = -1;

@@ -53,8 +53,8 @@ static void ExpectEmptySpace(const BoardSpace& s, const std::string& label)
     EXPECT_EQ(s.health.GetValue(), fresh.health.GetValue()) << label;
     EXPECT_EQ(s.health.GetMax(), fresh.health.GetMax()) << label;
     EXPECT_TRUE(s.pawns.empty()) << label;
-    EXPECT_FALSE(s.flashTimer.running) << label;
-    EXPECT_TRUE(s.emitters.empty()) << label;
+    EXPECT_FALSE(s.look.flashTimer.running) << label;
+    EXPECT_TRUE(s.look.emitters.empty()) << label;
     EXPECT_EQ(s.location, Point(-1, -1)) << label;
 }
 

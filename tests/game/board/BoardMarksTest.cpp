@@ -61,10 +61,10 @@ TEST(BoardMarksTest, ColoursSpaceMarksAndFlagsLandOnTheirSpace)
 
     // Threat marks flash the space, except while the editor's automated mode runs.
     b.MarkThreatened(2, 2);
-    EXPECT_TRUE(b.GetSpace(2, 2).threatFlash.running);
+    EXPECT_TRUE(b.GetSpace(2, 2).look.threatFlash.running);
     b.automatedMode = true;
     b.MarkThreatened(2, 5);
-    EXPECT_FALSE(b.GetSpace(2, 5).threatFlash.running);
+    EXPECT_FALSE(b.GetSpace(2, 5).look.threatFlash.running);
 }
 
 TEST(BoardMarksTest, PathsBecomePiecesAndAPreviewMove)

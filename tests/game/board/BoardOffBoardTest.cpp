@@ -99,10 +99,10 @@ TEST(BoardOffBoardTest, TheSpareSpaceDropsItsEmittersAndKeepsItsVariant)
     BoardSpace& spare = f.board.GetSpace(-1, -1);
     const int variant = spare.iVariant;
     spare.AddEmitter("Emitter_Nothing");
-    spare.fireEmitter = spare.emitters.back().get();
-    ASSERT_EQ(spare.emitters.size(), 1u);
+    spare.look.fireEmitter = spare.look.emitters.back().get();
+    ASSERT_EQ(spare.look.emitters.size(), 1u);
     BoardSpace& again = f.board.GetSpace(-2, 0);
-    EXPECT_TRUE(again.emitters.empty());
-    EXPECT_EQ(again.fireEmitter, nullptr);
+    EXPECT_TRUE(again.look.emitters.empty());
+    EXPECT_EQ(again.look.fireEmitter, nullptr);
     EXPECT_EQ(again.iVariant, variant);
 }

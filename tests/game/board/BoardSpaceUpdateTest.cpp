@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ TEST_F(BoardSpaceUpdateTest, TheSpaceTakesAFlashOverOnlyOnceTheUnitsOwnFlashHasR
 
     space.Update();
     EXPECT_TRUE(SameColour(unit->look.flashColor, RED)) << "the unit still shows its own flash";
-    EXPECT_FALSE(space.flashTimer.running);
+    EXPECT_FALSE(space.look.flashTimer.running);
 
     // The buff flash lasts a second.
     for (int i = 0; i < 40 && unit->look.buffTracker.running; ++i)
@@ -89,8 +90,8 @@ TEST_F(BoardSpaceUpdateTest, TheSpaceTakesAFlashOverOnlyOnceTheUnitsOwnFlashHasR
     ASSERT_FALSE(unit->look.buffTracker.running);
     space.Update();
     EXPECT_TRUE(unit->look.flashColor.IsNone());
-    EXPECT_TRUE(space.flashTimer.running);
-    EXPECT_TRUE(SameColour(space.flashColor, RED));
+    EXPECT_TRUE(space.look.flashTimer.running);
+    EXPECT_TRUE(SameColour(space.look.flashColor, RED));
 }
 
 TEST_F(BoardSpaceUpdateTest, AMassiveUnitWadesWhileTentaclesStillDragTheTileUnder)
@@ -166,8 +167,70 @@ TEST_F(BoardSpaceUpdateTest, AnEffectsEmitterStartsOnItsSpace)
 
     BoardSpace& space = f.board.GetSpace(2, 3);
     EXPECT_TRUE(space.addedAnims.empty()) << "the emitter is not taken for an animation name";
-    ASSERT_EQ(space.emitters.size(), 1u);
-    EXPECT_EQ(space.emitters[0]->seed, 3);
-    EXPECT_EQ(space.emitters[0]->originX, 4);
-    EXPECT_TRUE(space.emitters[0]->emitting);
+    ASSERT_EQ(space.look.emitters.size(), 1u);
+    EXPECT_EQ(space.look.emitters[0]->seed, 3);
+    EXPECT_EQ(space.look.emitters[0]->originX, 4);
+    EXPECT_TRUE(space.look.emitters[0]->emitting);
+}
+
+// The rules play a board with nothing drawn and nothing of the look stepped: a hit, fire, drowning
+// and a falling tile end the same whether the look steps along or not, and the board's update
+// alone leaves the look where it was (the fire lights no particles, the marks' pulse stands).
+TEST_F(BoardSpaceUpdateTest, TheRulesPlayTheSameWithoutTheLook)
+{
+    const Point at(2, 2);
+    struct Outcome {
+        int terrain;
+        bool fire;
+        int health;    // the building's
+        bool standing; // a unit still on the space
+    };
+    struct Case {
+        const char* name;
+        const char* row;  // the row the space lies in (BoardFixture::Lay)
+        bool unit;        // a ground unit stands on the space
+        std::function<void(Board&)> act;
+        Outcome after;
+    };
+    const Case cases[] = {
+        {"a building hit", "..B", false, [&](Board& b) { b.DamageSpace(at, 1); }, {TERRAIN_BUILDING, false, 1, false}},
+        {"a burning hit on forest", "..F", false,
+         [&](Board& b) {
+             SpaceDamage d(at);
+             d.iFire = EFFECT_CREATE;
+             b.DamageSpace(d);
+         },
+         {TERRAIN_ROAD, true, 0, false}},  // burnt down to the ground, still burning
+        {"a unit in water", "..W", true, [](Board&) {}, {TERRAIN_WATER, false, 0, false}},
+        {"a falling tile", "...", false, [&](Board& b) { b.GetSpace(at).Bounce(-4, 1, 0.5f, 0.0f); },
+         {TERRAIN_HOLE, false, 0, false}},
+    };
+    for (const Case& c : cases) {
+        for (bool withLook : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withLook ? ", look stepped" : ", rules only"));
+            BoardFixture f;
+            f.Lay({"", "", c.row});
+            if (c.unit)
+                f.Unit(TEAM_PLAYER, at);
+            BoardSpace& s = f.board.GetSpace(at);
+            c.act(f.board);
+            const float pulse = s.look.pulseShort.time;
+            for (int frame = 0; frame < 120; ++frame) {
+                f.board.Update();
+                if (withLook)
+                    f.board.StepLook();
+            }
+            EXPECT_EQ(s.GetTerrain(), c.after.terrain);
+            EXPECT_EQ(s.IsFire(), c.after.fire);
+            EXPECT_EQ(s.IsBuilding() ? s.GetHealth().value : 0, c.after.health);
+            EXPECT_EQ(s.HasPawn(true), c.after.standing);
+            if (!withLook) {
+                EXPECT_FLOAT_EQ(s.look.pulseShort.time, pulse) << "the rules step no look";
+                EXPECT_TRUE(s.look.emitters.empty()) << "nor light its particles";
+            } else {
+                EXPECT_NE(s.look.pulseShort.time, pulse);
+                EXPECT_EQ(s.look.fireEmitter != nullptr, c.after.fire) << "the look shows the fire";
+            }
+        }
+    }
 }

@@ -119,17 +119,17 @@ TEST(BoardUpdateTest, VoidShockSparesImmuneUnits)
     ResetActionContext();
 }
 
-// A space that drew a waterfall edge raises the board's zone flag for the frame; none, none.
+// A space that drew a waterfall edge raises the board's zone flag as its look steps; none, none.
 TEST(BoardUpdateTest, TheZoneFlagFollowsTheWaterfallEdges)
 {
     BoardFixture f;
-    f.board.Update();
+    f.board.StepLook();
     EXPECT_FALSE(f.board.anyZoneFlag);
-    f.board.GetSpace(3, 7).bWaterfallShown = true;
-    f.board.Update();
+    f.board.GetSpace(3, 7).look.bWaterfallShown = true;
+    f.board.StepLook();
     EXPECT_TRUE(f.board.anyZoneFlag);
-    f.board.GetSpace(3, 7).bWaterfallShown = false;
-    f.board.Update();
+    f.board.GetSpace(3, 7).look.bWaterfallShown = false;
+    f.board.StepLook();
     EXPECT_FALSE(f.board.anyZoneFlag);
 }
 

@@ -66,6 +66,7 @@ protected:
         b.UpdateFlyingAnimations();
         b.ProcessEffects();
         b.UpdateSpaces();
+        b.StepLook();
         rec.Clear();
         b.Render(0);
         CheckFrame();
@@ -102,7 +103,7 @@ protected:
         const unsigned nullTexture = ResourceControl::GetNullImage()->normal.id;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
-                for (const auto& emitter : f->board.GetSpace(x, y).emitters)
+                for (const auto& emitter : f->board.GetSpace(x, y).look.emitters)
                     for (const auto& quad : emitter->images)
                         if (quad && quad->texture.id == nullTexture)
                             missing.insert("an emitter without its particle picture");
@@ -113,7 +114,7 @@ protected:
         int n = 0;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 8; ++y)
-                n += static_cast<int>(f->board.GetSpace(x, y).emitters.size());
+                n += static_cast<int>(f->board.GetSpace(x, y).look.emitters.size());
         return n;
     }
 
@@ -239,6 +240,7 @@ TEST_F(SpaceEffectsDrawTest, TheControllersMarkOnTheSelectedSpaceIsAPictureTheGa
         missing.clear();
         // The battle marks the selected space anew every frame, after the spaces' own update.
         f->board.UpdateSpaces();
+        f->board.StepLook();
         f->board.SelectSpace(3, 3);
         rec.Clear();
         f->board.Render(0);
@@ -301,10 +303,10 @@ TEST_F(SpaceEffectsDrawTest, BurstLaysOneLineOfDustOnGroundOnly)
         BoardSpace& s = f->board.GetSpace(2, 2);
         s.SetTerrain(c.terrain);
         f->board.AddBurst(Point(2, 2), "Emitter_$tile", c.dir);
-        ASSERT_EQ(s.emitters.size(), c.emitters);
+        ASSERT_EQ(s.look.emitters.size(), c.emitters);
         if (c.emitters == 0)
             continue;
-        const ParticleEmitter& e = *s.emitters[0];
+        const ParticleEmitter& e = *s.look.emitters[0];
         EXPECT_FALSE(e.emitting) << "a burst emits no more after its puff";
         EXPECT_EQ(e.GetParticles().size(), 8u);
         int alive = 0;
@@ -336,7 +338,7 @@ TEST_F(SpaceEffectsDrawTest, DustBeforeAnyTileSetIsTheGrassSets)
     f->board.AddBurst(Point(2, 2), "Emitter_$tile", DIR_RIGHT);
     std::string log = logged.Take();
     EXPECT_EQ(log.find("particle table"), std::string::npos) << log;
-    const auto& emitters = f->board.GetSpace(2, 2).emitters;
+    const auto& emitters = f->board.GetSpace(2, 2).look.emitters;
     ASSERT_EQ(emitters.size(), 1u);
     EXPECT_EQ(emitters[0]->GetParticles().size(), 8u) << "the grass set's puff";
     CheckFrame();
@@ -358,22 +360,22 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
          }},
         {"smoke appearing", [](BoardSpace& s) -> Animation& {
              s.SetSmoke(true, false);
-             return s.animSmokeAppear;
+             return s.look.animSmokeAppear;
          }},
         {"splash", [](BoardSpace& s) -> Animation& {
              s.SetTerrain(TERRAIN_WATER);
              s.Splash(2);
-             return s.animSplash;
+             return s.look.animSplash;
          }},
         {"shield", [](BoardSpace& s) -> Animation& {
              s.SetTerrain(TERRAIN_BUILDING);
              s.AddShield();
-             return s.animShield;
+             return s.look.animShield;
          }},
         {"ice block", [](BoardSpace& s) -> Animation& {
              s.SetTerrain(TERRAIN_BUILDING);
              s.SetFrozen(true);
-             return s.animIceBlock;
+             return s.look.animIceBlock;
          }},
         {"tentacle grab", [](BoardSpace& s) -> Animation& {
              s.SetTerrain(TERRAIN_WATER);
@@ -388,7 +390,7 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
              s.SetTerrain(TERRAIN_MOUNTAIN);
              s.ApplyDamage(SpaceDamage(s.location, 1), 0);
              s.ApplyDamage(SpaceDamage(s.location, 1), 0);
-             return s.animMountainCollapse;
+             return s.look.animMountainCollapse;
          }},
         {"tile destroyed", [](BoardSpace& s) -> Animation& {
              s.SetCracked(true);
@@ -396,11 +398,11 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
              return s.animTileDestroyed;
          }},
         // The selection highlight plays from the space's making; a cursor edge once it is made.
-        {"selection highlight, back half", [](BoardSpace& s) -> Animation& { return s.animSelectedBack; }},
-        {"selection highlight, front half", [](BoardSpace& s) -> Animation& { return s.animSelectedFront; }},
+        {"selection highlight, back half", [](BoardSpace& s) -> Animation& { return s.look.animSelectedBack; }},
+        {"selection highlight, front half", [](BoardSpace& s) -> Animation& { return s.look.animSelectedFront; }},
         {"cursor edge", [](BoardSpace& s) -> Animation& {
-             s.drawState.animSelectedEdge[DIR_UP] = Animation("Selected_Up");
-             return s.drawState.animSelectedEdge[DIR_UP];
+             s.look.animSelectedEdge[DIR_UP] = Animation("Selected_Up");
+             return s.look.animSelectedEdge[DIR_UP];
          }},
     };
     for (const Case& c : cases) {
@@ -413,6 +415,7 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
         for (int frame = 0; frame < 12; ++frame) {
             reference.Update();
             f->board.UpdateSpaces();
+            f->board.StepLook();
             rec.Clear();
             f->board.Render(0);
             ASSERT_EQ(live.currentFrame, reference.currentFrame) << "frame " << frame;
@@ -426,9 +429,10 @@ TEST_F(SpaceEffectsDrawTest, SpaceAnimationsAdvanceOncePerFrame)
     s.AddAnimation("tentacles", 0);
     for (int frame = 0; frame < 12; ++frame) {
         f->board.UpdateSpaces();
+        f->board.StepLook();
         f->board.Render(0);
     }
-    EXPECT_EQ(s.drawState.animTentacleGrabFront.currentFrame, s.animTentacleGrab.currentFrame);
+    EXPECT_EQ(s.look.animTentacleGrabFront.currentFrame, s.animTentacleGrab.currentFrame);
 }
 
 // The tile panel redraws the hovered space by itself every frame: what plays on that space (fire,
@@ -444,23 +448,23 @@ TEST_F(SpaceEffectsDrawTest, TheTilePanelLeavesTheHoveredSpacesAnimationsAtTheir
     const Point at(4, 4);
     const Case cases[] = {
         {"fire", [&](Board& b) { b.GetSpace(at).state.fire = 1; },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animFire; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animFire; }},
         {"water", [&](Board& b) { b.GetSpace(at).SetTerrain(TERRAIN_WATER); },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animWater; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animWater; }},
         {"acid water", [&](Board& b) {
              b.GetSpace(at).SetTerrain(TERRAIN_WATER);
              b.GetSpace(at).state.acid = true;
          },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animAcidTile; }},
         {"acid pool", [&](Board& b) { b.GetSpace(at).state.acid = true; },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animAcidTile; }},
         {"waterfall", [&](Board& b) {
              b.GetSpace(at).SetTerrain(TERRAIN_HOLE);
              b.GetSpace(at.x - 1, at.y).SetTerrain(TERRAIN_WATER);
          },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animWaterfall[DIR_LEFT]; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animWaterfall[DIR_LEFT]; }},
         {"emerge marker", [&](Board& b) { b.GetSpace(at).SetEmerging(true, true); },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animEmerge; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animEmerge; }},
     };
     g_fFrameDelta = 1.0f;
     for (const Case& c : cases) {
@@ -469,6 +473,7 @@ TEST_F(SpaceEffectsDrawTest, TheTilePanelLeavesTheHoveredSpacesAnimationsAtTheir
         Board& b = f->board;
         c.lay(b);
         b.UpdateSpaces();
+        b.StepLook();
         b.Render(0);
         Animation& live = c.pick(b.GetSpace(at));
         ASSERT_FALSE(live.empty) << "the space draws it";
@@ -478,6 +483,7 @@ TEST_F(SpaceEffectsDrawTest, TheTilePanelLeavesTheHoveredSpacesAnimationsAtTheir
         for (int frame = 0; frame < 40; ++frame) {
             alone.Update();
             b.UpdateSpaces();
+            b.StepLook();
             rec.Clear();
             b.Render(0);
             b.DrawSpaceTile(at.x, at.y);
@@ -500,9 +506,9 @@ TEST_F(SpaceEffectsDrawTest, ASpaceKeepsItsHighlightHalvesAndSmokeOutline)
         const char* sheet;
     };
     const Case cases[] = {
-        {"back half", s.animSelectedBack, "Selected_Back", "combat/selected_back.png"},
-        {"front half", s.animSelectedFront, "Selected_Front", "combat/selected_front.png"},
-        {"smoke outline", s.animSmokeOutline, "SmokeOutline", "effects/smoke_outline.png"},
+        {"back half", s.look.animSelectedBack, "Selected_Back", "combat/selected_back.png"},
+        {"front half", s.look.animSelectedFront, "Selected_Front", "combat/selected_front.png"},
+        {"smoke outline", s.look.animSmokeOutline, "SmokeOutline", "effects/smoke_outline.png"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.animation.GetName(), c.key) << c.name;
@@ -510,8 +516,8 @@ TEST_F(SpaceEffectsDrawTest, ASpaceKeepsItsHighlightHalvesAndSmokeOutline)
         EXPECT_NE(ResourceControl::FindImage(std::string("img/") + c.sheet), nullptr) << c.name;
         EXPECT_GT(c.animation.definition.frameCount, 1) << c.name;
     }
-    EXPECT_TRUE(s.animSelectedBack.IsPlaying());
-    EXPECT_TRUE(s.animSelectedFront.IsPlaying());
+    EXPECT_TRUE(s.look.animSelectedBack.IsPlaying());
+    EXPECT_TRUE(s.look.animSelectedFront.IsPlaying());
 }
 
 // The marks' pulses run with the space's update: a flashing building under a damage mark blinks
@@ -537,6 +543,7 @@ TEST_F(SpaceEffectsDrawTest, FlashingBuildingsBlinkAndHiddenPodsPulseAsTheSpaces
     float fadeLow = 1.0f, fadeHigh = 0.0f, podLow = 1.0f, podHigh = 0.0f;
     for (int frame = 0; frame < 48; ++frame) {
         b.UpdateSpaces();
+        b.StepLook();
         building.bFlashing = true;
         building.markedDamage.iDamage = frame < 32 ? 1 : 0;
         rec.Clear();
@@ -678,6 +685,7 @@ TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
     b.GetSpace(2, 2).ShowAlert("Alert_Threat");
     b.GetSpace(5, 5).ShowAlert("Alert_Warning");
     b.UpdateSpaces();
+    b.StepLook();
     rec.Clear();
     b.Render(0);
     b.RenderOverlay();
@@ -741,7 +749,7 @@ TEST_F(SpaceEffectsDrawTest, AlertAndEnemyStateBoxesShowTheirTexts)
     enemy->iLeader = LEADER_NONE;
 }
 
-// What plays on a space steps once a frame with the space's update, however often the board is
+// What plays on a space steps once a frame with the space's look step, however often the board is
 // drawn: the preview layer is drawn twice a frame (its own pass and the icons), a board may be
 // drawn twice, and under the escape menu it is drawn while nothing updates (the picture stands
 // still); a board that updates without being drawn keeps the pace.
@@ -758,32 +766,32 @@ TEST_F(SpaceEffectsDrawTest, ASpacesAnimationsStepWithItsUpdateNotItsDrawing)
     auto hit = [](BoardSpace& s) { s.markedDamage.iDamage = 1; };
     const Case cases[] = {
         {"fire", [](BoardSpace& s) { s.state.fire = 1; }, none,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animFire; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animFire; }},
         {"water", [](BoardSpace& s) { s.SetTerrain(TERRAIN_WATER); }, none,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animWater; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animWater; }},
         {"acid water", [](BoardSpace& s) {
              s.SetTerrain(TERRAIN_WATER);
              s.state.acid = true;
-         }, none, [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+         }, none, [](BoardSpace& s) -> Animation& { return s.look.animAcidTile; }},
         {"acid pool", [](BoardSpace& s) { s.state.acid = true; }, none,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animAcidTile; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animAcidTile; }},
         {"waterfall", [](BoardSpace& s) {
              s.SetTerrain(TERRAIN_HOLE);
              s.neighbours[DIR_LEFT]->SetTerrain(TERRAIN_WATER);
-         }, none, [](BoardSpace& s) -> Animation& { return s.drawState.animWaterfall[DIR_LEFT]; }},
+         }, none, [](BoardSpace& s) -> Animation& { return s.look.animWaterfall[DIR_LEFT]; }},
         {"emerge marker", [](BoardSpace& s) { s.SetEmerging(true, true); }, none,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animEmerge; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animEmerge; }},
         {"cracking hint", none, [](BoardSpace& s) { s.markedDamage.iCrack = 1; },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animCrackingTile; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animCrackingTile; }},
         {"shattering hint", none, [](BoardSpace& s) { s.markedDamage.iTerrain = TERRAIN_HOLE; },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animShatteringTile; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animShatteringTile; }},
         {"forest fire hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_FOREST); }, hit,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animForestFire; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animForestFire; }},
         {"desert smoke hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_SAND); }, hit,
-         [](BoardSpace& s) -> Animation& { return s.drawState.animDesertSmoke; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animDesertSmoke; }},
         {"ice water hint", [](BoardSpace& s) { s.SetTerrain(TERRAIN_ICE); },
          [](BoardSpace& s) { s.markedDamage.iFire = 1; },
-         [](BoardSpace& s) -> Animation& { return s.drawState.animIceWater; }},
+         [](BoardSpace& s) -> Animation& { return s.look.animIceWater; }},
     };
     g_fFrameDelta = 1.0f;
     for (const Case& c : cases) {
@@ -794,6 +802,7 @@ TEST_F(SpaceEffectsDrawTest, ASpacesAnimationsStepWithItsUpdateNotItsDrawing)
         c.lay(s);
         auto step = [&] {
             b.UpdateSpaces();
+            b.StepLook();
             c.mark(s);
         };
         auto draw = [&] {
@@ -843,6 +852,7 @@ TEST_F(SpaceEffectsDrawTest, AnItemShowsThePictureItWasLaidWith)
     BoardSpace& s = b.GetSpace(3, 3);
     auto drawn = [&](const std::string& name) {
         b.UpdateSpaces();
+        b.StepLook();
         rec.Clear();
         b.Render(0);
         const std::vector<std::string> images = Images();
@@ -852,8 +862,8 @@ TEST_F(SpaceEffectsDrawTest, AnItemShowsThePictureItWasLaidWith)
     ASSERT_EQ(drawn("combat/groundcrack.png"), 0);
     s.SetItem("Item_Drawn");
     s.SaveUndoState();
-    ASSERT_NE(s.itemImage, nullptr);
-    EXPECT_EQ(s.itemImage->name, "combat/groundcrack.png");
+    ASSERT_NE(s.look.itemImage, nullptr);
+    EXPECT_EQ(s.look.itemImage->name, "combat/groundcrack.png");
     EXPECT_EQ(drawn("combat/groundcrack.png"), 1);
     // A script changing the table afterwards does not change the item already lying there.
     ASSERT_EQ(g_ActiveLua.RunString("Item_Drawn.Image = \"combat/spike_back.png\""), "");
@@ -861,7 +871,7 @@ TEST_F(SpaceEffectsDrawTest, AnItemShowsThePictureItWasLaidWith)
     EXPECT_EQ(drawn("combat/spike_back.png"), 0);
 
     s.TriggerItem();
-    EXPECT_EQ(s.itemImage, nullptr);
+    EXPECT_EQ(s.look.itemImage, nullptr);
     EXPECT_EQ(drawn("combat/groundcrack.png"), 0);
     EXPECT_EQ(drawn("combat/push_box.png"), 1) << "the used item's picture";
 

@@ -214,8 +214,8 @@ TEST_F(CampaignScreenTest, TheMissionPreviewShowsTheEmergingEnemiesAndAnimatesWi
     ASSERT_TRUE(board.IsValid(quiet));
     BoardSpace& splashing = board.GetSpace(quiet);
     splashing.Splash(1);
-    ASSERT_TRUE(splashing.animSplash.tracker.running);
-    ASSERT_EQ(splashing.animSplash.currentFrame, 0);
+    ASSERT_TRUE(splashing.look.animSplash.tracker.running);
+    ASSERT_EQ(splashing.look.animSplash.currentFrame, 0);
     // Short frames, so that two of them see the splash under way and not yet over.
     g_fFrameDelta = 0.5f;
     Record();
@@ -224,7 +224,7 @@ TEST_F(CampaignScreenTest, TheMissionPreviewShowsTheEmergingEnemiesAndAnimatesWi
     EXPECT_TRUE(board.spawnMarkers.empty()) << "the preview shows its markers at once";
     EXPECT_TRUE(board.GetSpace(spawn).bEmerging) << "the enemy's space is marked as emerging";
     EXPECT_FALSE(board.GetSpace(spawn).IsBusy()) << "the still marker holds back no battle on this board";
-    EXPECT_TRUE(splashing.animSplash.currentFrame > 0 || splashing.animSplash.tracker.time > 0.0f)
+    EXPECT_TRUE(splashing.look.animSplash.currentFrame > 0 || splashing.look.animSplash.tracker.time > 0.0f)
         << "the preview's spaces animate as it is drawn";
     EXPECT_FALSE(DrewImage("combat/map_shadow.png")) << "no battle shadow under the preview";
 }

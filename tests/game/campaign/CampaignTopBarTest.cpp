@@ -354,7 +354,7 @@ TEST_F(CampaignScreenTest, OnlyTheMapsTopBarDrawsTheGridInTheMapsLayout)
         ScopedDrawRecording recording(rec);
         battle->gridBox.Render(-1);
     }
-    EXPECT_EQ(map->grid.anchor, LuaGetImageLoc(g_ActiveLua, "combat_morale_bar"));
+    EXPECT_EQ(battle->gridBox.look.anchor, LuaGetImageLoc(g_ActiveLua, "combat_morale_bar"));
     EXPECT_EQ(battle->gridBox.rects.size(), 1u) << "the battle's bar stands in its box";
 }
 

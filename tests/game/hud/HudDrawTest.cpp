@@ -208,16 +208,17 @@ TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
 {
     rec.texts = true;
     PowerBar power(7, 7);
-    power.alert.Show(false, "Alert_Overflow", Point(400, 85));
-    power.alert.Update();
-    ASSERT_TRUE(power.alert.IsShowing());
+    AlertText alert;
+    alert.Show(false, "Alert_Overflow", Point(400, 85));
+    alert.Update();
+    ASSERT_TRUE(alert.IsShowing());
     const std::string text = GetText("Alert_Overflow");
     auto drawn = [&] {
         std::vector<std::string> texts = rec.Texts();
         return std::count(texts.begin(), texts.end(), text);
     };
     rec.Clear();
-    power.alert.Draw();
+    alert.Draw();
     const auto once = drawn();
     ASSERT_GT(once, 0);
     struct Case {
@@ -228,6 +229,7 @@ TEST_F(HudDrawTest, TheGridsAlertIsDrawnOnceAFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PowerBarView view(g_ActiveLua, &power, c.map);
+        view.look.alert = alert;
         rec.Clear();
         view.Render(-1);
         if (c.battleCall)

@@ -13,6 +13,7 @@
 #include "game/board/GameEvents.h"
 #include "game/board/PowerBar.h"
 #include "game/hud/GridFeedback.h"
+#include "game/hud/PowerBarView.h"
 #include "game/profile/QuestTracker.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/UnitTestSupport.h"
@@ -51,17 +52,18 @@ TEST_F(PowerBarTest, GainsFillThenOverpower)
         bool direct;
         int valueAfter, overflowAfter;
         bool gained;
-        int rust;  // surplus counted on "Rust_A_1"
+        int rust;   // surplus counted on "Rust_A_1"
+        int shown;  // the gain the bar's flash counts
     } cases[] = {
-        {"plain gain", 1, 3, 7, 0, 2, false, 5, 0, true, 0},
-        {"three surplus points below ten", 1, 7, 7, 0, 3, false, 7, 6, false, 3},
-        {"nine steps to eleven", 1, 7, 7, 9, 1, false, 7, 11, false, 1},
-        {"twenty-four steps to twenty-five", 1, 7, 7, 24, 1, false, 7, 25, false, 1},
-        {"full overpower stays", 1, 7, 7, 25, 4, false, 7, 25, false, 4},
-        {"hardest doubles", 3, 3, 7, 0, 2, false, 7, 0, true, 0},
-        {"hardest doubles into surplus", 3, 6, 7, 0, 2, false, 7, 6, true, 3},
-        {"just one at hardest", 3, 3, 7, 0, SERIOUSLY_JUST_ONE, false, 4, 0, true, 0},
-        {"direct gain still overpowers", 1, 6, 7, 0, 3, true, 7, 4, true, 2},
+        {"plain gain", 1, 3, 7, 0, 2, false, 5, 0, true, 0, 2},
+        {"three surplus points below ten", 1, 7, 7, 0, 3, false, 7, 6, false, 3, 3},
+        {"nine steps to eleven", 1, 7, 7, 9, 1, false, 7, 11, false, 1, 1},
+        {"twenty-four steps to twenty-five", 1, 7, 7, 24, 1, false, 7, 25, false, 1, 1},
+        {"full overpower stays", 1, 7, 7, 25, 4, false, 7, 25, false, 4, 4},
+        {"hardest doubles", 3, 3, 7, 0, 2, false, 7, 0, true, 0, 4},
+        {"hardest doubles into surplus", 3, 6, 7, 0, 2, false, 7, 6, true, 3, 4},
+        {"just one at hardest", 3, 3, 7, 0, SERIOUSLY_JUST_ONE, false, 4, 0, true, 0, 1},
+        {"direct gain still overpowers", 1, 6, 7, 0, 3, true, 7, 4, true, 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,6 +71,8 @@ TEST_F(PowerBarTest, GainsFillThenOverpower)
         SetDifficulty(c.difficulty);
         PowerBar grid(c.value, c.max);
         GridFeedback heard(grid);
+        PowerBarView view(g_ActiveLua, &grid);
+        view.Step();
         grid.overflow = c.overflow;
         EXPECT_EQ(grid.ChangePower(c.amount, c.direct), c.gained);
         EXPECT_EQ(grid.GetValue(), c.valueAfter);
@@ -76,8 +80,10 @@ TEST_F(PowerBarTest, GainsFillThenOverpower)
         EXPECT_EQ(Tracker("Rust_A_1"), c.rust);
         EXPECT_GT(Tracker("Global_Island_Power"), 0);
         EXPECT_EQ(grid.changes.empty(), c.direct || !c.gained);
+        EXPECT_EQ(view.look.gainedShown, c.shown);
+        EXPECT_TRUE(view.look.gainFlash.IsRunning());
         if (c.overflowAfter == MAX_OVERFLOW) {
-            EXPECT_EQ(grid.alert.GetId(), "Alert_FullOverflow");
+            EXPECT_EQ(view.look.alert.GetId(), "Alert_FullOverflow");
         }
     }
 }
@@ -163,10 +169,13 @@ TEST_F(PowerBarTest, RollOutcomes)
         ResetGameEvents();
         PowerBar grid(7, 7);
         GridFeedback heard(grid);
+        PowerBarView view(g_ActiveLua, &grid);
+        view.Step();
         grid.baseDefense = 100;
         EXPECT_FALSE(grid.RollResist(2));
         EXPECT_EQ(grid.GetValue(), 7);
-        EXPECT_EQ(grid.resistedShown, 2);
+        EXPECT_EQ(view.look.resistedShown, 2);
+        EXPECT_TRUE(view.look.resistFlash.IsRunning());
         EXPECT_EQ(Raised(EVENT_BUILDING_RESISTED), 1);
         EXPECT_EQ(GetGameEventCount(EVENT_BUILDING_DAMAGED), 0);
     }
@@ -198,12 +207,19 @@ TEST_F(PowerBarTest, OnlyAHeardGridCountsRaisesAndAlerts)
         GridFeedback otherHeard(other);
         {
             std::unique_ptr<GridFeedback> heard = listened ? std::make_unique<GridFeedback>(grid) : nullptr;
+            std::unique_ptr<PowerBarView> view = listened ? std::make_unique<PowerBarView>(g_ActiveLua, &grid) : nullptr;
+            if (view)
+                view->Step();
             grid.baseDefense = 0;
             EXPECT_TRUE(grid.RollResist(2)) << "no defence: the hit takes the power";
             grid.overflow = 23;
             grid.ChangePower(8, false);
             PowerBar copy = grid;
             EXPECT_EQ(copy.GetFeedback(), nullptr) << "a copy of a grid is not heard by the grid's listener";
+            EXPECT_EQ(copy.GetShownBy(), nullptr) << "nor shown by its view";
+            if (view) {
+                EXPECT_EQ(view->look.alert.GetId(), "Alert_FullOverflow");
+            }
         }
         grid.ChangePower(-1, false);  // after its listener is gone
         EXPECT_EQ(grid.GetValue(), 6) << "the grid itself changes either way";
@@ -216,8 +232,8 @@ TEST_F(PowerBarTest, OnlyAHeardGridCountsRaisesAndAlerts)
         EXPECT_EQ(Tracker("Global_Island_Power"), 8 * heard);
         EXPECT_EQ(Tracker("Rust_A_1"), 2 * heard);
         EXPECT_EQ(Tracker("Global_Challenge_Power"), heard);
-        EXPECT_EQ(grid.alert.GetId() == "Alert_FullOverflow", listened);
         EXPECT_EQ(grid.GetFeedback(), nullptr);
+        EXPECT_EQ(grid.GetShownBy(), nullptr) << "a view gone no longer hears the grid";
     }
     QuestTracker::Reset();
 }

@@ -80,20 +80,20 @@ TEST_F(SampleContentTest, BuildingsCallOutFromThePopulationTexts)
     board.RecountBuildings();
     std::string log = Logged([&] {
         board.GetSpace(1, 0).MarkThreatened();
-        EXPECT_FALSE(board.GetSpace(1, 0).popText.empty());
+        EXPECT_FALSE(board.GetSpace(1, 0).look.popText.empty());
         board.StartPopEvent("Opening");
     });
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     EXPECT_EQ(log.find("Something went wrong"), std::string::npos) << log;
     int speaking = 0;
     for (int x = 0; x < 4; ++x)
-        speaking += board.GetSpace(x, 0).popText.empty() ? 0 : 1;
+        speaking += board.GetSpace(x, 0).look.popText.empty() ? 0 : 1;
     EXPECT_EQ(speaking, 4);
     // A key without texts shows nothing, and still no error.
-    board.GetSpace(2, 0).popText.clear();
+    board.GetSpace(2, 0).look.popText.clear();
     log = Logged([&] { board.GetSpace(2, 0).ShowPopulationText("Nobody_Says_This"); });
     EXPECT_EQ(log.find("error"), std::string::npos) << log;
-    EXPECT_TRUE(board.GetSpace(2, 0).popText.empty());
+    EXPECT_TRUE(board.GetSpace(2, 0).look.popText.empty());
 }
 
 // The sample has few weapons and a squad starts with them: once they have left the drop pool, a

@@ -16,6 +16,7 @@
 #include "game/battle/BattleEvents.h"
 #include "game/board/Board.h"
 #include "game/hud/GridFeedback.h"
+#include "game/hud/PowerBarView.h"
 #include "game/board/BoardSpace.h"
 #include "game/board/SkillEffect.h"
 #include "game/board/GameEvents.h"
@@ -107,7 +108,7 @@ TEST_F(UnitBoardRulesTest, BuildingNextToAKilledEnemyTellsOfIt)
     enemy->ApplyDamage(SpaceDamage(enemy->GetSpace(), 10), 0);
     Settle();
     EXPECT_TRUE(enemy->IsDead());
-    EXPECT_TRUE(board.GetSpace(4, 3).popTextTracker.IsRunning());
+    EXPECT_TRUE(board.GetSpace(4, 3).look.popTextTracker.IsRunning());
 }
 
 TEST_F(UnitBoardRulesTest, UndoTakesBackWhatTheTeleporterPadChanged)
@@ -161,7 +162,7 @@ TEST_F(UnitBoardRulesTest, OnlyAUnitStillThereSinksInWater)
             ASSERT_TRUE(unit->IsDeathDone());
         }
         board.EnterSpace(p.x, p.y);
-        EXPECT_EQ(IsAnimationRunning(board.GetSpace(p).animSplash), c.sinks) << c.dead;
+        EXPECT_EQ(IsAnimationRunning(board.GetSpace(p).look.animSplash), c.sinks) << c.dead;
         EXPECT_EQ(unit->deathPending, c.sinks) << c.dead;
     }
 }
@@ -361,14 +362,16 @@ TEST_F(RuleTutorialsTest, GridOverpowerTeachesBeforeItAlerts)
 {
     PowerBar grid(7);
     GridFeedback heard(grid);
+    PowerBarView bar(g_ActiveLua, &grid);
+    bar.Step();
     grid.ChangePower(1, false);
     EXPECT_TRUE(Shown("Tutorial_Overpower"));
-    EXPECT_NE(grid.alert.GetId(), "Alert_Overflow") << "the first time teaches instead";
+    EXPECT_NE(bar.look.alert.GetId(), "Alert_Overflow") << "the first time teaches instead";
     grid.ChangePower(1, false);
-    EXPECT_EQ(grid.alert.GetId(), "Alert_Overflow");
+    EXPECT_EQ(bar.look.alert.GetId(), "Alert_Overflow");
     grid.ChangePower(30, false);
     EXPECT_TRUE(Shown("Tutorial_FullOverpower"));
-    EXPECT_EQ(grid.alert.GetId(), "Alert_FullOverflow");
+    EXPECT_EQ(bar.look.alert.GetId(), "Alert_FullOverflow");
 }
 
 TEST_F(RuleTutorialsTest, TutorialWithNowhereToShowOrInAPreviewStaysUnseen)
