@@ -66,22 +66,41 @@ DecodedPicture::DecodedPicture(DecodedPicture&& other) noexcept
     other.height = 0;
 }
 
-void DecodedPicture::Decode(const unsigned char* bytes, uint32_t size, const std::string& name,
-                            const std::function<bool(int, int)>& fits, bool quiet)
+bool DecodedPicture::CheckHeader(const unsigned char* bytes, uint32_t size, const std::string& name,
+                                 const std::function<bool(int, int)>& fits, int& width, int& height)
 {
+    return Check(bytes, size, name, fits, false, width, height);
+}
+
+bool DecodedPicture::Check(const unsigned char* bytes, uint32_t size, const std::string& name,
+                           const std::function<bool(int, int)>& fits, bool quiet, int& width, int& height)
+{
+    width = 0;
+    height = 0;
     if (!bytes || size == 0 || size > static_cast<uint32_t>(INT_MAX))
-        return;
+        return false;
     if (!PngChunksFit(bytes, size, name, quiet))
-        return;
+        return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels))
-        return;
+        return false;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
         if (!quiet)
             Log("Error: image %s claims %d x %d pixels; skipped\n", name.c_str(), w, h);
-        return;
+        return false;
     }
     if (fits && !fits(w, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void DecodedPicture::Decode(const unsigned char* bytes, uint32_t size, const std::string& name,
+                            const std::function<bool(int, int)>& fits, bool quiet)
+{
+    int w = 0, h = 0, channels = 0;
+    if (!Check(bytes, size, name, fits, quiet, w, h))
         return;
     pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
 }

@@ -20,6 +20,10 @@ public:
     // either. Safe on any thread.
     static DecodedPicture DecodeQuietly(const unsigned char* bytes, uint32_t size,
                                         const std::function<bool(int width, int height)>& fits);
+    // The checks the constructor makes before it decodes (the chunks, the header and its claimed
+    // size, then `fits`), with the same reports, and no decoding: true with the size when they pass.
+    static bool CheckHeader(const unsigned char* bytes, uint32_t size, const std::string& name,
+                            const std::function<bool(int width, int height)>& fits, int& width, int& height);
     ~DecodedPicture();
     DecodedPicture(const DecodedPicture&) = delete;
     DecodedPicture& operator=(const DecodedPicture&) = delete;
@@ -35,6 +39,8 @@ private:
     DecodedPicture() = default;
     void Decode(const unsigned char* bytes, uint32_t size, const std::string& name,
                 const std::function<bool(int width, int height)>& fits, bool quiet);
+    static bool Check(const unsigned char* bytes, uint32_t size, const std::string& name,
+                      const std::function<bool(int width, int height)>& fits, bool quiet, int& width, int& height);
 };
 
 // The bytes start with the PNG signature.

@@ -36,6 +36,7 @@ void ImageData::Release()
     outline = TextureRecord();
     gray = TextureRecord();
     name.clear();
+    awaitsPixels = false;
 }
 
 void ImageData::Render(int x, int y, bool flip, const GL_Color& colour) const

@@ -29,10 +29,21 @@ struct TextureRecord {
     }
 };
 
+struct ImageData;
+// Decodes and uploads a picture the registry noted at the start without its pixels (the registry's
+// own, ResourceControl.cpp); afterwards the record holds its texture, or the null image's when the
+// picture cannot be read or decoded.
+void LoadPictureOnFirstUse(const ImageData& image);
+
 // One image of the registry: its texture with the optional outline and gray variants, where the
 // scripts place it, and how it is drawn. A texture record with id 0 is no texture (GL never hands
 // out 0); the accessors answer null for it. Records copy by value: the GL textures stay the
 // registry's.
+//
+// A plain picture is registered at the start from its header only (its size is known at once) and
+// gets its textures (the gray copy too) when something first asks for one through Normal() or
+// Gray(): every draw does, so a picture no screen shows costs neither its decoding nor its
+// texture memory.
 struct ImageData {
     TextureRecord normal;
     TextureRecord outline;                // a matching "_OL.png" image or a generated outline
@@ -42,13 +53,25 @@ struct ImageData {
     std::string name;                     // the name without the leading "img/"
     bool fallback = false;                // set on the null image each time it stands in for a missing one
     Point outlineCentre = Point(-1, -1);  // centre of the generated outline's bounds
+    // Set while the normal texture is still to be made from the archive (the size is already right).
+    mutable bool awaitsPixels = false;
 
     ImageData() = default;
     ImageData(unsigned int textureId, int width, int height);
 
-    const TextureRecord* Normal() const { return normal.id ? &normal : nullptr; }
+    const TextureRecord* Normal() const
+    {
+        if (awaitsPixels)
+            LoadPictureOnFirstUse(*this);
+        return normal.id ? &normal : nullptr;
+    }
     const TextureRecord* Outline() const { return outline.id ? &outline : nullptr; }
-    const TextureRecord* Gray() const { return gray.id ? &gray : nullptr; }
+    const TextureRecord* Gray() const
+    {
+        if (awaitsPixels)
+            LoadPictureOnFirstUse(*this);
+        return gray.id ? &gray : nullptr;
+    }
     int GetWidth() const { return normal.width; }
     int GetHeight() const { return normal.height; }
 

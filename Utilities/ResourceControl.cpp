@@ -2,6 +2,7 @@
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <climits>
 #if defined(__GLIBC__)
@@ -37,6 +38,12 @@ struct ReadyPicture {
     std::unique_ptr<DecodedPicture> picture;
     const unsigned char* bytes = nullptr;
     uint32_t size = 0;
+};
+
+// Where a picture registered from its header lies in the archive, for its first use.
+struct NotedPicture {
+    std::string archive;
+    ResourceEntryHeader entry;
 };
 
 // Everything the registry holds, in one place so that tests can start clean.
@@ -77,12 +84,23 @@ struct Registry {
     // Every lookup by name, counted for the frame benchmarks.
     unsigned long long lookups = 0;
     ReadyPicture ready;
+    // The records still waiting for their pixels (ImageData::awaitsPixels), by record.
+    std::unordered_map<const ImageData*, NotedPicture> noted;
 };
 
 ResourceHooks RealHooks()
 {
     ResourceHooks h;
-    h.uploadTexture = [](const PixelBuffer& buffer) { return buffer.CreateTexture(); };
+    h.uploadTexture = [](const PixelBuffer& buffer) {
+        // A picture's first use may come in the middle of drawing: the texture bound before the
+        // upload is bound again after it, so that what is being drawn keeps its texture.
+        GLint bound = 0;
+        glGetIntegerv(g_TextureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE_ARB,
+                      &bound);
+        const unsigned int id = buffer.CreateTexture();
+        glBindTexture(g_TextureTarget, static_cast<GLuint>(bound));
+        return id;
+    };
     h.checkGLError = [] { CheckGLError(); };
     h.drawLoadingScreen = [](int from, int to) { DrawLoadingScreen(from, to); };
     h.createCursor = [](const std::string& name, SDL_Surface* surface) { CreateCursor(name, surface); };
@@ -187,6 +205,40 @@ std::unique_ptr<TextureRecord> LoadLoadingImage(const std::string& localised, co
         found = LoadImageResource(plain);
     return found ? std::make_unique<TextureRecord>(*found) : nullptr;
 }
+
+// Pictures whose pixels the preload itself needs: cursors, traced islands, colour sheets, generated
+// outlines (and their centres), and outline files (their texture becomes another picture's
+// outline). Gray copies are made with their picture, at its first use.
+bool NeedsPixelsAtPreload(const std::string& fullName)
+{
+    return Contains(fullName, "img/mouse") || (Contains(fullName, "islands/island") && !Contains(fullName, "OL")) ||
+           (Contains(fullName, "units/player") && !Contains(fullName, "_h.png")) ||
+           ResourceControl::MatchesOutlinePattern(fullName) || IsOutlineFileName(fullName);
+}
+
+// The noted entry's bytes, read again; nothing when the archive no longer holds that entry where
+// it was noted (replaced or cut short since).
+std::unique_ptr<char[]> ReadNotedPicture(const NotedPicture& noted)
+{
+    ResourceArchive archive;
+    if (!archive.Open(noted.archive))
+        return nullptr;
+    ResourceEntryHeader header;
+    if (!archive.ReadHeader(noted.entry.index, header, true) || header.name != noted.entry.name ||
+        header.dataOffset != noted.entry.dataOffset || header.size != noted.entry.size)
+        return nullptr;
+    return archive.ReadData(header, false);
+}
+
+// A picture that cannot be made at its first use shows what a missing one shows.
+void StandInNullImage(ImageData& record)
+{
+    ImageData* null = ResourceControl::GetNullImage();
+    if (null == &record)
+        return;
+    if (const TextureRecord* texture = null->Normal())
+        record.normal = *texture;
+}
 }  // namespace
 
 // --- set-up and shutdown ---
@@ -228,6 +280,7 @@ void ResourceControl::ReleaseAll()
         image->Release();
     r.images.clear();
     r.replaced.clear();
+    r.noted.clear();
     r.nullImage = nullptr;
     ++r.generation;
     ReleaseLayoutData();
@@ -285,15 +338,20 @@ bool ResourceControl::Preload(CEvent* handler)
     // The font files in archive order first (their headers only, damaged ones left to the load
     // below to report): a built-in font that a later file fills again is rasterised only once.
     // The pictures are listed too, for the workers that decode them ahead.
+    // Only the pictures whose pixels the preload needs are decoded (and listed for the workers);
+    // the others are noted from their headers and decoded when first drawn.
     std::vector<std::string> fontOrder;
     std::vector<PictureEntry> pictures;
+    std::vector<bool> decodeNow(archive.GetCount(), false);
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         if (!archive.ReadHeader(i, header, true))
             continue;
-        if (header.name.compare(0, 6, "fonts/") == 0)
+        if (header.name.compare(0, 6, "fonts/") == 0) {
             fontOrder.push_back(header.name);
-        else if (header.name.compare(0, 4, "img/") == 0)
+        } else if (header.name.compare(0, 4, "img/") == 0 && NeedsPixelsAtPreload(header.name)) {
+            decodeNow[i] = true;
             pictures.push_back({i, header.dataOffset, header.size});
+        }
     }
     SetPreloadFontOrder(std::move(fontOrder));
     PicturePrefetch prefetch(archivePath, std::move(pictures), QuietTextureFits(), GetPicturePrefetchThreads());
@@ -310,7 +368,8 @@ bool ResourceControl::Preload(CEvent* handler)
                 std::unique_ptr<char[]> data = archive.ReadData(header, false);
                 if (data) {
                     const auto* bytes = reinterpret_cast<const unsigned char*>(data.get());
-                    r.ready.picture = prefetch.Take(i);
+                    if (decodeNow[i])
+                        r.ready.picture = prefetch.Take(i);
                     r.ready.bytes = bytes;
                     r.ready.size = header.size;
                     if (Contains(name, "img/mouse"))
@@ -325,6 +384,8 @@ bool ResourceControl::Preload(CEvent* handler)
                             CreateTextureWithOutline(bytes, header.size, name);
                     } else if (MatchesOutlinePattern(name) && !IsOutlineFileName(name)) {
                         CreateTextureWithOutline(bytes, header.size, name);
+                    } else if (!decodeNow[i]) {
+                        NotePictureForFirstUse(bytes, header.size, name, archivePath, header);
                     } else {
                         CreateTextureFromImage(bytes, header.size, name);
                     }
@@ -412,6 +473,65 @@ void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std
         if (image)
             image->gray = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
     }
+}
+
+void NotePictureForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
+                            const std::string& archive, const ResourceEntryHeader& entry)
+{
+    // The same checks and reports as a decoding at the start: a picture refused here is not registered.
+    int width = 0, height = 0;
+    if (!DecodedPicture::CheckHeader(bytes, size, fullName,
+                                     [&fullName](int w, int h) { return TextureFits(w, h, fullName, "picture"); },
+                                     width, height))
+        return;
+    RegisterImage(0, width, height, fullName);
+    ImageData* stored = ResourceControl::FindImage(fullName);
+    if (!stored)
+        return;
+    stored->awaitsPixels = true;
+    R().noted[stored] = NotedPicture{archive, entry};
+}
+
+void LoadPictureOnFirstUse(const ImageData& image)
+{
+    image.awaitsPixels = false;
+    Registry& r = R();
+    auto it = r.noted.find(&image);
+    if (it == r.noted.end()) {
+        // A copy of a registry record: the record itself is loaded and the copy takes its texture.
+        ImageData* own = image.name.empty() ? nullptr : ResourceControl::FindImage("img/" + image.name);
+        if (own && own != &image && own->Normal())
+            const_cast<ImageData&>(image).normal = own->normal;
+        return;
+    }
+    const NotedPicture noted = std::move(it->second);
+    r.noted.erase(it);
+    // Every registry record lives on the heap and is never const: only the accessor is.
+    ImageData& record = const_cast<ImageData&>(image);
+    const std::string& fullName = noted.entry.name;
+    std::unique_ptr<char[]> data = ReadNotedPicture(noted);
+    if (!data) {
+        Log("Error: image %s could not be read again from the resource file; the null image stands in\n",
+            fullName.c_str());
+        StandInNullImage(record);
+        return;
+    }
+    Decoded decoded(reinterpret_cast<const unsigned char*>(data.get()), noted.entry.size, fullName);
+    data.reset();
+    if (!decoded) {
+        const char* reason = stbi_failure_reason();
+        Log("Error: image %s does not decode (%s); the null image stands in\n", fullName.c_str(),
+            reason ? reason : "unknown");
+        StandInNullImage(record);
+        return;
+    }
+    PixelBuffer buffer = decoded.Buffer();
+    record.normal = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    if (ResourceControl::MatchesGrayPattern(fullName)) {
+        buffer.GrayFromGreen();
+        record.gray = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    }
+    r.hooks.checkGLError();
 }
 
 void RegisterImage(unsigned int textureId, int width, int height, const std::string& fullName)

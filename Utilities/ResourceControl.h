@@ -1,8 +1,10 @@
 #pragma once
 // The one registry of images for the whole program. At start-up it loads the two loading-screen
-// images and then, in one pass over the resource archive, every image (as a texture with its
-// outline and gray variants, cursor images also as cursors, player unit art as colour sheets,
-// island pictures with their outline polygons) and every font. Afterwards every screen asks it for
+// images and then, in one pass over the resource archive, registers every image and hands every
+// font over. The images whose pixels the start itself needs are made at once (cursors, player unit
+// art as colour sheets, island pictures with their outline polygons, generated outlines, gray
+// copies, outline files); every other picture is registered from its checked header, with its
+// size, and decoded into its texture when it is first drawn. Afterwards every screen asks it for
 // images by name; a missing name never fails, it yields the null image. It also keeps the layout
 // boxes and text placements that the scripts define by name, and the player palettes.
 #include <cstdint>
@@ -24,6 +26,7 @@ struct SDL_Surface;
 struct RenderTarget;
 class CEvent;
 struct TextData;
+struct ResourceEntryHeader;
 
 // The parts of loading that need a GL context or a window, so that the registry's logic also runs
 // without one (tests replace them; Reset puts the real ones back).
@@ -106,6 +109,10 @@ void LogLoadingStep(const char* text);
 
 // The image loaders of the preload; full names carry the leading "img/".
 void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName);
+// A plain picture registered from its header (size checked as a decoding would): its texture is
+// made from the archive entry when the picture is first used (ImageData::Normal).
+void NotePictureForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
+                            const std::string& archive, const ResourceEntryHeader& entry);
 void RegisterImage(unsigned int textureId, int width, int height, const std::string& fullName);
 void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName);
 void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::string& fullName);

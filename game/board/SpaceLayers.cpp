@@ -65,7 +65,8 @@ void RefreshBuildingBatches(BoardSpace& space)
         quads.push_back({x + w, y + h, u1, vExtent, 1, 1, 1, 1});
         quads.push_back({x, y + h, u0, vExtent, 1, 1, 1, 1});
     }
-    d.building = CreateMultiImageColor(&sheet->normal, quads);
+    // Through Normal(): the sheet's texture is made on its first use.
+    d.building = CreateMultiImageColor(sheet->Normal(), quads);
     // A sheet without an outline texture has no outline to tint: its batch would cover the
     // bars' whole quads in the tint colour.
     if (sheet->Outline())

@@ -155,6 +155,35 @@ TEST_F(ResourceControlGlTest, ImagesDrawnByNameAreScaledRotatedTintedAndGray)
     }
 }
 
+// A picture first used while another texture is bound (a picture batch in the middle of a frame)
+// makes its own texture and leaves the bound one as it was; then it draws as any picture does.
+TEST_F(ResourceControlGlTest, AFirstUseLeavesTheBoundTextureBound)
+{
+    ASSERT_TRUE(UsePath(true));
+    Canvas null(4, 4, artgen::Rgba(255, 0, 255));
+    ASSERT_NO_FATAL_FAILURE(Load({{"img/nullResource.png", EncodePng(null)}, {"img/test/quarters.png", EncodePng(Quarters())}}));
+    ImageData* image = ResourceControl::GetImage("test/quarters.png");
+    ASSERT_TRUE(image->awaitsPixels);
+    const GLenum binding = g_TextureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE_ARB;
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(g_TextureTarget, other);
+    const TextureRecord* texture = image->Normal();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->id, other);
+    GLint bound = 0;
+    glGetIntegerv(binding, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), other);
+    glBindTexture(g_TextureTarget, 0);
+    glDeleteTextures(1, &other);
+
+    BeginFrame(nullptr, false);
+    DrawImageAt("test/quarters.png", 100, 100, GL_Color(1, 1, 1, 1));
+    ExpectPixel(101, 101, 255, 0, 0, "top left");
+    ExpectPixel(106, 106, 255, 255, 255, "bottom right");
+    ReleaseShaders();
+}
+
 TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
 {
     ASSERT_TRUE(UsePath(true));
@@ -181,6 +210,9 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
     logged.Take();
     ASSERT_NE(ResourceControl::GetLoadingImage(), nullptr);
     ASSERT_NE(ResourceControl::GetLoadingBarImage(), nullptr);
+    // The fillers get generated outlines, so the preload makes their textures (plain pictures wait
+    // for their first use) and the slowed uploads below spread the load over several frames.
+    ResourceControl::SetPatterns("img/filler/.*", "");
     ResourceControl::SetLoader(false, nullptr);  // no window to swap: the frame stays readable
 
     // The bar's right end on its middle row, found from the box's left edge.

@@ -61,9 +61,9 @@ protected:
 
     void UseArchive(const std::vector<respack::PackEntry>& entries)
     {
-        std::string path = test_support::Home() + "/res_" + std::to_string(archives++) + ".dat";
-        ASSERT_TRUE(test_support::WriteWholeFile(path, respack::BuildArchive(entries)));
-        SetResourceArchivePath(path);
+        archivePath = test_support::Home() + "/res_" + std::to_string(archives++) + ".dat";
+        ASSERT_TRUE(test_support::WriteWholeFile(archivePath, respack::BuildArchive(entries)));
+        SetResourceArchivePath(archivePath);
     }
 
     bool Preload(std::string* log = nullptr)
@@ -82,6 +82,7 @@ protected:
     std::vector<std::string> cursors;
     int frames = 0;
     int archives = 0;
+    std::string archivePath;
 };
 
 TEST_F(ResourceControlTest, LookupsFallBackToTheAdvancedFolderThenTheNullImage)
@@ -449,6 +450,10 @@ TEST_F(ResourceControlTest, PicturesDecodedAheadLoadAsPicturesDecodedInTurn)
         Result result;
         EXPECT_TRUE(Preload(&result.log));
         SetPicturePrefetchThreads(-1);
+        // Every picture's texture, made in archive order, so that all of them are compared.
+        for (const respack::PackEntry& e : entries)
+            if (ImageData* image = ResourceControl::FindImage(e.name))
+                image->Normal();
         // The preload's own time differs from run to run.
         result.log.erase(result.log.find("Resource Preload: "));
         result.uploads = uploads;
@@ -473,6 +478,86 @@ TEST_F(ResourceControlTest, PicturesDecodedAheadLoadAsPicturesDecodedInTurn)
         EXPECT_EQ(ahead.island, inTurn.island);
         EXPECT_EQ(ahead.log, inTurn.log);
     }
+}
+
+// A plain picture is registered at the preload with its size and no texture; its first use makes
+// the texture once. A picture whose body is damaged (its header is sound) is reported at its first
+// use, as is one the archive no longer holds where it was, and shows the null image.
+TEST_F(ResourceControlTest, PlainPicturesAreDecodedWhenFirstUsed)
+{
+    std::string damagedBody = Png(4, 4, Rgba(1, 2, 3));
+    ASSERT_EQ(damagedBody.substr(37, 4), "IDAT");
+    damagedBody[41] = 0x0F;  // the compressed stream's header: no method the decoder knows
+    damagedBody[42] = 0x0F;
+    Canvas shape(6, 6);
+    shape.FillRect(2, 2, 2, 2, Rgba(40, 200, 60));
+    ResourceControl::SetPatterns("", "img/icons/.*");
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"img/ui/a.png", Png(3, 2, Rgba(10, 20, 30))},
+                {"img/ui/b.png", Png(5, 4, Rgba(1, 2, 3))},
+                {"img/ui/c.png", Png(7, 1, Rgba(1, 2, 3))},
+                {"img/ui/d.png", Png(2, 6, Rgba(1, 2, 3))},
+                {"img/icons/power.png", EncodePng(shape)},
+                {"img/ui/damaged.png", damagedBody}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+    EXPECT_TRUE(uploads.empty()) << "no picture here needs its pixels at the start";
+
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"ui/a.png", 3, 2}, Case{"ui/b.png", 5, 4}, Case{"ui/damaged.png", 4, 4},
+                          Case{"icons/power.png", 6, 6}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ResourceControl::ImageExists(c.name));
+        EXPECT_EQ(ResourceControl::GetImage(c.name)->GetWidth(), c.width);
+        EXPECT_EQ(ResourceControl::GetImage(c.name)->GetHeight(), c.height);
+    }
+    EXPECT_TRUE(uploads.empty()) << "sizes are read without decoding";
+
+    // the first use uploads the picture once, with its pixels
+    ImageData* a = ResourceControl::GetImage("ui/a.png");
+    const TextureRecord* texture = a->Normal();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(sizes.at(texture->id), std::make_pair(3, 2));
+    EXPECT_EQ(uploads.at(texture->id)[0], 0xFF1E140Au);
+    EXPECT_EQ(a->Normal(), texture);
+    EXPECT_EQ(ResourceControl::GetTexture("ui/a.png"), texture);
+    EXPECT_EQ(uploads.size(), 1u) << "uploaded once";
+
+    // a picture with a gray copy: asking for the copy makes both, once
+    ImageData* icon = ResourceControl::GetImage("icons/power.png");
+    ASSERT_NE(icon->Gray(), nullptr);
+    ASSERT_NE(icon->Normal(), nullptr);
+    EXPECT_EQ(uploads.size(), 3u);
+    EXPECT_EQ(uploads.at(icon->gray.id)[2 * 6 + 2], 0xFFC8C8C8u);
+    EXPECT_EQ(uploads.at(icon->normal.id)[2 * 6 + 2], 0xFF3CC828u);
+
+    // a damaged body: logged at its first use, then the null image's texture, and no second report
+    test_support::LogCapture logged;
+    const TextureRecord* damaged = ResourceControl::GetImage("ui/damaged.png")->Normal();
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_EQ(damaged->id, ResourceControl::GetNullImage()->Normal()->id);
+    EXPECT_EQ(ResourceControl::GetImage("ui/damaged.png")->GetWidth(), 2);
+    EXPECT_NE(logged.Take().find("Error: image img/ui/damaged.png does not decode"), std::string::npos);
+    ResourceControl::GetImage("ui/damaged.png")->Normal();
+    EXPECT_EQ(logged.Take(), "");
+
+    // the archive changed under the program: another archive in its place, then none at all
+    const unsigned int nullId = ResourceControl::GetNullImage()->Normal()->id;
+    ASSERT_TRUE(test_support::WriteWholeFile(archivePath, respack::BuildArchive({{"img/other.png", Png(9, 9, Rgba(1, 1, 1))}})));
+    EXPECT_EQ(ResourceControl::GetImage("ui/b.png")->Normal()->id, nullId);
+    ASSERT_EQ(std::remove(archivePath.c_str()), 0);
+    EXPECT_EQ(ResourceControl::GetImage("ui/c.png")->Normal()->id, nullId);
+    const std::string reported = logged.Take();
+    for (const char* name : {"img/ui/b.png", "img/ui/c.png"})
+        EXPECT_NE(reported.find(std::string("Error: image ") + name + " could not be read again from the resource file"),
+                  std::string::npos)
+            << reported;
+    EXPECT_EQ(reported.find("ui/d.png"), std::string::npos);
 }
 
 TEST_F(ResourceControlTest, DamagedCursorPicturesCostOnlyThatCursor)

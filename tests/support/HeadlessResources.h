@@ -1,8 +1,10 @@
 #pragma once
 // The built sample archive loaded with the GL hooks stubbed out: images and fonts get their real
-// sizes and texture ids counting up from `nextTexture`, and nothing reaches GL. The caller keeps
-// `nextTexture` alive as long as the resources.
+// sizes and texture ids counting up from `nextTexture`, and nothing reaches GL. `nextTexture`
+// holds the next id when the preload returns; pictures first drawn later take theirs from a
+// counter the hook owns, so the caller's variable may go before the resources do.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,12 +17,15 @@ inline bool PreloadHeadlessResources(unsigned int& nextTexture)
 {
     ResourceControl::Reset();
     ResourceHooks& h = ResourceControl::Hooks();
-    h.uploadTexture = [&nextTexture](const PixelBuffer&) { return ++nextTexture; };
+    auto counter = std::make_shared<unsigned int>(nextTexture);
+    h.uploadTexture = [counter](const PixelBuffer&) { return ++*counter; };
     h.checkGLError = [] {};
     h.drawLoadingScreen = [](int, int) {};
     h.createCursor = [](const std::string&, SDL_Surface*) {};
     ResourceControl::Init();
-    return ResourceControl::Preload(nullptr);
+    const bool loaded = ResourceControl::Preload(nullptr);
+    nextTexture = *counter;
+    return loaded;
 }
 
 // The same with the loader's log kept off the test's output; the log is the failure's message.
