@@ -294,6 +294,11 @@ void Board::UpdateSpaceAnimations()
             space.StepLookAnimations();
         }
     }
+    // A board drawn without its update (a mission window's preview) plays its units' status
+    // layers as it draws, as it plays its spaces' animations: a unit in water or on fire moves.
+    for (Pawn* unit : pawns)
+        if (unit)
+            unit->AdvanceStatusLayers();
 }
 
 void Board::StepLook()

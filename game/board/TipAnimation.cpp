@@ -73,8 +73,11 @@ void TipAnimation::Update()
         Step(0);
         timer.Start(0.0f);
     }
-    for (BoardSpace& space : spaces)
+    // The demo's spaces play as a shown board's do: their rules, then their look.
+    for (BoardSpace& space : spaces) {
         space.Update();
+        space.StepLook();
+    }
     Apply(currentStep);
 }
 

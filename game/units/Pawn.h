@@ -377,6 +377,9 @@ public:
     // editor, a tip's miniature): flashes, pulses, status marks, particles, overlays, alert and
     // shake. The rules' Update never calls it.
     void AdvanceLooks(float delta);
+    // The look step's layers drawn over and under the body (ice, status overlays, shield, a sprite
+    // variant): a board drawn without its update steps these alone as it draws.
+    void AdvanceStatusLayers();
 
     // --- undo point (PawnUndo.cpp)
     void SetUndoPoint(const Point& target);
@@ -631,7 +634,6 @@ private:
     // The steps of AdvanceLooks.
     void KeepScreenPosition();
     void UpdateStatusParticles();
-    void AdvanceStatusLayers();
     void AdvanceEmergeOrBurrow();
     void CancelUnfireableQueuedShot();
 };

@@ -258,6 +258,23 @@ TEST_F(PawnDrawTest, AUnitStandsBetweenItsShieldsHalvesUnderTheIconsRisingFromIt
     }
 }
 
+// A board drawn without its update (a mission window's preview) plays its units' layers as it
+// draws, as its spaces' animations: the shield forms there too.
+TEST_F(PawnDrawTest, ABoardDrawnWithoutItsUpdatePlaysItsUnitsLayers)
+{
+    g_fFrameDelta = 1.0f;
+    Pawn* unit = Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    unit->SetShield(true);
+    rec.Clear();
+    f->board.Render(1);
+    ASSERT_FALSE(unit->look.animShield.empty) << "the shield starts to form";
+    for (int i = 0; i < 100 && !unit->look.animShield.IsDone(); ++i) {
+        rec.Clear();
+        f->board.Render(1);
+    }
+    EXPECT_TRUE(unit->look.animShield.IsDone()) << "the shield formed";
+}
+
 // Freezing plays the ice block forming, through all its frames, then the standing block; thawing
 // plays it breaking and then no ice is left on the unit.
 TEST_F(PawnDrawTest, TheIceBlockFormsStandsAndBreaksAway)
