@@ -709,6 +709,11 @@ bool Board::LoadMap(const std::string& name)
         return false;
     mapName = name;
     LuaEnv& env = maps->env;
+    if (!env.GetState()) {
+        // A board handed a map set nobody loaded has no map to read, not even the empty one.
+        Log("Error: the maps are not loaded; the map %s cannot be read\n", name.c_str());
+        return false;
+    }
     if (name == "null") {
         // The empty map that new maps and battles start from has no file: an empty table gives
         // the plain eight by eight board, so it never shows among the maps a user can pick.

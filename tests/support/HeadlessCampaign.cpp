@@ -10,6 +10,7 @@
 #include "engine/ui/Localization.h"
 #include "game/board/Board.h"
 #include "game/campaign/Game.h"
+#include "game/campaign/RunContextOwner.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTableState.h"
 #include "game/units/ActiveLua.h"
@@ -29,6 +30,12 @@ void EnsureTextFunctions()
 
 std::unique_ptr<Game> MakeHeadlessCampaign(const std::string& profileName)
 {
+    // The programs that build a campaign here (the fuzz targets, the soak) hold the run's state in
+    // a context of their own, bound for the process before anything of the run is made, so that
+    // the units, the profiles and the maps stand in one context. Never destroyed: the campaign
+    // may outlive any scope of the caller.
+    static RunContextOwner* const context = new RunContextOwner();
+    (void)context;
     // Init answers true when the scripts failed.
     if (g_ActiveLua.Init()) {
         Log("Error: the content's scripts did not load\n");

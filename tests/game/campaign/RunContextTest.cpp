@@ -179,6 +179,14 @@ TEST_F(RunContextTest, TheMapSetHandedToABoardIsTheOneItReadsAndItsMakersHandItO
     // The bound set is open but holds no map.
     ASSERT_FALSE(GetMapSet().env.Init());
 
+    // A board handed a set nobody loaded reads no map, not even the empty one, and says so.
+    {
+        MapSet unloaded;
+        Board board(g_ActiveLua, unloaded);
+        const std::string log = test_support::Captured([&] { EXPECT_FALSE(board.LoadMap("null")); });
+        EXPECT_NE(log.find("the maps are not loaded"), std::string::npos) << log;
+    }
+
     // The board reads the set it is handed, not the one bound.
     Board handed(g_ActiveLua, otherMaps);
     EXPECT_EQ(&handed.Maps(), &otherMaps);
