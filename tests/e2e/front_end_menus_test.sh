@@ -61,12 +61,12 @@ shot 04_hotkeys_capture keep
 key k
 wait_for_line "$log" "Options: key 107 bound to EndTurn (0)" 10 || { tail -n 20 "$log"; fail "the pressed key was not bound"; }
 hold_click 825 555
-# The language menu: Japanese shows its loading notice, then applies.
-hold_click 311 517
+# The language menu: Japanese shows its loading notice, then applies. (A click that comes while a
+# page still closes or opens on a loaded machine is lost: each is made until the game answers it.)
+click_until "Language menu: opened" 311 517 || fail "the language button did not open the language menu"
 sleep 0.3
 shot 05_language
-hold_click 640 515
-wait_for_line "$log" "Language menu: Japanese chosen" 10 || fail "the Japanese button did not choose Japanese"
+click_until "Language menu: Japanese chosen" 640 515 || fail "the Japanese button did not choose Japanese"
 sleep 0.5
 hold_click 1000 655
 wait_for_line "$log" "Options: closed, settings saved" 10 || fail "Done did not close the options"
@@ -90,10 +90,9 @@ hold_click 311 567
 wait_for_line "$log" "Options: key bindings opened" 10 || fail "no key binding page the second time"
 # The page in Japanese shows the English names of keys; the End turn key is still K.
 key Escape
-hold_click 311 517
+click_until "Language menu: opened" 311 517 || fail "the language button did not open the language menu the second time"
 sleep 0.3
-hold_click 400 215
-wait_for_line "$log" "Language menu: English chosen" 10 || fail "the English button did not choose English"
+click_until "Language menu: English chosen" 400 215 || fail "the English button did not choose English"
 hold_click 1000 655
 wait_count "Options: closed, settings saved" 1
 sleep 1
