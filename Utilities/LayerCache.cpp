@@ -108,12 +108,7 @@ void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
     for (const DrawCall& call : recorder.calls)
         AppendRecordedCall(look, call);
     const bool sized = target && target->width == g_RenderWidth && target->height == g_RenderHeight;
-    if (sized && look == paintedLook) {
-        movingLook.clear();
-        Draw(look, paint);
-        return;
-    }
-    if (look != movingLook) {
+    if (!(sized && look == paintedLook) && look != movingLook) {
         // New this frame: it may be moving. Drawn as it is, and painted once it stands still.
         movingLook = std::move(look);
         paint();
