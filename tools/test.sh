@@ -33,6 +33,20 @@ fi
 # absolute paths, so each new folder compiled everything again), and it holds both builds.
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
+# A full disk stops a compiler midway with "No space left on device", far from its cause: say it
+# before anything is built. A whole run writes its two builds beside the clone (about
+# 7 GB with their test output) and the compilers' temporary files; on a disk with less
+# room than that the compiler cache is held to 2 GB, so that it gives room back as it fills.
+disk_need_gb=7
+for where in "$here" "${TMPDIR:-/tmp}"; do
+  free_kb=$(df -Pk "$where" 2>/dev/null | awk 'NR == 2 { print $4 }')
+  [ -n "$free_kb" ] || continue
+  if [ "$free_kb" -lt $((disk_need_gb * 1024 * 1024)) ]; then
+    echo "test.sh: only $((free_kb / 1024)) MB free on the disk of $where; a whole run needs about" \
+      "$disk_need_gb GB there: the build may stop with \"No space left on device\"" >&2
+    export CCACHE_MAXSIZE=2G
+  fi
+done
 build="${VORNHOLT_BUILD_DIR:-build}"
 # Benchmarks are built too (not run), so that they keep compiling; below 4 cores they are left out
 # (a run there must fit its time with every test: VORNHOLT_BENCH=ON builds them anyway). Strict: a

@@ -65,8 +65,14 @@ Pawn* GameMap::GetPawn(int id) { return squad.GetPawn(id); }
 
 // The mech tabs stand in the left column (x 20..130, under the radio window so that an open
 // window's dimming covers them too); the portrait stands just right of that column, so that a line
-// on the radio never hides a tab.
-Point GameMap::GetVoicePortrait(int) { return Point(150, ScreenSizeY() - 300); }
+// on the radio never hides a tab. By controller the tabs give way to the mechs on their stand, which
+// reach further right: the portrait then stands right of the stand.
+Point GameMap::GetVoicePortrait(int)
+{
+    const Rect2D tabs = squad.research.GetTabStripRect();
+    const int x = tabs.w > 0 ? std::max(150, tabs.x + tabs.w + 20) : 150;
+    return Point(x, ScreenSizeY() - 300);
+}
 
 void GameMap::StartIntro()
 {

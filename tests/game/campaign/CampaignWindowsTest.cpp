@@ -545,23 +545,51 @@ TEST_F(CampaignScreenTest, TheMapTipsForCoresAndStoredWeaponsAndPilotsShowOnceEa
 }
 
 // The map's radio speaks beside the squad's mech tabs, not over them: the tabs stay under the
-// radio window, so a portrait on them would hide a tab the player wants to click.
+// radio window, so a portrait on them would hide a tab the player wants to click. By controller the
+// tabs give way to the mechs on their stand, which reach further right.
 TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
 {
-    Record();
-    const std::vector<TamselButton>& tabs = map->squad.research.tabs;
-    ASSERT_FALSE(tabs.empty());
-    // The portrait's frame with its name plate below it (122 square, 145 high with the plate).
-    const Point at = map->GetVoicePortrait(GetCurrentSquad().mechs.at(0)->GetId());
-    const Rect2D portrait(at, 122, 145);
-    for (const TamselButton& tab : tabs) {
-        const Rect2D r = tab.hitRect;
-        const bool apart = r.x + r.w <= portrait.x || portrait.x + portrait.w <= r.x || r.y + r.h <= portrait.y ||
-                           portrait.y + portrait.h <= r.y;
-        EXPECT_TRUE(apart) << "a tab at " << r.x << "," << r.y << " lies under the portrait at " << at.x << "," << at.y;
+    struct Case {
+        bool pad;
+        int width;
+    };
+    const int savedWidth = g_RenderWidth;
+    for (const Case c : {Case{false, 1280}, Case{false, 1024}, Case{true, 1280}, Case{true, 1024}}) {
+        SCOPED_TRACE(std::string(c.pad ? "controller" : "mouse") + " at " + std::to_string(c.width));
+        g_RenderWidth = c.width;
+        if (c.pad)
+            SetGamepadInputMode();
+        else
+            SetMouseInputMode();
+        // What stands in the left column this frame: the tabs, or by controller the closed view.
+        Record();
+        const Point at = map->GetVoicePortrait(GetCurrentSquad().mechs.at(0)->GetId());
+        // The portrait's frame with its name plate below it (122 square, 145 high with the plate).
+        const Rect2D portrait(at, 122, 145);
+        int column = 0;
+        for (const DrawCall& call : rec.calls) {
+            if (call.scenery || call.sx > 300 || call.ey < ScreenSizeY() / 3)
+                continue;
+            const bool tab = call.kind != DRAWCALL_TEXT && !call.image.empty() &&
+                             (call.image.find("mechstand") != std::string::npos ||
+                              call.image.find("units/") != std::string::npos || call.image.find("tab") != std::string::npos);
+            if (!tab)
+                continue;
+            ++column;
+            const float left = std::min(call.sx, call.ex), right = std::max(call.sx, call.ex);
+            const float top = std::min(call.sy, call.ey), bottom = std::max(call.sy, call.ey);
+            const bool apart = right <= portrait.x || portrait.x + portrait.w <= left || bottom <= portrait.y ||
+                               portrait.y + portrait.h <= top;
+            EXPECT_TRUE(apart) << call.image << " at " << left << ".." << right << ", " << top << ".." << bottom
+                               << " lies under the portrait at " << at.x << "," << at.y;
+        }
+        EXPECT_GE(column, 3) << "the left column was not seen";
+        EXPECT_GE(at.y, 60) << "the portrait stands below the top bar";
+        EXPECT_LE(at.y + 145, ScreenSizeY()) << "the name plate stays on the screen";
+        EXPECT_LE(at.x + 120 + 450, ScreenSizeX()) << "the line's box opens to the portrait's right";
     }
-    EXPECT_GE(at.y, 60) << "the portrait stands below the top bar";
-    EXPECT_LE(at.y + 145, ScreenSizeY()) << "the name plate stays on the screen";
+    SetMouseInputMode();
+    g_RenderWidth = savedWidth;
 }
 
 // The panel of a locked island under the pointer stands over the map's radio where the two meet:
