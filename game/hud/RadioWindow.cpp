@@ -244,6 +244,10 @@ void RadioWindow::Update()
     if (!TimersRun() && !briefingShown)
         StartNext();
     MarkSpeaker(IsBusy() && !briefingShown ? current.pawn : -1);
+    // The radio set beside a line plays once a frame here, not where it is drawn: a window drawn
+    // twice in a frame (once into a kept picture of the screen) played it at double pace.
+    if (IsBusy() && !current.text.empty() && current.radioPosition.x > 0)
+        radioAnim.Update();
 }
 
 void RadioWindow::MarkSpeaker(int id)
@@ -393,7 +397,6 @@ void RadioWindow::Render()
     PopMatrix();
     if (current.radioPosition.x > 0) {
         radioAnim.SetPosition(static_cast<float>(current.radioPosition.x), static_cast<float>(current.radioPosition.y));
-        radioAnim.Update();
         radioAnim.Draw(COLOR_WHITE);
     }
 }

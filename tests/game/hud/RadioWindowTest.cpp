@@ -233,6 +233,32 @@ TEST_F(RadioWindowTest, ABriefingStaysUntilResetAndAnObjectiveBriefingShowsItsTi
     EXPECT_FALSE(radio.IsBusy());
 }
 
+// The radio set beside a line plays by the frame: a window drawn twice in a frame (once into a kept
+// picture of the screen, once straight) plays it as one drawn once.
+TEST_F(RadioWindowTest, TheRadioSetBesideALinePlaysOnceAFrameHoweverOftenItIsDrawn)
+{
+    auto columnsSeen = [&](int drawsPerFrame) {
+        radio.Reset();
+        // The fixture's window was made before the content's animations were read.
+        radio.radioAnim = Animation("Radio");
+        radio.AddLine("Mission_Briefing_Mission_Purge", "", 300, 200, 120, 120, "");
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        std::vector<int> columns;
+        for (int frame = 0; frame < 40; ++frame) {
+            radio.Update();
+            for (int i = 0; i < drawsPerFrame; ++i)
+                radio.Render();
+            columns.push_back(radio.radioAnim.currentFrame);
+        }
+        return columns;
+    };
+    const std::vector<int> once = columnsSeen(1);
+    ASSERT_NE(once.front(), once.back()) << "the radio set did not play";
+    EXPECT_EQ(columnsSeen(2), once);
+    EXPECT_EQ(columnsSeen(0), once) << "a frame not drawn still moves it on";
+}
+
 TEST_F(RadioWindowTest, VoiceEventsGoToTheScriptAndAScriptErrorIsOnlyLogged)
 {
     ASSERT_EQ(g_ActiveLua.RunString("heard = '' function TriggerVoiceEvent(e, extra) heard = e.id .. ':' .. e.pawn1 .. "
