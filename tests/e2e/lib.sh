@@ -289,10 +289,18 @@ editor_load_map() {
   xdotool key --window "$win" Return
   wait_for_line "$log" "Map editor opened" 10 || { tail -n 30 "$log"; fail "mapedit did not open the editor"; }
   xdotool key --window "$win" grave; sleep 0.5
-  hold_click 1000 172
-  type_text "$1"
-  hold_click 1164 172
-  wait_for_line "$log" "Loading map file: $1" 10 || { tail -n 30 "$log"; fail "the typed map $1 was not loaded"; }
+  # On a loaded machine a click made while the console still closed was lost, and the name typed
+  # after it with it: the field is clicked, emptied and typed into again.
+  local tries=0
+  until [ $tries -ge 3 ]; do
+    hold_click 1000 172
+    [ $tries -eq 0 ] || xdotool key --window "$win" --repeat 24 --delay 20 BackSpace
+    type_text "$1"
+    hold_click 1164 172
+    wait_for_line "$log" "Loading map file: $1" 10 && return 0
+    tries=$((tries + 1))
+  done
+  tail -n 30 "$log"; fail "the typed map $1 was not loaded"
 }
 
 # Leaves the program the way a player does from the title screen now that Escape there opens the
@@ -383,15 +391,21 @@ new_run_from_title() {
 # and then "Layout check: <n> findings". A finding fails the test, named with $1 (the screenshot
 # it follows). Needs $win and $log; costs about a second.
 layout_check() {
-  local start i=0 found
+  local start i=0 found tries=0
   start=$(wc -l < "$log" 2>/dev/null || echo 0)
-  xdo key --window "$win" grave; xdo_sleep 0.25
-  xdo type --window "$win" --delay 6 layout
-  xdo key --window "$win" Return; xdo_sleep 0.2
-  xdo key --window "$win" grave
-  xdo_sync
-  while [ $i -lt 100 ] && ! tail -n +"$((start + 1))" "$log" | grep -q "^Layout check: "; do
-    sleep 0.1; i=$((i + 1))
+  # A command typed while the machine is loaded can lose a key; unanswered, it is typed again.
+  until [ $tries -ge 3 ]; do
+    xdo key --window "$win" grave; xdo_sleep 0.25
+    xdo type --window "$win" --delay 6 layout
+    xdo key --window "$win" Return; xdo_sleep 0.2
+    xdo key --window "$win" grave
+    xdo_sync
+    i=0
+    while [ $i -lt 100 ] && ! tail -n +"$((start + 1))" "$log" | grep -q "^Layout check: "; do
+      sleep 0.1; i=$((i + 1))
+    done
+    [ $i -lt 100 ] && break
+    tries=$((tries + 1))
   done
   [ $i -lt 100 ] || { tail -n 20 "$log"; fail "$1: the layout check did not answer"; }
   found=$(tail -n +"$((start + 1))" "$log" | grep "^Layout: " |
