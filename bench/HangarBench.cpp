@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Utilities/FontControl.h"
 #include "bench/support/BenchRunContext.h"
 #include "engine/core/SaveGameCache.h"
 #include "engine/core/Settings.h"
@@ -41,6 +42,8 @@ struct Setup {
             std::fprintf(stderr, "the sample scripts failed: %s\n", g_ActiveLua.GetLastError().c_str());
         GetPawnFactory().SetLua(g_ActiveLua);
         GetProfileTable().SetLua(g_ActiveLua);
+        // The text styles the hangar's names and panels are measured in (the game reads them as it starts).
+        FontControl::LoadFontScript();
         LoadTextTables();
         InitGameEvents();
         InitSaveGameCache();
