@@ -19,13 +19,13 @@ drawing=(SpaceDraw SpaceLayers SpacePreview BoardRender WeaponAnimation TipAnima
 # neighbours): matrices, colours, clipping, blits and batches, and the scopes a drawer opens.
 engine='PushMatrix|PopMatrix|Translate|TranslateInt|Scale|ScaleUniform|Rotate|PushColor|SetColor|PopColor|PushTextColor|PopTextColor|PushScissor|PopScissor|SetStencilMode|PushStencilMode|PopStencilMode|GL_LowBlitImage|GL_BlitImageCommon|CreateMultiImage|CreateMultiImageColor|CreateQuadImage|BuildMultiImage|FlushImageBatch|UseShader|SetShaderColor|SetShaderConstant|BeginFrame|SetDrawLayer|BeginDrawOverlay|EndDrawOverlay|BeginDrawScenery|EndDrawScenery|BeginDrawAttached|EndDrawAttached|BeginHiddenDrawing|EndHiddenDrawing'
 drawn='(Draw|Render|UpdateAndDraw)[A-Za-z0-9_]*'
-# A call: a Draw* or Render* member reached through an object (. or ->), or one of those names or the
-# engine's named (perhaps qualified) where an expression starts: a line's start, after an operator,
-# a bracket, a comma or "return". After a type ("void Pawn::DrawStatIcon(", "Rect2D Render(") it is
-# a declaration or a definition; through an object the engine's names are other things' own (a
-# point's Scale).
+# A call: a Draw* or Render* member reached through an object (. or ->), or one of those names
+# or the engine's named (perhaps qualified) where an expression starts: a line's start, after an
+# operator, a bracket, a comma, "return" or "else". After a type ("void Pawn::DrawStatIcon(",
+# "Rect2D Render(") it is a declaration or a definition; through an object the engine's names are
+# other things' own (a point's Scale).
 member="(\\.|->)[[:space:]]*$drawn[[:space:]]*\\("
-free="(^|[^A-Za-z0-9_[:space:]>*&.:]|&&|\\breturn)[[:space:]]*(::)?([A-Za-z_][A-Za-z0-9_]*::)*($drawn|$engine)[[:space:]]*\\("
+free="(^|[^A-Za-z0-9_[:space:]>*&.:]|&&|\\b(return|else|do))[[:space:]]*(::)?([A-Za-z_][A-Za-z0-9_]*::)*($drawn|$engine)[[:space:]]*\\("
 call="$member|$free|\\bScopedDraw[A-Za-z]*\\b"
 
 is_drawing() {

@@ -47,6 +47,7 @@ plants=(
   'DrawTextOutlinedCentered(12, x, y, "3", COLOR_WHITE, COLOR_BLACK);'
   '    if (shown) DrawRect(0.0f, 0.0f, 4.0f, 4.0f, COLOR_RED);'
   '    return DrawBox(env, x, y, colour);'
+  '    else DrawRect(0.0f, 0.0f, 4.0f, 4.0f, COLOR_RED);'
   '    int w = shown && DrawTooltip(x, y);'
   '    PushMatrix();'
   '    ::Translate(1.0f, 2.0f, 0.0f);'
