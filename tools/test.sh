@@ -27,6 +27,8 @@ fi
 ./tools/check_layers.sh
 # The battle rules report what happened and leave sounds, rumble and achievements to listeners.
 ./tools/check_feedback.sh
+# The battle rules draw nothing: their look is drawn by the drawing files.
+./tools/check_drawing.sh
 ./tools/install_deps.sh
 # A clean clone compiles from the compiler cache what an earlier clone on this machine compiled:
 # the cache hashes paths relative to the clone, wherever it stands (by default it hashes the

@@ -349,3 +349,34 @@ void DrawPopText(BoardSpace& space)
     PopMatrix();
     PopColor();
 }
+
+// The final bomb's beeps quicken each drawn frame, and the blast it leaves grows from its space.
+void Board::RenderFinalBomb()
+{
+    bombExplosionScale = 0.0f;
+    if (!IsValid(bombSpace))
+        return;
+    if (beepTracker.running) {
+        beepTracker.Update();
+        if (!beepTracker.running) {
+            beepTracker.duration = std::max(beepTracker.duration * 0.945f, 0.15f);
+            beepTracker.Start(0.0f);
+            Report(FeedbackEvent(FeedbackKind::BombBeep, bombSpace));
+        }
+    }
+    if (bombTracker.running) {
+        bombTracker.Update();
+        float t = std::clamp(bombTracker.GetProgress(), 0.0f, 1.0f);
+        bombExplosionScale = t * 20.0f;
+    }
+    if (bombExplosionScale > 0.0f) {
+        // The blast grows from the bomb's space until it fills the screen.
+        const ImageData* blast = ResourceControl::GetImage("main_menus/final_bomb_explosion.png");
+        const Point p = ToScreen(bombSpace.x, bombSpace.y);
+        const float w = static_cast<float>(blast->GetWidth()) * bombExplosionScale;
+        const float h = static_cast<float>(blast->GetHeight()) * bombExplosionScale;
+        blast->RenderScaled(static_cast<int>(static_cast<float>(p.x) - w / 2.0f),
+                            static_cast<int>(static_cast<float>(p.y) - h / 2.0f), bombExplosionScale, COLOR_WHITE,
+                            false);
+    }
+}

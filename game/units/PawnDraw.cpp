@@ -3,6 +3,7 @@
 // and the colours by which it is highlighted. Drawing changes no rule state: the timers it shows
 // run in the per-frame update (an arrival that has ended is marked as over here).
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "Utilities/ImageRef.h"
@@ -16,6 +17,7 @@
 #include "engine/script/LuaCall.h"
 #include "engine/script/Random.h"
 #include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/board/SpaceDamage.h"
 #include "game/units/UnitTypeImage.h"
@@ -651,6 +653,35 @@ void Pawn::DrawSprite(int x, int y, float scale, const GL_Color& outline, int pa
 void Pawn::DrawHealthBar(int x, int y, int, const GL_Color& colour, const GL_Color& frame)
 {
     DrawBar(*this, x, y, colour, frame);
+}
+
+namespace {
+// The font of the stat numbers.
+constexpr int kStatFont = 12;
+}  // namespace
+
+void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
+{
+    GL_Color highlight = highlighted ? COLOR_YELLOW : COLOR_BLUE_LIGHT;
+    if (kind == 1) {
+        int move = type == "Train_Pawn" ? 2 : GetBaseMove();
+        static const ImageRef kMoveIcon("combat/icons/icon_move.png");
+        ImageData* icon = kMoveIcon.Get();
+        // The highlight: the image's shape in one colour under the white image.
+        icon->Render(x, y, false, highlight);
+        icon->Render(x, y, false, COLOR_WHITE);
+        // The number stands just right of the arrow: centred 13 along, our font's digits would
+        // cover the arrow's right half. 2 keeps the number's outline off the arrow.
+        const std::string number = std::to_string(move);
+        const int half = static_cast<int>(GetTextSizeForStyle(kStatFont, INT_MAX, number).x) / 2;
+        DrawTextOutlinedCentered(kStatFont, x + icon->GetWidth() + 2 + half, y - 2, number, COLOR_WHITE, COLOR_BLACK);
+    } else if (kind == 0) {
+        y += 2;
+        // The bar hangs 3 lower than the number's corner would put it: our font's outlined digits
+        // reach 10 below y, and the bar's frame starts 3 above the point it is given.
+        DrawHealthBar(x, y + 13, 0, COLOR_GREEN, highlight);
+        DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), COLOR_WHITE, COLOR_BLACK);
+    }
 }
 
 

@@ -1,14 +1,11 @@
-// What a unit tells the interface about itself: the texts of its health and move stat tooltips,
-// the small health and move stat icons with their numbers, and the ordered list of status ids
-// that the unit panels turn into status rows.
+// What a unit tells the interface about itself: the texts of its health and move stat tooltips
+// and the ordered list of status ids that the unit panels turn into status rows (the small stat
+// icons that show them are drawn in PawnDraw.cpp).
 #include <algorithm>
-#include <climits>
 
-#include "Utilities/ImageRef.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/ui/Localization.h"
-#include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/units/SquadPassives.h"
 #include "game/units/Pawn.h"
@@ -16,9 +13,6 @@
 #include "game/units/WeaponScript.h"
 
 namespace {
-
-// The font of the stat numbers.
-constexpr int kStatFont = 12;
 
 bool FirstSlotOn(const PowerSlotList& list) { return !list.slots.empty() && list.slots[0] != POWER_OFF; }
 
@@ -61,30 +55,6 @@ std::string Pawn::BuildMoveTooltip() const
 }
 
 std::string Pawn::GetClassName() const { return GetText("Skill_Class" + GetClass()); }
-
-void Pawn::DrawStatIcon(int kind, bool highlighted, int x, int y)
-{
-    GL_Color highlight = highlighted ? COLOR_YELLOW : COLOR_BLUE_LIGHT;
-    if (kind == 1) {
-        int move = type == "Train_Pawn" ? 2 : GetBaseMove();
-        static const ImageRef kMoveIcon("combat/icons/icon_move.png");
-        ImageData* icon = kMoveIcon.Get();
-        // The highlight: the image's shape in one colour under the white image.
-        icon->Render(x, y, false, highlight);
-        icon->Render(x, y, false, COLOR_WHITE);
-        // The number stands just right of the arrow: centred 13 along, our font's digits would
-        // cover the arrow's right half. 2 keeps the number's outline off the arrow.
-        const std::string number = std::to_string(move);
-        const int half = static_cast<int>(GetTextSizeForStyle(kStatFont, INT_MAX, number).x) / 2;
-        DrawTextOutlinedCentered(kStatFont, x + icon->GetWidth() + 2 + half, y - 2, number, COLOR_WHITE, COLOR_BLACK);
-    } else if (kind == 0) {
-        y += 2;
-        // The bar hangs 3 lower than the number's corner would put it: our font's outlined digits
-        // reach 10 below y, and the bar's frame starts 3 above the point it is given.
-        DrawHealthBar(x, y + 13, 0, COLOR_GREEN, highlight);
-        DrawTextOutlinedCentered(kStatFont, x + 18, y - 4, std::to_string(GetMaxHealth()), COLOR_WHITE, COLOR_BLACK);
-    }
-}
 
 std::vector<std::string> Pawn::GetStatusList() const
 {

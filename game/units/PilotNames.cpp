@@ -65,7 +65,7 @@ std::vector<std::string> SplitAt(const std::string& text, const std::u32string& 
     return pieces;
 }
 
-int Draw(NameList& list)
+int TakeEntry(NameList& list)
 {
     // The lists are refilled before every draw and never left empty, but a broken promise must not
     // read outside the list: the engine's pick logs it and answers no entry.
@@ -156,11 +156,11 @@ std::string GeneratePilotName(LuaEnv& lua, int kind, int language, std::vector<i
     Refill(lua, lists, language);
     std::vector<int> drawn;
     if (!HasSurname(kind)) {
-        drawn.push_back(Draw(FirstNames(lists, kind)));
+        drawn.push_back(TakeEntry(FirstNames(lists, kind)));
     } else {
         // The surname is drawn first: the order of the draws gives a seed its names.
-        int surname = Draw(lists.surnames);
-        drawn.push_back(Draw(FirstNames(lists, kind)));
+        int surname = TakeEntry(lists.surnames);
+        drawn.push_back(TakeEntry(FirstNames(lists, kind)));
         drawn.push_back(surname);
     }
     if (pieces)

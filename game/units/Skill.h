@@ -47,7 +47,7 @@ public:
     // passive label and, unless the tint is white, the tint over it.
     void DrawIcon(int x, int y, int scale, const GL_Color& tint) const;
     // The weapon's picture in a store or reward box: its icon with the passive label, in a colour.
-    void DrawPassiveBox(int x, int y, int scale, const GL_Color& colour) const { DrawIcon(x, y, scale, colour); }
+    void DrawPassiveBox(int x, int y, int scale, const GL_Color& colour) const;
     // The "Skill_Passive" label along the icon's top edge; nothing for a weapon that is not passive.
     void DrawPassiveLabel(int scale, int x, int y) const;
     // The weapon tooltip (measured with origin (0, 0), or drawn), and the tooltip of upgrade 0 or 1.
@@ -59,7 +59,7 @@ public:
     Animation* TooltipCore(Animation* animation);
     // The weapon tooltip at (x, y): the context is the warning animation a screen shows over a
     // wrong-class weapon that has no power (null: none); small leaves out the core rows.
-    void DrawTooltipAt(int x, int y, Animation* context, bool small) { RenderTooltipWithCore(x, y, context, !small); }
+    void DrawTooltipAt(int x, int y, Animation* context, bool small);
     // The box DrawTooltipAt draws.
     Rect2D GetTooltipRectAt(Animation* context, bool small) { return GetTooltipWithCoreRect(context, !small); }
     void RenderUpgradeTooltip(int x, int y, int upgrade);

@@ -44,6 +44,8 @@ void Skill::DrawIcon(int x, int y, int scale, const GL_Color& tint) const
              GL_Color(tint.r, tint.g, tint.b, 0.7f));
 }
 
+void Skill::DrawPassiveBox(int x, int y, int scale, const GL_Color& colour) const { DrawIcon(x, y, scale, colour); }
+
 void Skill::DrawPassiveLabel(int scale, int x, int y) const
 {
     if (!IsPassive())

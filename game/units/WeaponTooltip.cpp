@@ -546,6 +546,8 @@ void Skill::RenderTooltipWithCore(int x, int y, Animation* animation, bool rows)
     DrawWeaponTooltip(*lua, rows, TooltipCore(animation), {}, x, y, sTable, sMechClass, -1, -1);
 }
 
+void Skill::DrawTooltipAt(int x, int y, Animation* context, bool small) { RenderTooltipWithCore(x, y, context, !small); }
+
 Rect2D Skill::GetTooltipWithCoreRect(Animation* animation, bool rows)
 {
     return MeasureWeaponTooltip(*lua, rows, TooltipCore(animation), {}, sTable, sMechClass);
