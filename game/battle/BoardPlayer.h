@@ -366,6 +366,8 @@ public:
     TextLabel deployRemainingText{"deploy_remaining"};
     int victory = VICTORY_RUNNING;
     int iForcedResult = VICTORY_RUNNING;
+    // The turn banner's timer is the flow's, not the look's: the phases wait while it runs and its
+    // end moves the battle on (OnBannerDone). Its texts are the look's.
     AnimTracker bannerAnim{1.7f, true, true};
     // The banner's text placements: the title with a line under it, the title alone, the line.
     TextLabel turnBoxText{"turn_box"};
@@ -389,11 +391,15 @@ public:
     bool spawn_needed = false;
     std::vector<int> undo_pawns;
     Effect podReward;
+    // The console's "hide": the interface is not drawn, and a question it would ask counts as
+    // answered yes (the flow decides by it).
     bool bHideInterface = false;
     float fEnemyWait = 0.75f;
     bool bEnvPending = false;
     EnvWarning envWarning;
+    // The banner's cue, played by the turn flow on the first idle frame of a banner.
     bool bBannerSoundPlayed = true;
+    // Paces the objective box's rebuild, which runs the mission's script: the flow's, not a look.
     AnimTracker objectivePulse{1.0f, false, false};
     int iDeployStep = 0;
     int iConfirmKind = 0;
