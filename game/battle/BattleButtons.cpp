@@ -128,18 +128,7 @@ void BoardPlayer::LayoutUndoButtons()
 void BoardPlayer::DrawUndoButtons()
 {
     bool gamepad = IsGamepad();
-    // 1. Slide in during the player's turn, out otherwise.
-    float step = g_fFrameDelta * 0.0625f * 1.5f;
-    if (iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f)
-        fUndoSlide += step;
-    else
-        fUndoSlide -= step;
-    if (bHoldBanner)
-        fUndoSlide = 0.0f;
-    fUndoSlide = std::max(0.0f, std::min(1.0f, fUndoSlide));
-    if (gamepad)
-        fUndoSlide = bTutorial ? 0.0f : 1.0f;
-
+    // 1. The slide and the end-turn pulse are the look step's (StepLook); the drawing reads them.
     // 2. Layout, the one the input finds the buttons by.
     LayoutUndoButtons();
 
@@ -148,23 +137,11 @@ void BoardPlayer::DrawUndoButtons()
     undoButton.SetEnabled(CanUndoMove());
     undoTurnButton.SetEnabled(CanResetTurn());
 
-    if (fUndoSlide <= 0.0f)
+    if (look.fUndoSlide <= 0.0f)
         return;
     // 4. Drawing.
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha * fUndoSlide));
-    bool pulse = ShouldPulseEndTurn();
-    if (pulse) {
-        if (!endTurnPulse.IsRunning()) {
-            endTurnPulse.Start(0.0f);
-            Sound("/ui/battle/end_turn_notification");
-        }
-        endTurnPulse.Update();
-    } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
-        // The deployment's button keeps the state it last had (and a loaded battle's is enabled
-        // from the start): counted after the deployment, it would keep the pulse, which runs from
-        // the battle's start, from ever stopping, and the end-turn notification would never sound.
-        endTurnPulse.Stop();
-    }
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, look.fInterfaceAlpha * look.fUndoSlide));
+    const bool pulse = ShouldPulseEndTurn() && look.endTurnPulse.IsRunning();
     if (gamepad) {
         // Under the escape menu the pad works the menu: the boxes would name buttons that do
         // something else there.
@@ -190,7 +167,7 @@ void BoardPlayer::DrawUndoButtons()
         endTurnButton.SetFont(size);
         endTurnButton.Render();
         if (pulse) {
-            float p = PulseOf(endTurnPulse);
+            float p = PulseOf(look.endTurnPulse);
             Rect2D r = endTurnButton.hitRect.Inset(5);
             DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
             DrawTextOutlinedCentered(size, r.x + r.w / 2, r.y + r.h / 2 - size / 2 - 2, label, GL_Color(35, 42, 59, p),
@@ -212,7 +189,7 @@ void BoardPlayer::ShowEndTurnHints()
         bool pulsing;
     };
     std::vector<Hint> hints;
-    bool endEnabled = iState == PHASE_PLAYER && !bTutorial && fEnemyWarningAlpha <= 0.0f && !bInputBlocked &&
+    bool endEnabled = iState == PHASE_PLAYER && !bTutorial && look.fEnemyWarningAlpha <= 0.0f && !bInputBlocked &&
                       !tutorialAnim.IsOpen() && !IsBannerShowing();
     hints.push_back({GetText("Gamepad_End_Turn"), "button_y.png", endEnabled, false, ShouldPulseEndTurn()});
     hints.push_back({GetText("Gamepad_Undo_Move"), "button_lt.png", CanUndoMove(), false, false});
@@ -240,7 +217,7 @@ void BoardPlayer::ShowEndTurnHints()
         if (h.highlighted)
             DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f));
         if (h.pulsing)
-            DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f * PulseOf(endTurnPulse)));
+            DrawRect(in.x, in.y, in.w, in.h, GL_Color(217, 199, 136, 0.75f * PulseOf(look.endTurnPulse)));
         DrawImageAt("gamepad/" + h.image, box.x + 6, box.y + 6, COLOR_WHITE);
         DrawText(font, box.x + 34, box.y + 8, h.text, h.enabled ? COLOR_WHITE : COLOR_GRAY);
         x = box.x + box.w - 2;

@@ -104,14 +104,14 @@ void BoardPlayer::CheckBattleEnd(bool checkMechs)
         return;
     AddGameEvent(EVENT_SAVE);
     if (victory == VICTORY_LOST) {
-        sBannerText = "State_Disabled";
-        sBannerSubText.clear();
+        look.sBannerText = "State_Disabled";
+        look.sBannerSubText.clear();
     } else {
         if (battle_type != BATTLE_FIRST_PART && battle_type != BATTLE_SECOND_PART) {
-            sBannerText = "State_Complete";
+            look.sBannerText = "State_Complete";
             bBannerSoundPlayed = false;
         }
-        sBannerSubText.clear();
+        look.sBannerSubText.clear();
         if (!IsCampaignGridDown()) {
             if (!IsNextPhase()) {
                 PlayEndMusic(battle_type == BATTLE_SECOND_PART ? 3 : 1);
@@ -169,7 +169,7 @@ void BoardPlayer::GameOver()
         swarm.effect.push_back(entry);
     }
     board->AddEffectDelayed(swarm, -1.0f);
-    sBannerText = "State_Gameover";
+    look.sBannerText = "State_Gameover";
     StartBanner();
 }
 
@@ -259,8 +259,8 @@ void BoardPlayer::CreateNextPhase()
     SetPhase(PHASE_END_TURN);
     victory = VICTORY_RUNNING;
     iForcedResult = VICTORY_RUNNING;
-    fInterfaceAlpha = 0.0f;
-    bFinished = false;
+    look.fInterfaceAlpha = 0.0f;
+    look.bFinished = false;
 }
 
 // ---------------------------------------------------------------- results and rewards

@@ -265,9 +265,9 @@ void BoardPlayer::RunConsoleCommand()
     } else if (Console::IsCommand("history")) {
         ai.PrintHistory();
     } else if (Console::IsCommand("state")) {
-        sBannerText = "State_Player";
+        look.sBannerText = "State_Player";
         Sound("/ui/battle/player_turn");
-        sBannerSubText = TurnsLeftLine();
+        look.sBannerSubText = TurnsLeftLine();
         StartBanner();
     }
 }

@@ -410,9 +410,9 @@ bool BoardPlayer::PlaceMechAtHovered()
 
 void BoardPlayer::UpdateSpaceInfo()
 {
-    bool show = fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
+    bool show = look.fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
                 iState != PHASE_SETUP && iState != PHASE_OVER && highlightSpaces.size() <= 1;
-    spaceInfo = show ? hover : Point(-1, -1);
+    look.spaceInfo = show ? hover : Point(-1, -1);
 }
 
 bool BoardPlayer::IsOverlayForced()
@@ -730,7 +730,7 @@ bool BoardPlayer::ClickBattleButtons(int state, int button)
     const bool undo = FeedAt(undoButton, mouse, state, button, &overUndo);
     const bool reset = FeedAt(undoTurnButton, mouse, state, button);
     // The tile panel's button (the hovered space's information) is the player's in its turn.
-    const bool tile = FeedAt(spaceInfoBox, mouse, state, button, &overTile) && board->IsValid(spaceInfo);
+    const bool tile = FeedAt(spaceInfoBox, mouse, state, button, &overTile) && board->IsValid(look.spaceInfo);
     if (endTurn) {
         DeselectPawn();
         ResetMousePosition();
@@ -752,10 +752,10 @@ bool BoardPlayer::ClickBattleButtons(int state, int button)
     if (tile) {
         // The release left the button unhovered; the panel pins only while the pointer is on it.
         spaceInfoBox.MouseMove(mouse.x, mouse.y, true);
-        spaceInfoBox.Click(*board, spaceInfo.x, spaceInfo.y);
+        spaceInfoBox.Click(*board, look.spaceInfo.x, look.spaceInfo.y);
         return true;
     }
-    return press && ((!bTutorial && overEnd) || overUndo || (overTile && board->IsValid(spaceInfo)));
+    return press && ((!bTutorial && overEnd) || overUndo || (overTile && board->IsValid(look.spaceInfo)));
 }
 
 void BoardPlayer::OnMouseMove(int x, int y)
@@ -816,11 +816,8 @@ void BoardPlayer::OnTouch(bool, int kind, int x, int y)
     // cursor stood on before it.
     spaceInfoBox.MouseMove(x, y, true);
     touchStart = Point(-1, -1);
-    if (kind == 1) {
-        bool show = fInterfaceAlpha >= 1.0f && iState != PHASE_END_TURN && iState != PHASE_ENEMY &&
-                    iState != PHASE_SETUP && iState != PHASE_OVER && highlightSpaces.size() <= 1;
-        spaceInfo = show ? hover : Point(-1, -1);
-    }
+    if (kind == 1)
+        UpdateSpaceInfo();
     // A lift always ends the press, even over the panel: a press left standing would make the next
     // finger's first motion a second touch down.
     if (kind != 1)

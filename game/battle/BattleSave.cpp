@@ -122,9 +122,9 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
     victoryScreen.mechs = board->GetTeamPawns(TEAM_MECH);
     CallLuaFunction<void>(*lua, "SetBoard", board.get());
     envWarning.SetEnvironment(CallLuaMethod<std::string>(*lua, sMission, "GetEnvironment"));
-    fDeployZoneAlpha = 0.5f;
-    fInterfaceAlpha = 0.0f;
-    fUndoSlide = 1.0f;
+    look.fDeployZoneAlpha = 0.5f;
+    look.fInterfaceAlpha = 0.0f;
+    look.fUndoSlide = 1.0f;
     // A loaded battle shows no phase banner: the banner a new battle object starts with would end
     // as if the saved phase had just begun, handing every unit its actions back, running the
     // mission's turn hook again and moving the turn-reset point into the middle of the turn.
@@ -137,7 +137,7 @@ void BoardPlayer::LoadBattle(const LuaTable& t)
         Event("MissionEnd");
         if (IsNextPhase()) {
             SetPhase(PHASE_OVER);
-            sBannerText.clear();
+            look.sBannerText.clear();
             StartBanner();
         } else {
             PrepareVictoryScreen();

@@ -68,7 +68,6 @@ void BoardPlayer::UpdateScreen()
     board->bShowAllBars = bInfoHeld && !IsBannerShowing() && iState != PHASE_OVER && iState != PHASE_LEFT;
     UpdateUnitPanel();
     MarkBoard();
-    ActionsAvailableAlert(controllable);
     // In touch play a first touch on a target only marks it; the panel's fire button then fires at
     // the marked space. A press left over from an offer withdrawn since is dropped.
     pawnBox.confirmEnabled = IsTouch() && !highlightSpaces.empty() && selectedPawn &&
@@ -136,13 +135,79 @@ void BoardPlayer::ActionsAvailableAlert(const std::vector<Pawn*>& units)
             p->SetTint(GL_Color(255, 255, 52, 1.0f));
             p->ShowAlert("Alert_Action");
         }
-        if (!bActionsAlerted) {
+        if (!look.bActionsAlerted) {
             Sound("/ui/battle/actions_available");
-            bActionsAlerted = true;
+            look.bActionsAlerted = true;
         }
     } else {
-        bActionsAlerted = false;
+        look.bActionsAlerted = false;
     }
+}
+
+void BoardPlayer::StepLook()
+{
+    const float step = FrameSeconds() * 1.5f;
+    const bool deployment = iState == PHASE_DEPLOYMENT;
+    look.fadeAnim.Update();
+    // The interface fades in after a load and out when the battle ends; a busy board holds a
+    // faded-out interface back.
+    if (look.fInterfaceAlpha < 1.0f || look.bFinished) {
+        if (look.bFinished)
+            look.fInterfaceAlpha = std::max(0.0f, look.fInterfaceAlpha - step);
+        else if (!(IsBoardBusy() && look.fInterfaceAlpha <= 0.0f))
+            look.fInterfaceAlpha = std::min(1.0f, look.fInterfaceAlpha + step);
+    }
+    // The undo buttons slide in during the player's turn once the enemy-activity warning has gone
+    // (as the frame before left it), out otherwise; a controller shows them at once.
+    if (iState == PHASE_PLAYER && !bTutorial && look.fEnemyWarningAlpha <= 0.0f)
+        look.fUndoSlide += step;
+    else
+        look.fUndoSlide -= step;
+    if (bHoldBanner)
+        look.fUndoSlide = 0.0f;
+    look.fUndoSlide = std::max(0.0f, std::min(1.0f, look.fUndoSlide));
+    if (IsGamepad())
+        look.fUndoSlide = bTutorial ? 0.0f : 1.0f;
+    // The enemy-activity warning shows while the enemies act, with its sound as it appears.
+    const bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
+    if (!IsBannerShowing() && enemyPhase) {
+        if (look.fEnemyWarningAlpha <= 0.0f)
+            Sound("/ui/battle/enemy_activity_warning");
+        look.fEnemyWarningAlpha = std::min(1.0f, look.fEnemyWarningAlpha + step);
+    } else {
+        look.fEnemyWarningAlpha = std::max(0.0f, look.fEnemyWarningAlpha - step);
+    }
+    // The invitation to go on: in deployment once every mech is placed, else on the end-turn
+    // button while it is shown. It sounds as it begins.
+    AnimTracker& pulse = look.endTurnPulse;
+    auto invite = [&] {
+        if (!pulse.IsRunning()) {
+            pulse.Start(0.0f);
+            Sound("/ui/battle/end_turn_notification");
+        }
+        pulse.Update();
+    };
+    if (deployment) {
+        if (board->AllMechsPlaced())
+            invite();
+        else
+            pulse.Stop();
+    } else if (look.fUndoSlide > 0.0f) {
+        if (ShouldPulseEndTurn()) {
+            invite();
+        } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
+            // The deployment's button keeps the state it last had (and a loaded battle's is
+            // enabled from the start): counted after the deployment, it would keep the pulse, which
+            // runs from the battle's start, from ever stopping, and the end-turn notification would
+            // never sound.
+            pulse.Stop();
+        }
+    }
+    // The deployment zone's marks fade in while the squad is placed.
+    if (deployment && !IsBoardBusy())
+        look.fDeployZoneAlpha = std::min(0.5f, look.fDeployZoneAlpha + FrameSeconds());
+    ActionsAvailableAlert(PlayerControllable());
+    UpdateSpaceInfo();
 }
 
 void BoardPlayer::MarkBoard()
@@ -166,8 +231,7 @@ void BoardPlayer::MarkBoard()
     // 2. Deployment zone.
     if (iState == PHASE_DEPLOYMENT && !busy) {
         for (const Point& p : deployZone)
-            board->MarkSpaceColor(p, GL_Color(217, 199, 136, fDeployZoneAlpha));
-        fDeployZoneAlpha = std::min(0.5f, fDeployZoneAlpha + g_fFrameDelta * 0.0625f);
+            board->MarkSpaceColor(p, GL_Color(217, 199, 136, look.fDeployZoneAlpha));
     }
     // 3. Weapon areas.
     bool armedEffect = false;
@@ -234,19 +298,12 @@ void BoardPlayer::Draw()
     }
     if (bHideInterface)
         return;
-    // 2. The interface fades in after a load and out when the battle ends.
-    if (fInterfaceAlpha < 1.0f || bFinished) {
-        float step = FrameSeconds() * 1.5f;
-        if (bFinished)
-            fInterfaceAlpha = std::max(0.0f, fInterfaceAlpha - step);
-        else if (!(IsBoardBusy() && fInterfaceAlpha <= 0.0f))
-            fInterfaceAlpha = std::min(1.0f, fInterfaceAlpha + step);
-    }
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, fInterfaceAlpha));
+    // 2. The interface at its fade (stepped by StepLook).
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, look.fInterfaceAlpha));
     DrawInterface();
     PopColor();
-    // After the frame's own pass, so that whatever the drawing starts once (a warning's sound, a
-    // pulse) has started there and the check only looks. From the 30th frame on, each frame is
+    // After the frame's own pass, so that whatever the drawing sets up as it draws (the buttons'
+    // places) has been set there and the check only looks. From the 30th frame on, each frame is
     // recorded until one shows the interface as the frame before it did (judged), or for at most
     // 30 frames while something keeps moving.
     // Not while the console's check records this frame: its recording would lose what it keeps.
@@ -263,15 +320,16 @@ bool BoardPlayer::CheckLayout()
     // Only a fully faded-in interface is judged; nothing of this pass reaches the screen. A turn's
     // banner passes over the board for a moment and covers what stands there (a space's alert)
     // on purpose: the frames it shows are not judged either.
-    if (fInterfaceAlpha < 1.0f || IsBannerShowing()) {
+    if (look.fInterfaceAlpha < 1.0f || IsBannerShowing()) {
         lastLayoutFrame.Clear();
         return false;
     }
     DrawRecorder recorder;
     recorder.texts = true;
     {
-        // The drawing steps its fades, slides and pulses by the frame's time; this second pass of
-        // the same frame takes none, or they would run faster on every checked frame.
+        // The screen's own fades, slides and pulses step in StepLook, not here; this second pass
+        // of the same frame still takes no time, so that nothing a panel's drawing might step
+        // runs faster on every checked frame.
         struct FrozenFrame {
             float delta = g_fFrameDelta;
             DrawRecorder* outer = GetDrawRecorder();
@@ -306,7 +364,7 @@ bool BoardPlayer::CheckLayout()
 
 bool BoardPlayer::IsTileBoxRestingFrame(const LayoutFault& fault) const
 {
-    if (fault.what != "empty frame" || (board && board->IsValid(spaceInfo)))
+    if (fault.what != "empty frame" || (board && board->IsValid(look.spaceInfo)))
         return false;
     int x = 0, y = 0, w = 0, h = 0;
     if (std::sscanf(fault.detail.c_str(), "%d,%d %dx%d", &x, &y, &w, &h) != 4)
@@ -336,27 +394,20 @@ void BoardPlayer::DrawInterface()
         DrawUndoButtons();
         DrawBox(pawnList);
     }
-    // 5. The enemy-activity warning.
+    // 5. The enemy-activity warning (faded by StepLook).
     bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
-    float step = FrameSeconds() * 1.5f;
-    if (!IsBannerShowing() && enemyPhase) {
-        if (fEnemyWarningAlpha <= 0.0f)
-            Sound("/ui/battle/enemy_activity_warning");
-        fEnemyWarningAlpha = std::min(1.0f, fEnemyWarningAlpha + step);
-    } else {
-        fEnemyWarningAlpha = std::max(0.0f, fEnemyWarningAlpha - step);
-    }
+    const float warning = look.fEnemyWarningAlpha;
     int language = GetTextLanguage();
-    if (fEnemyWarningAlpha > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
+    if (warning > 0.0f && (!gamepad || language == 1 || language == 5 || IsNonLatin(language))) {
         Point at = LuaGetImageLoc(*lua, "enemy_warning");
-        GL_Color c(255, 255, 255, fEnemyWarningAlpha);
+        GL_Color c(255, 255, 255, warning);
         // The icon, the title under it and the line under the title, each placed by the measured
         // height of the one above, so that a larger font or another language cannot stack them.
         static const ImageRef kWarningSmall("combat/icons/warn_enemy_activity_small.png");
         static const ImageRef kWarning("combat/icons/warn_enemy_activity.png");
         ImageData* icon = (gamepad ? kWarningSmall : kWarning).Get();
         icon->Render(at.x - icon->GetWidth() / 2, at.y, false, c);
-        GL_Color edge(0, 0, 0, fEnemyWarningAlpha);
+        GL_Color edge(0, 0, 0, warning);
         int y = at.y + icon->GetHeight() + 4;
         TextSize title = DrawTextOutlinedCentered(FONT_TITLE, at.x, y, GetText("Enemy_Activity_1"), c, edge);
         y += static_cast<int>(title.y) + 4;
@@ -458,13 +509,12 @@ void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
     TranslateInt(origin.x, origin.y);
     board->RenderOverlay();
     PopMatrix();
-    UpdateSpaceInfo();
     // A finger placing the squad hovers nothing between its touches: the tile box and the unit
     // panel, with no space and no unit to show, would stand as empty frames beside the board for
     // the whole deployment. They are left out until they have something to show; the tile box's
     // button then has no rectangle, and a touch there goes to the board.
     const bool leaveOutEmpty = deployment && IsTouch();
-    if (leaveOutEmpty && !board->IsValid(spaceInfo)) {
+    if (leaveOutEmpty && !board->IsValid(look.spaceInfo)) {
         spaceInfoBox.rect = Rect2D(-1, -1, 0, 0);
         spaceInfoBox.hitRect = spaceInfoBox.rect;
     } else {
@@ -472,7 +522,7 @@ void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
         // resist flash over its rectangle, moved with the HUD shake like every other box. The
         // stretched display draws it a second time.
         for (int pass = 0; pass < (IsStretched() ? 2 : 1); ++pass) {
-            spaceInfoBox.Draw(*board, spaceInfo.x, spaceInfo.y);
+            spaceInfoBox.Draw(*board, look.spaceInfo.x, look.spaceInfo.y);
             DrawBox(spaceInfoBox);
         }
     }
@@ -512,7 +562,7 @@ void BoardPlayer::DrawBoardPanels(bool deployment, bool tutorialBattle)
 // The turn banner and, while it is held, the button that starts the turn.
 void BoardPlayer::DrawBanner()
 {
-    if (sBannerText.empty() || !(bannerAnim.IsRunning() || bHoldBanner))
+    if (look.sBannerText.empty() || !(bannerAnim.IsRunning() || bHoldBanner))
         return;
     float p = bannerAnim.GetProgress();
     float a = p < 0.2f ? p / 0.2f : p > 0.9f ? 1.0f - (p - 0.9f) / 0.1f : 1.0f;
@@ -523,11 +573,11 @@ void BoardPlayer::DrawBanner()
     int y = ScreenSizeY() / 2 - 60;
     band->RenderSmooth(0, y, ScreenSizeX(), std::max(120, band->GetHeight()), c);
     // The title stands higher when a line goes under it.
-    const TextData& title = (sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
-    DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(sBannerText), c, GL_Color(0, 0, 0, a));
-    if (!sBannerSubText.empty()) {
+    const TextData& title = (look.sBannerSubText.empty() ? turnBoxAltText : turnBoxText).GetData();
+    DrawTextOutlinedCentered(title.size, title.pos.x, title.pos.y, GetText(look.sBannerText), c, GL_Color(0, 0, 0, a));
+    if (!look.sBannerSubText.empty()) {
         const TextData& line = subTurnBoxText.GetData();
-        DrawTextOutlinedCentered(line.size, line.pos.x, line.pos.y, sBannerSubText, c, GL_Color(0, 0, 0, a));
+        DrawTextOutlinedCentered(line.size, line.pos.x, line.pos.y, look.sBannerSubText, c, GL_Color(0, 0, 0, a));
     }
     if (bHoldBanner) {
         victoryDoneButton.SetText("Button_Start_Turn");
@@ -722,19 +772,11 @@ void BoardPlayer::DrawDeployment()
     // draws only its box, or its own label would show under the pulsing one.
     deployDoneButton.SetText(placed ? "" : "Button_Deployment_Done");
     deployDoneButton.SetEnabled(placed);
-    if (placed) {
-        if (!endTurnPulse.IsRunning()) {
-            endTurnPulse.Start(0.0f);
-            Sound("/ui/battle/end_turn_notification");
-        }
-        endTurnPulse.Update();
-    } else {
-        endTurnPulse.Stop();
-    }
     deployDoneButton.Render();
     if (placed) {
         Rect2D r = deployDoneButton.hitRect.Inset(5);
-        float p = endTurnPulse.GetPulse();
+        // The pulse as the look step advanced it.
+        float p = look.endTurnPulse.GetPulse();
         DrawRect(r.x, r.y, r.w, r.h, GL_Color(217, 199, 136, 0.75f * p));
         DrawTextOutlinedCentered(FONT_TITLE, r.x + r.w / 2, r.y + r.h / 2 - 10, GetText("Button_Deployment_Done"),
                                  GL_Color(35, 42, 59, p), COLOR_WHITE);
@@ -761,7 +803,7 @@ bool BoardPlayer::ScreenMouseMove(int x, int y)
     // The unit list answers once the interface is fully shown; the attack order's button is not
     // there in the tutorial, so it must not light the order on the board either.
     Pawn* listed = nullptr;
-    if (fInterfaceAlpha >= 1.0f) {
+    if (look.fInterfaceAlpha >= 1.0f) {
         pawnList.MouseMove(x, y);
         listed = pawnList.HoverAt(x, y);
     }

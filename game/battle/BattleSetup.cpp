@@ -184,7 +184,7 @@ void BoardPlayer::StartTutorial()
     iTeamTurn = TEAM_PLAYER;
     SetPhase(PHASE_PLAYER);
     board->PlaceMissingMechs({});
-    sBannerText = "State_Tutorial";
+    look.sBannerText = "State_Tutorial";
     StartBanner();
     for (Pawn* pawn : board->pawns) {
         if (pawn->GetTeam() == TEAM_PLAYER)

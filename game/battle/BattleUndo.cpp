@@ -140,7 +140,7 @@ void BoardPlayer::OnConfirmClosed()
         actions = 0;
         bResetPending = true;
         board->StartDropIn(false);
-        bFinished = true;
+        look.bFinished = true;
         ClearTips();
         Sound("/ui/battle/restart_turn");
         GetProfile("")->UpdateTracker("Squad_Bomber_2", 0, 1);

@@ -151,9 +151,9 @@ void BoardPlayer::SetPhase(int phase)
                 pawn->OnTurnStart(GetTurnsLeft());
         bannerAnim.duration = 2.0f;
         StartBanner();
-        sBannerText = "State_Player";
+        look.sBannerText = "State_Player";
         Sound("/ui/battle/player_turn");
-        sBannerSubText = TurnsLeftLine();
+        look.sBannerSubText = TurnsLeftLine();
         UpdateObjectives(false);
         iTeamTurn = TEAM_PLAYER;
         if (!sMission.empty() && CallLuaMethod<int>(*lua, sMission, "GetTurnLimit") == iCurrentTurn && battle_type != BATTLE_SECOND_PART)
@@ -166,7 +166,7 @@ void BoardPlayer::SetPhase(int phase)
         bEnvPending = CallLuaMethod<bool>(*lua, sMission, "IsEnvironmentEffect");
         if (!IsBannerShowing()) {
             StartBanner();
-            sBannerText = "State_Enemy";
+            look.sBannerText = "State_Enemy";
             bBannerSoundPlayed = false;
         }
         Sound("/ui/battle/end_turn");
@@ -191,7 +191,7 @@ void BoardPlayer::SetPhase(int phase)
     case PHASE_DEPLOYMENT:
         board->ChoosePodSpace();
         AddGameEvent(EVENT_SAVE);
-        fDeployZoneAlpha = 0.0f;
+        look.fDeployZoneAlpha = 0.0f;
         if (bTutorial) {
             SetPhase(PHASE_PLAYER);
         } else if (bTutorialMission || bAutoTurns) {
@@ -207,7 +207,7 @@ void BoardPlayer::SetPhase(int phase)
                 pawn->deployState = 1;
         break;
     case PHASE_OVER:
-        bFinished = true;
+        look.bFinished = true;
         // The interface fades out with the battle's end, and the tips with it: a tip left open
         // could no longer be read or closed, and the result banner (and with a fallen grid the
         // run's end) would wait on it for ever.
@@ -249,7 +249,7 @@ void BoardPlayer::LeavePhase(int phase)
                     pawn->deployState = 0;
         }
         StartBanner();
-        sBannerText = bTutorialMission ? "State_Tutorial" : "State_Start";
+        look.sBannerText = bTutorialMission ? "State_Tutorial" : "State_Start";
     }
 }
 
@@ -279,6 +279,14 @@ void BoardPlayer::Update()
 {
     if (!board)
         return;
+    UpdateFlow();
+    // After the flow, whatever phase it left the battle in: a battle that has been left still
+    // fades its interface out.
+    StepLook();
+}
+
+void BoardPlayer::UpdateFlow()
+{
     board->bTwoFingers = IsTouch() && g_FingersDown == 2;
     // A drag needs a finger on the screen; a touched target's marks mean nothing to a mouse or a
     // controller.
@@ -314,7 +322,6 @@ void BoardPlayer::Update()
 
     ai.bIgnoreBusy = bBusyWatchdog;
     bool busy = IsBoardBusy();
-    fadeAnim.Update();
     UpdateTips();
     spaceInfoBox.Update();
     RunConsoleCommand();
@@ -407,7 +414,7 @@ void BoardPlayer::UpdateTurn()
         bannerAnim.Stop();
     if (!bBannerSoundPlayed && IsBannerShowing()) {
         bBannerSoundPlayed = true;
-        if (sBannerText == "State_Enemy") {
+        if (look.sBannerText == "State_Enemy") {
             Sound("ui/battle/enemy_turn");
         } else if (iState == PHASE_OVER) {
             Sound("/ui/battle/mission_complete");
@@ -485,11 +492,11 @@ void BoardPlayer::OnBannerDone()
 {
     // The battle takes the player's input again from here (a press or a finger's lift during the
     // banner is dropped): a tester waits for this line.
-    Log("Battle: the %s banner is done\n", sBannerText.c_str());
+    Log("Battle: the %s banner is done\n", look.sBannerText.c_str());
     bannerAnim.Stop();
     bannerAnim.duration = 1.3f;
-    sBannerText.clear();
-    sBannerSubText.clear();
+    look.sBannerText.clear();
+    look.sBannerSubText.clear();
     switch (iState) {
     case PHASE_PLAYER: {
         CallLuaMethod<void>(*lua, sMission, "BaseNextTurn");

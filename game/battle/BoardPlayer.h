@@ -31,6 +31,7 @@
 #include "game/hud/PowerBarView.h"
 #include "game/battle/BattleSounds.h"
 #include "game/battle/BattleVoiceHolder.h"
+#include "game/battle/BoardPlayerLook.h"
 #include "game/battle/WeaponPreview.h"
 #include "game/hud/RadioWindow.h"
 #include "game/hud/SpaceInfo.h"
@@ -100,6 +101,7 @@ public:
     Board* GetBoard() const override { return board.get(); }
     void DrawGrid() override;
     bool IsConfirmOpen() override { return confirmBox.IsOpen(); }
+    // The battle's frame: the turn flow, then the screen's look step.
     void Update() override;
     void BeginBattle() override;
     bool IsTutorial() override { return bTutorial; }
@@ -144,6 +146,9 @@ public:
     void DrawDeployment();
     // The panels' per-frame feeds, once per update after the turn flow.
     void UpdateScreen();
+    // The screen's look step, once a frame after the flow: the fades, the slide, the pulses, the
+    // warning's and the invitation's sounds, the space the tile box describes.
+    void StepLook();
     bool ShouldPulseEndTurn();
     void DrawUndoButtons();
     void LayoutUndoButtons();
@@ -328,6 +333,8 @@ public:
     void RunConsoleCommand();
 
     // --- members
+    // How the screen around the board looks (stepped by StepLook, read by the drawing).
+    BoardPlayerLook look;
     EnemyAI ai;
     Pawn* selectedPawn = nullptr;
     Pawn* hoverPawn = nullptr;
@@ -359,8 +366,8 @@ public:
     TextLabel deployRemainingText{"deploy_remaining"};
     int victory = VICTORY_RUNNING;
     int iForcedResult = VICTORY_RUNNING;
-    std::string sBannerText;
-    std::string sBannerSubText;
+    // The turn banner's timer is the flow's, not the look's: the phases wait while it runs and its
+    // end moves the battle on (OnBannerDone). Its texts are the look's.
     AnimTracker bannerAnim{1.7f, true, true};
     // The banner's text placements: the title with a line under it, the title alone, the line.
     TextLabel turnBoxText{"turn_box"};
@@ -379,28 +386,26 @@ public:
     // phase waits while it speaks.
     RadioWindow radio;
     BattleVoiceHolder voiceHolder;
-    AnimTracker fadeAnim{1.0f, true, true};
     std::vector<TipWindow> tips;
     bool bInputBlocked = false;
     bool spawn_needed = false;
     std::vector<int> undo_pawns;
     Effect podReward;
-    float fUndoSlide = 0.0f;
+    // The console's "hide": the interface is not drawn, and a question it would ask counts as
+    // answered yes (the flow decides by it).
     bool bHideInterface = false;
     float fEnemyWait = 0.75f;
     bool bEnvPending = false;
-    float fInterfaceAlpha = 1.0f;
-    bool bFinished = false;
-    float fDeployZoneAlpha = 0.0f;
     EnvWarning envWarning;
+    // The banner's cue, played by the turn flow on the first idle frame of a banner.
     bool bBannerSoundPlayed = true;
+    // Paces the objective box's rebuild, which runs the mission's script: the flow's, not a look.
     AnimTracker objectivePulse{1.0f, false, false};
     int iDeployStep = 0;
     int iConfirmKind = 0;
     int iUndoTurn = 1;
     bool bResetPending = false;
     int actions = 0;
-    AnimTracker endTurnPulse{1.0f, true, true};
     int next_phase = -1;
     bool secret = false;
     int battle_type = 0;
@@ -423,8 +428,6 @@ public:
     int iSwipeDir = -1;
     Point touchStart{-1, -1};
     bool bTouchSelected = false;
-    // The space the tile information box shows, (-1, -1) for none.
-    Point spaceInfo{-1, -1};
     TamselButton endTurnButton{"Button_EndTurn", Rect2D(-1, -1, 0, 0)};
     TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
     TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};
@@ -439,8 +442,6 @@ public:
     SpaceInfo spaceInfoBox;
     OrderOverlay orderOverlay{"combat_order"};
     TutorialAnim tutorialAnim;
-    float fEnemyWarningAlpha = 0.0f;
-    bool bActionsAlerted = false;
     // The armed or hovered weapon's target areas, asked of its script only when they can differ.
     WeaponPreview weaponPreview;
     std::vector<Point> previewAllowed;
@@ -454,6 +455,8 @@ public:
     ActiveLua* lua;
 
 private:
+    // The turn flow's share of the frame.
+    void UpdateFlow();
     // A step, sound or music of the battle screen, reported to its listener (and so to a test's
     // observer).
     void Event(const std::string& what);

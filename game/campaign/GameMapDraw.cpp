@@ -237,7 +237,7 @@ void GameMap::RenderBackground(bool islandOver)
     const bool battle = IsBattleRunning();
     if (battle) {
         // The enemy-turn glow fades in and out with the battle's enemy-activity warning.
-        const float glow = std::clamp(activeBattle->fEnemyWarningAlpha, 0.0f, 1.0f);
+        const float glow = std::clamp(activeBattle->look.fEnemyWarningAlpha, 0.0f, 1.0f);
         if (glow < 1.0f)
             DrawTiled("strategy/bg.png", 1.0f);
         if (glow > 0.0f)

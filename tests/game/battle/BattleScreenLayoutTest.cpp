@@ -68,7 +68,7 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
     for (int i = 0; i < 400 && !warned; ++i) {
         Frame(b);
         Record(b);
-        warned = b.fEnemyWarningAlpha >= 1.0f && Drew("Enemy Activity") && Drew("Watch the board");
+        warned = b.look.fEnemyWarningAlpha >= 1.0f && Drew("Enemy Activity") && Drew("Watch the board");
     }
     ASSERT_TRUE(warned) << "the enemies' turn shows its warning";
     check("the enemies' turn");
@@ -77,13 +77,14 @@ TEST_F(BattleScreenTest, NoTextOverAnotherAndNoEmptyFrameInTheMainStates)
 TEST_F(BattleScreenTest, InterfaceLayerDrawsInItsOrderAndFadesIn)
 {
     BoardPlayer& b = PlayerTurn("Mission_Hold");
-    b.fInterfaceAlpha = 0.0f;
-    b.fUndoSlide = 1.0f;
+    b.look.fInterfaceAlpha = 0.0f;
+    b.look.fUndoSlide = 1.0f;
     b.AddTip("Tutorial_Environment", Point(-1, -1));
     b.tips.front().openAnim.Stop();
     b.tips.front().opened = true;
+    Frame(b);
     Record(b);
-    EXPECT_NEAR(b.fInterfaceAlpha, 4.0f * 0.0625f * 1.5f, 0.001f);
+    EXPECT_NEAR(b.look.fInterfaceAlpha, 4.0f * 0.0625f * 1.5f, 0.001f);
     int undo = TextIndex("Undo Move");
     int env = TextIndex("Rockfall");
     int order = TextIndex("ATTACK");
@@ -102,8 +103,8 @@ TEST_F(BattleScreenTest, InterfaceLayerDrawsInItsOrderAndFadesIn)
 }
 
 // With the debug setting every 30th frame also draws the interface into a layout check; the
-// undo buttons' slide, the end-turn pulse and the enemy-activity warning still move once a frame,
-// and the warning's sound plays once.
+// undo buttons' slide, the end-turn pulse and the enemy-activity warning still move once a frame
+// (here the screen's look step alone, without the turn flow), and the warning's sound plays once.
 TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
 {
     struct Restore {
@@ -129,24 +130,68 @@ TEST_F(BattleScreenTest, TheLayoutCheckTakesNoTimeFromTheInterface)
     };
     for (const Case& c : {Case{"player turn", PHASE_PLAYER}, Case{"enemy turn", PHASE_ENEMY}}) {
         b.iState = c.phase;
-        b.fInterfaceAlpha = 1.0f;
-        b.fUndoSlide = 0.0f;
-        b.fEnemyWarningAlpha = 0.0f;
-        b.endTurnPulse.Stop();
+        b.look.fInterfaceAlpha = 1.0f;
+        b.look.fUndoSlide = 0.0f;
+        b.look.fEnemyWarningAlpha = 0.0f;
+        b.look.endTurnPulse.Stop();
         b.iLayoutCheckFrames = 0;
         const int warnings = Count(b, "/ui/battle/enemy_activity_warning");
-        for (int i = 0; i < frames; ++i)
+        for (int i = 0; i < frames; ++i) {
+            b.StepLook();
             Record(b);
+        }
         // The 30th and 31st frames were recorded and found moving (the sliding buttons, the
         // warning fading in): the check goes on trying the next frames.
         EXPECT_EQ(b.iLayoutCheckFrames, frames) << c.what << ": the check ran from the 30th frame";
         const bool player = c.phase == PHASE_PLAYER;
-        EXPECT_NEAR(b.fUndoSlide, player ? frames * seconds * 1.5f : 0.0f, 1e-4f) << c.what;
-        EXPECT_NEAR(b.endTurnPulse.GetTime(), player ? frames * seconds : 0.0f, 1e-4f) << c.what;
-        EXPECT_NEAR(b.fEnemyWarningAlpha, player ? 0.0f : frames * seconds * 1.5f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.look.fUndoSlide, player ? frames * seconds * 1.5f : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.look.endTurnPulse.GetTime(), player ? frames * seconds : 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(b.look.fEnemyWarningAlpha, player ? 0.0f : frames * seconds * 1.5f, 1e-4f) << c.what;
         EXPECT_EQ(Count(b, "/ui/battle/enemy_activity_warning") - warnings, player ? 0 : 1) << c.what;
     }
     b.iState = PHASE_PLAYER;
+}
+
+// A battle frame moves the screen's look by that frame's time once, whether the screen is drawn
+// in it once, twice or not at all (a headless battle): the interface's fade-in, the undo buttons'
+// slide, the end-turn pulse and the screen's one-second loop. With the debug setting the last
+// frames also draw the interface into the layout check.
+TEST_F(BattleScreenTest, AFrameStepsTheLookOnceHoweverOftenTheScreenIsDrawn)
+{
+    struct Restore {
+        float delta = g_fFrameDelta;
+        ~Restore()
+        {
+            g_fFrameDelta = delta;
+            SetSetting("debug", 0);
+        }
+    } restore;
+    BoardPlayer& b = PlayerTurn("Mission_Purge");
+    SetSetting("debug", 1);
+    // A short frame, so that nothing reaches its end within the frames run.
+    g_fFrameDelta = 0.1f;
+    const float seconds = 0.1f * 0.0625f;
+    const int frames = 35;
+    // Every unit done after an action: the end-turn button invites the player on.
+    b.actions = 1;
+    b.EndUnitTurns();
+    for (int draws : {0, 1, 2}) {
+        b.look.fInterfaceAlpha = 0.0f;
+        b.look.fUndoSlide = 0.0f;
+        b.look.endTurnPulse.Stop();
+        b.look.fadeAnim.time = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            Frame(b);
+            for (int d = 0; d < draws; ++d)
+                Record(b);
+        }
+        ASSERT_EQ(b.iState, PHASE_PLAYER);
+        const float moved = frames * seconds;
+        EXPECT_NEAR(b.look.fInterfaceAlpha, moved * 1.5f, 1e-4f) << draws << " draws a frame";
+        EXPECT_NEAR(b.look.fUndoSlide, moved * 1.5f, 1e-4f) << draws << " draws a frame";
+        EXPECT_NEAR(b.look.endTurnPulse.GetTime(), moved, 1e-4f) << draws << " draws a frame";
+        EXPECT_NEAR(b.look.fadeAnim.GetTime(), moved, 1e-4f) << draws << " draws a frame";
+    }
 }
 
 // A tip unfolds over a few frames as a frame with nothing in it yet: the check, tried on every one
@@ -159,7 +204,7 @@ TEST_F(BattleScreenTest, TheLayoutCheckJudgesATipOnlyOnceItStands)
     } restore;
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     SetSetting("debug", 1);
-    b.fInterfaceAlpha = 1.0f;
+    b.look.fInterfaceAlpha = 1.0f;
     b.AddTip("Tutorial_Environment", Point(-1, -1));
     TipWindow& tip = b.tips.front();
     test_support::LogCapture logged;
@@ -239,7 +284,7 @@ TEST_F(BattleScreenTest, TheConsolesCheckKeepsItsMarksWhenTheBattlesOwnCheckRuns
     b.objectives.Clear();
     b.AddObjective("Mission_Hold_Obj", 0, REWARD_REP, 1, 0);
     b.objectives.collapsed = false;
-    b.fInterfaceAlpha = 1.0f;
+    b.look.fInterfaceAlpha = 1.0f;
     SetSetting("debug", 1);
     for (int judged : {0, 29}) {
         b.iLayoutCheckFrames = judged;

@@ -71,13 +71,14 @@ TEST_F(BattleScreenTest, TheTileKeyFlipsOnlyThePinAndResizesTheBox)
     ASSERT_TRUE(Drew("Open Ground"));
     ASSERT_FALSE(b.spaceInfoBox.pinned);
     b.hover = ground;
-    b.fInterfaceAlpha = 1.0f;
+    b.look.fInterfaceAlpha = 1.0f;
     // The key pins the box and, once its resize is over, the battle still draws it, pinned or not.
     for (bool pinned : {true, false}) {
         b.OnKey(1, SDLK_t);
         b.OnKey(2, SDLK_t);
         EXPECT_EQ(b.spaceInfoBox.pinned, pinned);
         b.spaceInfoBox.resizeTimer = 0.0f;
+        Frame(b);
         Record(b);
         EXPECT_TRUE(Drew("Open Ground")) << "pinned " << pinned;
     }

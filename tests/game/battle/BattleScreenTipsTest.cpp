@@ -50,13 +50,13 @@ TEST_F(BattleScreenTest, AFallenGridItsBannerAndTheRadioOutlastTheInterfacesFade
     b.grid = &campaign;
     ASSERT_TRUE(b.IsCampaignGridDown());
     b.GameOver();
-    ASSERT_TRUE(b.bFinished);
+    ASSERT_TRUE(b.look.bFinished);
     b.radio.AddLine("The grid is dark over the board", "", 100, 100, 100, 100, "");
     for (int i = 0; i < 3; ++i)
         b.radio.Update();
     // Half way through the banner, and the interface faded out as the drawing fades it.
     b.bannerAnim.time = 0.85f;
-    b.fInterfaceAlpha = 0.0f;
+    b.look.fInterfaceAlpha = 0.0f;
     Record(b);
     // A text's call keeps the text's own colour; its glyphs, drawn next, show what reaches the
     // screen through the interface's fade.
@@ -106,7 +106,7 @@ TEST_F(BattleScreenTest, TheRadioPortraitLeavesTheTurnButtonsClear)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     b.actions = 1;
-    b.fUndoSlide = 1.0f;
+    b.look.fUndoSlide = 1.0f;
     Frame(b);
     Record(b);
     const Point at = b.board->GetVoicePortrait(Mech(b, 0)->GetId());
@@ -432,7 +432,7 @@ TEST_F(BattleScreenTest, ATipsDismissHintShowsTheButtonsPicture)
 TEST_F(BattleScreenTest, TheBannerBandIsNotCoveredBeforeItsTexts)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
-    b.sBannerText = "State_Enemy";
+    b.look.sBannerText = "State_Enemy";
     b.bHoldBanner = true;
     Record(b);
     b.bHoldBanner = false;

@@ -195,7 +195,7 @@ TEST_F(BattleScreenTest, TheEndTurnQuestionAnswersTheMouse)
 TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheResetsLeft)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
-    b.fUndoSlide = 1.0f;
+    b.look.fUndoSlide = 1.0f;
     b.iUndoTurn = 0;
     Record(b);
     EXPECT_TRUE(Drew("End Turn"));
@@ -207,9 +207,9 @@ TEST_F(BattleScreenTest, EndTurnButtonEndsTheTurnAndTheResetLabelFollowsTheReset
     Click(b);
     EXPECT_EQ(b.iState, PHASE_END_TURN);
     // The enemy phase slides the buttons out at 1.5 per second.
-    float before = b.fUndoSlide;
-    Record(b);
-    EXPECT_NEAR(b.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
+    float before = b.look.fUndoSlide;
+    Frame(b);
+    EXPECT_NEAR(b.look.fUndoSlide, before - 4.0f * 0.0625f * 1.5f, 0.001f);
 }
 
 // The battle's buttons act on the release over the button that was pressed: a press alone does
@@ -228,7 +228,7 @@ TEST_F(BattleScreenTest, TheBattlesButtonsActOnTheReleaseOverTheButtonThatWasPre
     };
     auto inTurn = [&] () -> BoardPlayer& {
         BoardPlayer& b = PlayerTurn("Mission_Purge");
-        b.fUndoSlide = 1.0f;
+        b.look.fUndoSlide = 1.0f;
         Frame(b);
         Record(b);
         return b;
@@ -403,7 +403,7 @@ TEST_F(BattleScreenTest, TheResetButtonCountsATimeTravellersResetsAndTakesItsTou
                           Case{true, 1, GetText("Button_UndoTurn_Touch_1") + "\n" + GetText("Button_UndoTurn_Touch_2")}}) {
         SetSetting("stretched", c.stretched ? 1 : 0);
         b.iUndoTurn = c.resets;
-        b.fUndoSlide = 1.0f;
+        b.look.fUndoSlide = 1.0f;
         Record(b);
         const DrawCall* label = rec.FindText(c.label);
         ASSERT_NE(label, nullptr) << c.label;
@@ -433,7 +433,7 @@ TEST_F(BattleScreenTest, ClickingTheResetButtonAsksAndTheQuestionStaysUntilAnswe
         if (campaignGrid)
             b.grid = &campaign;
         b.actions = 1;
-        b.fUndoSlide = 1.0f;
+        b.look.fUndoSlide = 1.0f;
         ASSERT_TRUE(b.CanResetTurn());
         Record(b);
         const Rect2D r = b.undoTurnButton.hitRect;
@@ -517,7 +517,7 @@ TEST_F(BattleScreenTest, TheResetKeyAndTheControllersBackAskTheResetQuestion)
         SCOPED_TRACE(c.name);
         BoardPlayer& b = PlayerTurn("Mission_Purge");
         b.actions = 1;
-        b.fUndoSlide = 1.0f;
+        b.look.fUndoSlide = 1.0f;
         ASSERT_TRUE(b.CanResetTurn());
         c.press(b);
         Frame(b);
@@ -562,7 +562,7 @@ TEST_F(BattleScreenTest, TheTutorialsHideTheirTurnButtons)
         b.bTutorial = c.tutorial;
         b.bTutorialMission = c.tutorialMission;
         b.bEditorTest = c.editorTest;
-        b.fUndoSlide = 1.0f;
+        b.look.fUndoSlide = 1.0f;
         Record(b);
         std::string where = std::to_string(c.tutorial) + std::to_string(c.tutorialMission) + std::to_string(c.editorTest);
         EXPECT_EQ(Drew(GetText("Button_EndTurn")), c.endAndUndo) << where;
@@ -708,7 +708,7 @@ TEST_F(BattleScreenTest, ARightClickEndsTheTurnsInTheTutorialAndDeselectsElsewhe
 TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCanAct)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
-    b.fUndoSlide = 1.0f;
+    b.look.fUndoSlide = 1.0f;
     b.actions = 1;
     const std::vector<Pawn*> mechs = b.board->GetTeamPawns(TEAM_MECH);
     auto setActive = [&](bool active) {
@@ -725,9 +725,11 @@ TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCan
                           Step{"still nothing", false, true, 1}, Step{"a unit can act again", true, false, 1},
                           Step{"nothing again", false, true, 2}}) {
         setActive(s.active);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
+            Frame(b);
             Record(b);
-        EXPECT_EQ(b.endTurnPulse.IsRunning(), s.pulses) << s.what;
+        }
+        EXPECT_EQ(b.look.endTurnPulse.IsRunning(), s.pulses) << s.what;
         EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), s.heard) << s.what;
     }
 }

@@ -185,7 +185,7 @@ TEST_F(BattleScreenTest, ThePanelsFollowThePointerOnlyWhereTheBattleLetsThem)
         b.hoverPawn = nullptr;
         b.bTutorial = c.tutorial;
         b.bHoldBanner = c.holdBanner;
-        b.fInterfaceAlpha = c.interfaceAlpha;
+        b.look.fInterfaceAlpha = c.interfaceAlpha;
         b.iState = c.phase;
         MoveTo(b, row.x + 10, row.y + 10);
         EXPECT_EQ(b.pawnList.pointerOverList, c.list) << c.name;
@@ -195,7 +195,7 @@ TEST_F(BattleScreenTest, ThePanelsFollowThePointerOnlyWhereTheBattleLetsThem)
         MoveTo(b, order.x + order.w / 2, order.y + order.h / 2);
         EXPECT_EQ(b.orderOverlay.IsHovered(), c.orderLit) << c.name;
         b.bTutorial = b.bHoldBanner = false;
-        b.fInterfaceAlpha = 1.0f;
+        b.look.fInterfaceAlpha = 1.0f;
         b.iState = PHASE_PLAYER;
     }
     // While the turns play themselves the environment panel keeps the hover it had.

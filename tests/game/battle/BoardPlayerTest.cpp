@@ -232,7 +232,7 @@ TEST_F(BattleTest, TwoPartMissionGoesOnToTheFloesAndEndsThere)
             if (b->iState == PHASE_PLAYER && !b->IsBannerShowing())
                 b->EndTurnPressed();
             if (b->iState == PHASE_OVER && overBanner.empty())
-                overBanner = b->sBannerText.empty() ? "(none)" : b->sBannerText;
+                overBanner = b->look.sBannerText.empty() ? "(none)" : b->look.sBannerText;
             return Count(*b, "CreateNextPhase") == 1;
         }));
         ASSERT_FALSE(GetTriggeredVoiceEvents().empty());
@@ -967,7 +967,7 @@ TEST_F(BattleTest, AnEnemyCorpseHoldsOffTheWinAndDeadMechsDoNotCount)
         mech->Kill(true);
     other->CheckBattleEnd(true);
     EXPECT_EQ(other->victory, VICTORY_LOST);
-    EXPECT_EQ(other->sBannerText, "State_Disabled");
+    EXPECT_EQ(other->look.sBannerText, "State_Disabled");
 }
 
 TEST_F(BattleTest, LoopingAnimationCannotStallTheBattle)

@@ -45,7 +45,7 @@ TEST_F(CampaignScreenTest, TheBattleBackgroundFadesToTheEnemyGlowAndDarkensUnder
     // The battle's glow level (its enemy-activity warning, which fades in and out) decides: the
     // plain background below 1, the warning over it above 0 at that very alpha.
     for (float glow : {0.0f, 0.4f, 1.0f}) {
-        battle->fEnemyWarningAlpha = glow;
+        battle->look.fEnemyWarningAlpha = glow;
         background();
         EXPECT_EQ(DrewImage("strategy/bg.png"), glow < 1.0f) << glow;
         EXPECT_FLOAT_EQ(glowDrawn(), glow);

@@ -1211,7 +1211,7 @@ TEST_F(RunSaveTest, ALostRunContinuedFromItsSaveReachesTheGameOverSummary)
         game->Render();
     }
     logged.Take();
-    EXPECT_EQ(battle->fInterfaceAlpha, 0.0f);
+    EXPECT_EQ(battle->look.fInterfaceAlpha, 0.0f);
     const Rect2D turnBox = battle->objectives.turnBox;
     ASSERT_GT(turnBox.w, 0);
     int outlines = 0;
