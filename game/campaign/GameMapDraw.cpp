@@ -98,6 +98,7 @@ void GameMap::Render()
     // The intro's timers advance in Update, once a frame; drawing only reads them.
     const bool sliding = introSlide.IsRunning();
     const bool fading = introFade.IsRunning();
+    bool windowKept = false;
 
     PushMatrix();
     if (sliding)
@@ -125,9 +126,17 @@ void GameMap::Render()
                 RenderIslandScreen();
         };
         // Under an open window the map and its dimming are one still picture (the window, the top
-        // bar and the tips over it stay live); whatever moves on it keeps it drawn afresh.
-        if (squad.GetOpenWindow() && !flag && !sliding && !fading && !victoryInUse) {
-            underWindowLayer.DrawAsRecorded(map);
+        // bar and the tips over it stay live); whatever moves on it keeps it drawn afresh. The
+        // store, once grown open, only draws (its step lays it out): its body joins the picture,
+        // its tooltips, its question and the top bar stay live over it.
+        const bool keptUnder = squad.GetOpenWindow() && !flag && !sliding && !fading && !victoryInUse;
+        windowKept = keptUnder && squad.GetOpenWindow() == &squad.store && !squad.store.openTimer.IsRunning();
+        if (keptUnder) {
+            underWindowLayer.DrawAsRecorded([&] {
+                map();
+                if (windowKept)
+                    squad.RenderWindows(flag);
+            });
         } else {
             underWindowLayer.Release();
             map();
@@ -141,7 +150,7 @@ void GameMap::Render()
         DrawDimOverlay(1.0f);
         activeBattle->DrawGrid();
     }
-    if (!IsBattleRunning())
+    if (!IsBattleRunning() && !windowKept)
         squad.RenderWindows(flag);
     const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
     if (dimmed)

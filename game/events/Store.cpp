@@ -532,6 +532,14 @@ float CorpStore::GetAlpha() const
 
 void CorpStore::Update()
 {
+    // The window grows open and shuts here, once a frame: the drawing only reads the timer and the
+    // places laid out below, so that it may run twice in a frame and change nothing.
+    openTimer.Update();
+    if (openTimer.reverse && !openTimer.IsRunning()) {
+        openTimer.reverse = false;
+        FocusWindow::Close();
+        return;
+    }
     if (!IsTouch() && touchItem) {
         touchItem = nullptr;
         hoveredItem = nullptr;
@@ -553,6 +561,7 @@ void CorpStore::Update()
     weaponsRight.SetEnabled(weaponPage + 6 < static_cast<int>(weaponsForSale.size()));
     pilotsLeft.SetEnabled(pilotPage != 0);
     pilotsRight.SetEnabled(pilotPage + 6 < static_cast<int>(pilotsForSale.size()));
+    LayOut();
 }
 
 void CorpStore::MouseMove(int x, int y)

@@ -109,6 +109,12 @@ private:
     // overpower that the power gave, kept apart.
     StoreItem MakePurchaseRecord(const StoreItem& item) const;
     void RemoveBoughtGoods(const StoreItem& record);
+    // How far the window has grown open (1 once open).
+    float OpenedShare() const;
+    // The panels as far as the window has grown, the entries, arrows and buttons in them (where
+    // the pointer finds them); a frame's step, before the drawing.
+    void LayOut();
+    void PlaceSaleRow(std::vector<StoreItem>& row, int page, int x, int y);
     void DrawSaleRow(std::vector<StoreItem>& row, int page, int x, int y, int emptyKind);
 };
 

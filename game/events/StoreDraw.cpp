@@ -44,47 +44,87 @@ void DrawStarCaption(const std::string& textId, int font, int x, int y, int righ
 
 }  // namespace
 
-void CorpStore::DrawSaleRow(std::vector<StoreItem>& row, int page, int x, int y, int emptyKind)
+void CorpStore::PlaceSaleRow(std::vector<StoreItem>& row, int page, int x, int y)
 {
     StoreItem* cursor = GetGamepadItem();
     for (int i = 0; i < 6; ++i) {
         const int index = page + i;
-        const int ix = x + 95 * i;
+        if (index >= static_cast<int>(row.size()))
+            break;
+        StoreItem& item = row[static_cast<size_t>(index)];
+        if (&item == touchItem)
+            continue;
+        item.selected = &item == cursor;
+        item.x = x + 95 * i;
+        item.y = y;
+    }
+}
+
+void CorpStore::DrawSaleRow(std::vector<StoreItem>& row, int page, int x, int y, int emptyKind)
+{
+    for (int i = 0; i < 6; ++i) {
+        const int index = page + i;
         if (index < static_cast<int>(row.size())) {
             StoreItem& item = row[static_cast<size_t>(index)];
-            if (&item == touchItem)
-                continue;
-            item.selected = &item == cursor;
-            item.x = ix;
-            item.y = y;
-            item.Render(false);
+            if (&item != touchItem)
+                item.Render(false);
         } else {
-            GetStoreBoxRect(emptyKind, ix, y, COLOR_BLUE_LIGHT, false, false);
+            GetStoreBoxRect(emptyKind, x + 95 * i, y, COLOR_BLUE_LIGHT, false, false);
         }
     }
 }
 
-void CorpStore::Render()
+float CorpStore::OpenedShare() const
 {
-    openTimer.Update();
-    if (openTimer.reverse && !openTimer.IsRunning()) {
-        openTimer.reverse = false;
-        FocusWindow::Close();
-        return;
-    }
+    return openTimer.IsRunning() || openTimer.reverse ? openTimer.GetProgress() : 1.0f;
+}
+
+void CorpStore::LayOut()
+{
     const int W = ScreenSizeX();
     const int H = ScreenSizeY();
     const Rect2D buyTarget(W / 2 - 350, H / 2 - 245, 700, 140);
     const Rect2D sellTarget(W / 2 - 350, H / 2 - 25, 700, 300);
-    const float p = openTimer.IsRunning() || openTimer.reverse ? openTimer.GetProgress() : 1.0f;
     if (openTimer.IsRunning()) {
-        const float f = std::min(p / 0.65f, 1.0f);
+        const float f = std::min(OpenedShare() / 0.65f, 1.0f);
         buyPanel = Lerp(holderBox.GetRect(), buyTarget, f);
         sellPanel = Rect2D(buyPanel.x, buyPanel.y + buyPanel.h + 80, buyPanel.w, sellTarget.h);
     } else {
         buyPanel = buyTarget;
         sellPanel = sellTarget;
     }
+    StoreItem* cursor = GetGamepadItem();
+    for (size_t i = 0; i < stock.size(); ++i) {
+        StoreItem& item = stock[i];
+        if (&item == touchItem)
+            continue;
+        item.selected = &item == cursor;
+        item.x = buyPanel.x + 55 + 95 * static_cast<int>(i) + (i > 3 ? 60 : 0);
+        item.y = buyPanel.y + (item.GetBoxType(false) == 4 ? 78 : 85) - 30;
+    }
+    const int rowX = sellPanel.x + 85;
+    const int weaponY = sellPanel.y + 60;
+    const int pilotY = weaponY + 120;
+    weaponsLeft.SetPosition(sellPanel.x + 20, weaponY + 20);
+    weaponsRight.SetPosition(sellPanel.x + sellPanel.w - 50, weaponY + 20);
+    pilotsLeft.SetPosition(sellPanel.x + 20, pilotY + 30);
+    pilotsRight.SetPosition(sellPanel.x + sellPanel.w - 50, pilotY + 30);
+    PlaceSaleRow(weaponsForSale, weaponPage, rowX, weaponY);
+    PlaceSaleRow(pilotsForSale, pilotPage, rowX, pilotY);
+    if (!IsGamepad()) {
+        // Below the sale panel, but never past the screen's bottom edge (on a 720-line screen the
+        // panel's bottom + 39 would put part of a 50-high button below it).
+        const int buttonY = std::min(sellPanel.y + sellPanel.h + 39, H - leaveButton.GetRect().h - 1);
+        leaveButton.SetPosition(sellPanel.x + sellPanel.w - leaveButton.GetRect().w, buttonY);
+        undoButton.SetText("Gamepad_Undo_Store");
+        undoButton.SetPosition(sellPanel.x + 1, std::min(sellPanel.y + sellPanel.h + 40, H - undoButton.GetRect().h - 1));
+        undoButton.SetEnabled(!undoList.empty());
+    }
+}
+
+void CorpStore::Render()
+{
+    const float p = OpenedShare();
     DrawRectOutline(buyPanel.x, buyPanel.y, buyPanel.w, buyPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawRectOutline(sellPanel.x, sellPanel.y, sellPanel.w, sellPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     if (IsGamepad()) {
@@ -102,16 +142,9 @@ void CorpStore::Render()
     DrawStarCaption("Store_Purchase", FONT_NORMAL_12, buyPanel.x + 20, buyPanel.y + 14, buyPanel.x + buyPanel.w);
     DrawSectionCaption("Store_Weapons", buyPanel.x + 232, buyPanel.y + 33);
     DrawSectionCaption("Store_Supplies", buyPanel.x + 575, buyPanel.y + 33);
-    StoreItem* cursor = GetGamepadItem();
-    for (size_t i = 0; i < stock.size(); ++i) {
-        StoreItem& item = stock[i];
-        if (&item == touchItem)
-            continue;
-        item.selected = &item == cursor;
-        item.x = buyPanel.x + 55 + 95 * static_cast<int>(i) + (i > 3 ? 60 : 0);
-        item.y = buyPanel.y + (item.GetBoxType(false) == 4 ? 78 : 85) - 30;
-        item.Render(false);
-    }
+    for (StoreItem& item : stock)
+        if (&item != touchItem)
+            item.Render(false);
 
     // The sale rows.
     DrawPanel(sellPanel, "Store_SellTitle");
@@ -120,26 +153,15 @@ void CorpStore::Render()
     const int rowX = sellPanel.x + 85;
     const int weaponY = sellPanel.y + 60;
     DrawSectionCaption("Store_Weapons", sellPanel.x + sellPanel.w / 2, weaponY - 24);
-    weaponsLeft.SetPosition(sellPanel.x + 20, weaponY + 20);
-    weaponsRight.SetPosition(sellPanel.x + sellPanel.w - 50, weaponY + 20);
     DrawSaleRow(weaponsForSale, weaponPage, rowX, weaponY, 3);
     if (!IsGamepad()) {
-        // Below the sale panel, but never past the screen's bottom edge (on a 720-line screen the
-        // panel's bottom + 39 would put part of a 50-high button below it).
-        const int buttonY = std::min(sellPanel.y + sellPanel.h + 39, H - leaveButton.GetRect().h - 1);
-        leaveButton.SetPosition(sellPanel.x + sellPanel.w - leaveButton.GetRect().w, buttonY);
         leaveButton.Render();
-        undoButton.SetText("Gamepad_Undo_Store");
-        undoButton.SetPosition(sellPanel.x + 1, std::min(sellPanel.y + sellPanel.h + 40, H - undoButton.GetRect().h - 1));
-        undoButton.SetEnabled(!undoList.empty());
         undoButton.Render();
     }
     const int pilotY = weaponY + 120;
     DrawLine(static_cast<float>(sellPanel.x + 20), static_cast<float>(pilotY - 30),
              static_cast<float>(sellPanel.x + sellPanel.w - 20), static_cast<float>(pilotY - 30), 2.0f, COLOR_BLUE_LIGHT);
     DrawSectionCaption("Store_Pilots", sellPanel.x + sellPanel.w / 2, pilotY - 24);
-    pilotsLeft.SetPosition(sellPanel.x + 20, pilotY + 30);
-    pilotsRight.SetPosition(sellPanel.x + sellPanel.w - 50, pilotY + 30);
     DrawSaleRow(pilotsForSale, pilotPage, rowX, pilotY, 1);
     for (Button* arrow : arrows)
         arrow->Render();

@@ -164,7 +164,7 @@ void Hangar::OpenCustomEditor(bool gamepad)
     PlayUiSound("/ui/general/button_confirm");
 }
 
-void Hangar::Render()
+void Hangar::Update()
 {
     if (open && !(openTimer.running && openTimer.reverse) && currentLanguage != namesLanguage) {
         for (const std::shared_ptr<Pilot>& p : pilots)
@@ -172,7 +172,6 @@ void Hangar::Render()
         currentSquad.RefreshNames(currentLanguage);
         namesLanguage = currentLanguage;
     }
-    hoverBlockArea = Rect2D(0, 0, 0, 0);
     if (GAME_EVENT_COUNT <= kEventSquadBought)
         Log("Error: Tried to retrieve invalid event id\n");
     else if (open && GameEventFired(kEventSquadBought))
@@ -207,13 +206,28 @@ void Hangar::Render()
         if (launchStage < 2)
             StopStartSound();
     }
+    // What the drawing shows moves here, once a frame: the drawing only reads it, so that it may
+    // run twice in a frame (once recorded, to see whether a kept picture still holds) and change
+    // nothing.
+    if (!open || SceneOpacity() <= 0.0f)
+        return;
+    if (launchStage != -2)
+        interfaceOpacity = std::max(0.0f, interfaceOpacity - g_fFrameDelta * 0.0625f * 1.5f);
+    if (pilotMoveTimer.running)
+        pilotMoveTimer.Update();
+    if (touchRename.open)
+        TakePhoneRenameResult();
+    StepScene();
+}
+
+void Hangar::Render()
+{
+    hoverBlockArea = Rect2D(0, 0, 0, 0);
     float progress = openTimer.duration > 0.0f ? std::clamp(openTimer.time / openTimer.duration, 0.0f, 1.0f) : 1.0f;
     if (!open || progress <= 0.0f)
         return;
     bool closing = openTimer.reverse && openTimer.running;
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, SceneOpacity()));
-    if (launchStage != -2)
-        interfaceOpacity = std::max(0.0f, interfaceOpacity - g_fFrameDelta * 0.0625f * 1.5f);
     // The squad and pilot lists black out the whole screen (at the interface's opacity): the scene
     // and the panels under them are not drawn.
     const bool listCovers = (squadList.open ? squadList.CoversWindow() : !editorOpen && pilotList.CoversWindow()) &&
@@ -244,7 +258,6 @@ void Hangar::Render()
                  onScreenKeyboard.Render();
              } else if (touchRename.open) {
                  touchRename.Render();
-                 TakePhoneRenameResult();
              }
              PopColor();
          }},

@@ -63,8 +63,10 @@ public:
     Hangar(const Hangar&) = delete;
     Hangar& operator=(const Hangar&) = delete;
 
-    // Title screen's calls.
+    // Title screen's calls. Update steps what moves, once a frame before the drawing; Render only
+    // draws (it may run more than once a frame and changes nothing that shows).
     void Open();
+    void Update();
     void Render();
     void MouseMove(int x, int y);
     void MouseButton(int action, int button);
@@ -120,6 +122,8 @@ public:
     void TakePhoneRenameResult();
 
     // Scene and launch.
+    // The sky, the bays' lights and the launch's stages, a frame on.
+    void StepScene();
     void DrawScene();
     void BeginLaunch();
     void ResetLaunch();

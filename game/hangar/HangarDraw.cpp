@@ -131,6 +131,38 @@ void Hangar::BeginLaunch()
     Log("Hangar: launch of %s\n", currentSquad.GetName().c_str());
 }
 
+void Hangar::StepScene()
+{
+    skyOffset += g_fFrameDelta * 0.75f;
+    if (skyOffset > std::max(1, ResourceControl::GetImage("strategy/hangar_sky_bottom.png")->GetWidth()))
+        skyOffset = 0.0f;
+    sceneTimer.Update();
+    for (int i = 0; i < 3; ++i) {
+        dropAnims[static_cast<size_t>(i)].Update();
+        dropTimers[static_cast<size_t>(i)].Update();
+    }
+    // The launch goes on once the last bay's drop animation has reached its frame, or played out
+    // (a frame skipped by a long step must not stall it).
+    const Animation& last = dropAnims[2];
+    bool dropReady = launchStage != -2 && (last.currentFrame >= 13 || (!last.empty && last.IsDone()) ||
+                                           (last.empty && launchStage == -1));
+    if (dropReady && !stageTimer.running && launchStage == -1 && stageTimer.time <= 0.0f)
+        stageTimer = AnimTracker(1.0f, true, false);
+    stageTimer.Update();
+    if (stageTimer.TakeFinished()) {
+        if (launchStage < 2) {
+            ++launchStage;
+            dropTimers[static_cast<size_t>(launchStage)].Start(0.0f);
+            stageTimer = AnimTracker(launchStage == 2 ? 1.0f : 0.5f, true, false);
+            GamepadRumbleByName("single_hangar");
+        } else if (!launchRequest) {
+            launchRequest = true;
+            pilotList.ClearList();
+            Log("Hangar: the squad has dropped\n");
+        }
+    }
+}
+
 void Hangar::DrawScene()
 {
     const GL_Color letterbox(9, 7, 8, 1.0f);
@@ -180,12 +212,9 @@ void Hangar::DrawScene()
     Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
 
     // The sky scrolls behind the picture's window, cut out by the stencil picture.
-    skyOffset += g_fFrameDelta * 0.75f;
     const ImageData* skyTop = ResourceControl::GetImage("strategy/hangar_sky_top.png");
     const ImageData* skyBottom = ResourceControl::GetImage("strategy/hangar_sky_bottom.png");
     const int skyW = std::max(1, skyBottom->GetWidth());
-    if (skyOffset > skyW)
-        skyOffset = 0.0f;
     if (still) {
         // Over the kept picture the sky's band is drawn again from the black up, the sky, then
         // the picture over it: as it stands when the whole scene is drawn.
@@ -212,32 +241,6 @@ void Hangar::DrawScene()
     Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
     for (int i = 0; i < 3; ++i)
         shadows[i].SetPosition(static_cast<float>(kBayShadow[i].x), static_cast<float>(kBayShadow[i].y));
-    sceneTimer.Update();
-    for (int i = 0; i < 3; ++i) {
-        dropAnims[static_cast<size_t>(i)].Update();
-        dropTimers[static_cast<size_t>(i)].Update();
-    }
-    // The launch goes on once the last bay's drop animation has reached its frame, or played out
-    // (a frame skipped by a long step must not stall it).
-    const Animation& last = dropAnims[2];
-    bool dropReady = launchStage != -2 && (last.currentFrame >= 13 || (!last.empty && last.IsDone()) ||
-                                           (last.empty && launchStage == -1));
-    if (dropReady && !stageTimer.running && launchStage == -1 && stageTimer.time <= 0.0f)
-        stageTimer = AnimTracker(1.0f, true, false);
-    stageTimer.Update();
-    if (stageTimer.TakeFinished()) {
-        if (launchStage < 2) {
-            ++launchStage;
-            dropTimers[static_cast<size_t>(launchStage)].Start(0.0f);
-            stageTimer = AnimTracker(launchStage == 2 ? 1.0f : 0.5f, true, false);
-            GamepadRumbleByName("single_hangar");
-        } else if (!launchRequest) {
-            launchRequest = true;
-            pilotList.ClearList();
-            Log("Hangar: the squad has dropped\n");
-        }
-    }
-
     if (currentSquad.mechs.size() == 3) {
         for (int i = 0; i < 3; ++i) {
             Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
@@ -414,7 +417,6 @@ void Hangar::DrawPilotPanel()
             ScopedDrawAttached onPortrait;
             movePilotButton.Render();
             if (pilotMoveTimer.running) {
-                pilotMoveTimer.Update();
                 float d = pilotMoveTimer.duration, t = pilotMoveTimer.time;
                 DrawRect(static_cast<float>(r.x + 3), static_cast<float>(r.y + 3), static_cast<float>(r.w - 6),
                          static_cast<float>(r.h - 6), COLOR_GOLD.WithAlpha((d / 2 - std::fabs(t - d / 2)) / (d / 2)));

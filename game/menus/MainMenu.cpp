@@ -186,6 +186,9 @@ FocusWindow* MainMenu::GetOpenChild()
 
 void MainMenu::Update()
 {
+    // The hangar steps before the title's windows look at it (a finished launch is taken below in
+    // the same frame).
+    hangar.Update();
     // Only a finger picks a pilot of the summary before confirming it.
     if (!IsTouch())
         pickedPilot = -1;

@@ -193,6 +193,39 @@ TEST_F(CampaignScreenTest, TheGearItsTooltipAndTheTopBarKeepClearOfEachOther)
     }
 }
 
+// The open store, grown open, is kept with the map under it as one picture: its body is drawn in
+// that picture, not a second time over it, and still under the top bar, with the same look
+// frame after frame while nothing changes.
+TEST_F(CampaignScreenTest, TheOpenStoreIsDrawnOnceAFrameUnderTheTopBar)
+{
+    SquadControl& squad = map->squad;
+    squad.store.Open();
+    std::vector<std::string> last;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        last = rec.Texts();
+        Record();
+    }
+    ASSERT_TRUE(squad.store.IsOpen());
+    ASSERT_FALSE(squad.store.openTimer.IsRunning());
+    EXPECT_EQ(rec.Texts(), last) << "a still store draws the same frame after frame";
+    const std::string title = GetText("Store_Purchase");
+    int titles = 0, at = -1, reputation = -1;
+    for (int i = 0; i < static_cast<int>(rec.calls.size()); ++i) {
+        const DrawCall& c = rec.calls[static_cast<size_t>(i)];
+        if (c.kind != DRAWCALL_TEXT)
+            continue;
+        if (c.image == title) {
+            ++titles;
+            at = i;
+        }
+        if (c.image == std::to_string(squad.bank.reputation))
+            reputation = i;
+    }
+    EXPECT_EQ(titles, 1) << "the store's body is drawn once";
+    EXPECT_GT(reputation, at) << "the top bar's reputation stands over the store";
+}
+
 // The store's question shades the whole screen under its box: the map's top bar and its gear are
 // drawn before the shade, never bright over it.
 TEST_F(CampaignScreenTest, TheStoresQuestionShadesTheTopBarAndTheGearToo)

@@ -176,6 +176,7 @@ protected:
         g_fFrameDelta = 1.0f;
         for (int i = 0; i < 40; ++i) {
             rec.Clear();
+            Store().Update();
             ScopedDrawRecording recording(rec);
             Store().Render();
             Store().RenderQuestion();

@@ -12,6 +12,52 @@ using rewards_test::RewardsScreenTest;
 // In English and in the scripts whose glyphs reach past a Latin line (the captions' Arabic, the
 // passive label's CJK) the open store keeps every text inside its box, and the equipped label fits
 // its footer whole (the label swings inside its footer only when it cannot fit).
+// The store grows open, shuts and lays out its entries in its step, once a frame: drawn twice in a
+// frame (once recorded, to see whether a kept picture still holds), it opens and shuts in as many
+// frames as drawn once, and its panels stand where they stood.
+TEST_F(RewardsScreenTest, DrawingTheStoreTwiceAFrameMovesNothing)
+{
+    Store().RollStock(2);
+    SetMouseInputMode();
+    g_fFrameDelta = 1.0f;
+    struct Seen {
+        int openFrames = 0;
+        int closeFrames = 0;
+        Rect2D halfOpen;
+    };
+    auto run = [this](int draws) {
+        Seen seen;
+        DrawRecorder rec;
+        auto frame = [&] {
+            Store().Update();
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            for (int i = 0; i < draws; ++i)
+                Store().Render();
+        };
+        Store().FocusWindow::Close();
+        Store().Open();
+        for (; seen.openFrames < 100 && Store().openTimer.IsRunning(); ++seen.openFrames) {
+            frame();
+            if (seen.openFrames == 1)
+                seen.halfOpen = Store().buyPanel;
+        }
+        Store().Close();
+        for (; seen.closeFrames < 100 && Store().IsOpen(); ++seen.closeFrames)
+            frame();
+        return seen;
+    };
+    const Seen once = run(1);
+    const Seen twice = run(2);
+    EXPECT_GT(once.openFrames, 2);
+    EXPECT_EQ(twice.openFrames, once.openFrames) << "the opening";
+    EXPECT_GT(once.closeFrames, 2);
+    EXPECT_EQ(twice.closeFrames, once.closeFrames) << "the closing";
+    EXPECT_EQ(twice.halfOpen.w, once.halfOpen.w) << "the growing panel";
+    EXPECT_EQ(twice.halfOpen.y, once.halfOpen.y);
+    ResetInputMode();
+}
+
 TEST_F(RewardsScreenTest, TheOpenStoreKeepsEveryTextAndPictureInsideItsBox)
 {
     Store().RollStock(2);
@@ -155,6 +201,7 @@ TEST_F(RewardsScreenTest, TheStoresQuestionShowsTheEntryItAsksAbout)
     EXPECT_EQ(Store().confirmBox.storeItem, &entry);
     for (int i = 0; i < 40; ++i) {
         rec.Clear();
+        Store().Update();
         ScopedDrawRecording recording(rec);
         Store().Render();
         Store().RenderQuestion();
@@ -202,6 +249,7 @@ TEST_F(RewardsScreenTest, TheQuestionsTooltipStandsBesideItsPicture)
             const Rect2D picture = Store().confirmBox.imageRect;
             SetMousePosition(Point(picture.x + picture.w / 2, picture.y + picture.h / 2));
             rec.Clear();
+            Store().Update();
             ScopedDrawRecording recording(rec);
             Store().Render();
             Store().RenderQuestion();

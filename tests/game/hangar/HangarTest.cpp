@@ -646,6 +646,61 @@ TEST_F(HangarTest, TheLaunchEndsEvenWhenTheDropFrameIsSkipped)
     EXPECT_EQ(hangar.launchStage, 2);
 }
 
+// What moves in the hangar steps once a frame, before its drawing: drawn twice in a frame (once
+// recorded, to see whether a kept picture still holds), it opens, scrolls its sky, pulses its
+// bays' lights, flashes the moved pilot's badge, fades its panels and launches as it does drawn
+// once.
+TEST_F(HangarTest, DrawingTheHangarTwiceAFrameMovesNothing)
+{
+    SetMouseInputMode();
+    g_fFrameDelta = 1.0f;
+    struct Seen {
+        int openFrames = 0;
+        float sky = 0.0f, lights = 0.0f, badge = 0.0f, panels = 0.0f;
+        int launchFrames = 0;
+    };
+    auto run = [this](int draws) {
+        Seen seen;
+        Hangar hangar{g_ActiveLua};
+        hangar.Open();
+        auto frame = [&] {
+            hangar.Update();
+            rec.Clear();
+            StartDrawRecording(&rec);
+            for (int i = 0; i < draws; ++i)
+                hangar.Render();
+            StopDrawRecording();
+        };
+        for (; seen.openFrames < 100 && hangar.openTimer.IsRunning(); ++seen.openFrames)
+            frame();
+        hangar.pilotMoveTimer.Start(0.0f);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        seen.sky = hangar.skyOffset;
+        seen.lights = hangar.sceneTimer.GetTime();
+        seen.badge = hangar.pilotMoveTimer.GetTime();
+        hangar.BeginLaunch();
+        frame();
+        seen.panels = hangar.interfaceOpacity;
+        for (; seen.launchFrames < 200 && !hangar.launchRequest; ++seen.launchFrames)
+            frame();
+        return seen;
+    };
+    const Seen once = run(1);
+    const Seen twice = run(2);
+    EXPECT_GT(once.openFrames, 1);
+    EXPECT_EQ(twice.openFrames, once.openFrames) << "the opening";
+    EXPECT_GT(once.sky, 0.0f);
+    EXPECT_FLOAT_EQ(twice.sky, once.sky) << "the sky";
+    EXPECT_FLOAT_EQ(twice.lights, once.lights) << "the bays' lights";
+    EXPECT_GT(once.badge, 0.0f);
+    EXPECT_FLOAT_EQ(twice.badge, once.badge) << "the moved pilot's badge";
+    EXPECT_LT(once.panels, 1.0f);
+    EXPECT_FLOAT_EQ(twice.panels, once.panels) << "the panels' fade";
+    EXPECT_LT(once.launchFrames, 200);
+    EXPECT_EQ(twice.launchFrames, once.launchFrames) << "the launch's stages";
+}
+
 TEST_F(HangarTest, PilotListClampsTheGuestPilotsAndPicksOnlyAvailablePilots)
 {
     PilotScreen list{g_ActiveLua};

@@ -104,14 +104,22 @@ protected:
         ProfileFolderTest::TearDown();
     }
 
-    // One frame of a window's drawing, recorded.
+    // One frame of a window: what moves steps (the hangar, also inside the title), then the
+    // drawing, recorded.
     template <class W>
     void Draw(W& window)
     {
         rec.Clear();
+        StepFrame(window);
         StartDrawRecording(&rec);
         window.Render();
         StopDrawRecording();
+    }
+    static void StepFrame(Hangar& hangar) { hangar.Update(); }
+    static void StepFrame(MainMenu& menu) { menu.hangar.Update(); }
+    template <class W>
+    static void StepFrame(W&)
+    {
     }
     // The texts drawn in the last recorded frame, in order.
     std::vector<std::string> Texts() const
