@@ -37,6 +37,7 @@ void ImageData::Release()
     gray = TextureRecord();
     name.clear();
     awaitsPixels = false;
+    awaitsOutline = false;
 }
 
 void ImageData::Render(int x, int y, bool flip, const GL_Color& colour) const

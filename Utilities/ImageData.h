@@ -34,6 +34,9 @@ struct ImageData;
 // own, ResourceControl.cpp); afterwards the record holds its texture, or the null image's when the
 // picture cannot be read or decoded.
 void LoadPictureOnFirstUse(const ImageData& image);
+// Makes the outline a picture noted at the start waits for: a generated one (with its centre) from
+// the picture's pixels, or the texture of its "_OL.png" picture.
+void LoadOutlineOnFirstUse(const ImageData& image);
 
 // One image of the registry: its texture with the optional outline and gray variants, where the
 // scripts place it, and how it is drawn. A texture record with id 0 is no texture (GL never hands
@@ -43,7 +46,9 @@ void LoadPictureOnFirstUse(const ImageData& image);
 // A plain picture is registered at the start from its header only (its size is known at once) and
 // gets its textures (the gray copy too) when something first asks for one through Normal() or
 // Gray(): every draw does, so a picture no screen shows costs neither its decoding nor its
-// texture memory.
+// texture memory. Outlines wait the same way for Outline() or OutlineCentre(): a generated outline
+// (and a player unit's colour sheet with it) is made from one decoding at the first use of either
+// texture, and an "_OL.png" outline when the outline is first drawn.
 struct ImageData {
     TextureRecord normal;
     TextureRecord outline;                // a matching "_OL.png" image or a generated outline
@@ -55,6 +60,8 @@ struct ImageData {
     Point outlineCentre = Point(-1, -1);  // centre of the generated outline's bounds
     // Set while the normal texture is still to be made from the archive (the size is already right).
     mutable bool awaitsPixels = false;
+    // Set while the outline (and its centre) is still to be made.
+    mutable bool awaitsOutline = false;
 
     ImageData() = default;
     ImageData(unsigned int textureId, int width, int height);
@@ -65,7 +72,18 @@ struct ImageData {
             LoadPictureOnFirstUse(*this);
         return normal.id ? &normal : nullptr;
     }
-    const TextureRecord* Outline() const { return outline.id ? &outline : nullptr; }
+    const TextureRecord* Outline() const
+    {
+        if (awaitsOutline)
+            LoadOutlineOnFirstUse(*this);
+        return outline.id ? &outline : nullptr;
+    }
+    Point OutlineCentre() const
+    {
+        if (awaitsOutline)
+            LoadOutlineOnFirstUse(*this);
+        return outlineCentre;
+    }
     const TextureRecord* Gray() const
     {
         if (awaitsPixels)

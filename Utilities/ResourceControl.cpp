@@ -40,10 +40,18 @@ struct ReadyPicture {
     uint32_t size = 0;
 };
 
+// What a picture registered from its header becomes at its first use.
+enum class NotedKind {
+    Plain,         // its texture (and its gray copy when the gray pattern names it)
+    WithOutline,   // its texture and a generated outline with its centre
+    ColourSheet,   // a player unit's colour sheet and a generated outline of one copy
+};
+
 // Where a picture registered from its header lies in the archive, for its first use.
 struct NotedPicture {
     std::string archive;
     ResourceEntryHeader entry;
+    NotedKind kind = NotedKind::Plain;
 };
 
 // Everything the registry holds, in one place so that tests can start clean.
@@ -86,6 +94,10 @@ struct Registry {
     ReadyPicture ready;
     // The records still waiting for their pixels (ImageData::awaitsPixels), by record.
     std::unordered_map<const ImageData*, NotedPicture> noted;
+    // The records whose outline is an "_OL.png" picture not attached yet: record -> its full name.
+    std::unordered_map<const ImageData*, std::string> outlineFiles;
+    // The noted records that could not be made at their first use (the null image stands in).
+    std::unordered_set<const ImageData*> unmade;
 };
 
 ResourceHooks RealHooks()
@@ -206,14 +218,48 @@ std::unique_ptr<TextureRecord> LoadLoadingImage(const std::string& localised, co
     return found ? std::make_unique<TextureRecord>(*found) : nullptr;
 }
 
-// Pictures whose pixels the preload itself needs: cursors, traced islands, colour sheets, generated
-// outlines (and their centres), and outline files (their texture becomes another picture's
-// outline). Gray copies are made with their picture, at its first use.
+// Pictures whose pixels the preload itself needs: cursors and traced islands. Gray copies,
+// generated outlines, colour sheets and outline files are made at their picture's first use.
 bool NeedsPixelsAtPreload(const std::string& fullName)
 {
-    return Contains(fullName, "img/mouse") || (Contains(fullName, "islands/island") && !Contains(fullName, "OL")) ||
-           (Contains(fullName, "units/player") && !Contains(fullName, "_h.png")) ||
-           ResourceControl::MatchesOutlinePattern(fullName) || IsOutlineFileName(fullName);
+    return Contains(fullName, "img/mouse") || (Contains(fullName, "islands/island") && !Contains(fullName, "OL"));
+}
+
+// How many copies a colour sheet holds: one per palette and colour mode.
+long long ColourSheetCopies()
+{
+    PaletteSet& palettes = R().palettes;
+    palettes.LoadPalettes();
+    return std::max(1, palettes.GetPaletteCount()) * std::max(1, palettes.GetPaletteModeCount());
+}
+
+// The generated outline of a picture: every shaded pixel and its eight neighbours, opaque white,
+// and the centre of their bounds ((-1, -1) stays when nothing is shaded).
+void MakeGeneratedOutline(const PixelBuffer& image, ImageData& record)
+{
+    PixelBuffer outline(image.width, image.height);
+    int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
+    bool any = false;
+    static const int kAround[8][2] = {{0, 1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            bool on = image.IsShadedPixel(x, y);
+            for (int k = 0; k < 8 && !on; ++k)
+                on = image.IsShadedPixel(x + kAround[k][0], y + kAround[k][1]);
+            if (!on)
+                continue;
+            (*outline.pixels)[static_cast<size_t>(y) * image.width + x] = 0xFFFFFFFFu;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+            any = true;
+        }
+    }
+    record.outline = TextureRecord(R().hooks.uploadTexture(outline), image.width, image.height);
+    // A picture without a shaded pixel has no outline bounds, so no centre either.
+    if (any)
+        record.outlineCentre = Point(minX + static_cast<int>(std::ceil((maxX - minX) * 0.5f)), (maxY - minY) / 2 + minY);
 }
 
 // The noted entry's bytes, read again; nothing when the archive no longer holds that entry where
@@ -281,6 +327,8 @@ void ResourceControl::ReleaseAll()
     r.images.clear();
     r.replaced.clear();
     r.noted.clear();
+    r.outlineFiles.clear();
+    r.unmade.clear();
     r.nullImage = nullptr;
     ++r.generation;
     ReleaseLayoutData();
@@ -379,11 +427,9 @@ bool ResourceControl::Preload(CEvent* handler)
                     } else if (Contains(name, "units/player") && !Contains(name, "_h.png")) {
                         // Without its sheet the picture is not registered at all: drawn by rows as
                         // a sheet, the bare picture would show the wrong parts.
-                        BuildPlayerUnitSheet(bytes, header.size, name);
-                        if (ResourceControl::FindImage(name))
-                            CreateTextureWithOutline(bytes, header.size, name);
+                        NoteColourSheetForFirstUse(bytes, header.size, name, archivePath, header);
                     } else if (MatchesOutlinePattern(name) && !IsOutlineFileName(name)) {
-                        CreateTextureWithOutline(bytes, header.size, name);
+                        NotePictureForFirstUse(bytes, header.size, name, archivePath, header, true);
                     } else if (!decodeNow[i]) {
                         NotePictureForFirstUse(bytes, header.size, name, archivePath, header);
                     } else {
@@ -475,8 +521,73 @@ void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std
     }
 }
 
+namespace {
+// The record that waits for the entry's pixels, of the kind it becomes.
+void NoteEntry(ImageData& record, const std::string& archive, const ResourceEntryHeader& entry, NotedKind kind)
+{
+    record.awaitsPixels = true;
+    record.awaitsOutline = kind != NotedKind::Plain;
+    R().noted[&record] = NotedPicture{archive, entry, kind};
+}
+
+// A picture that cannot be made at its first use: logged, and what a missing one shows.
+void ReportUnmade(ImageData& record, const std::string& fullName, const char* why, const char* reason)
+{
+    if (reason)
+        Log("Error: image %s %s (%s); the null image stands in\n", fullName.c_str(), why, reason);
+    else
+        Log("Error: image %s %s; the null image stands in\n", fullName.c_str(), why);
+    R().unmade.insert(&record);
+    StandInNullImage(record);
+}
+
+// Makes the noted record's textures from its entry; false when it could not (then logged and the
+// null image's texture stands in).
+bool MakeNotedPicture(ImageData& record)
+{
+    Registry& r = R();
+    record.awaitsPixels = false;
+    auto it = r.noted.find(&record);
+    if (it == r.noted.end())
+        return false;
+    const NotedPicture noted = std::move(it->second);
+    r.noted.erase(it);
+    // A plain picture's outline, if it has one, is an outline file's: that still waits.
+    if (noted.kind != NotedKind::Plain)
+        record.awaitsOutline = false;
+    const std::string& fullName = noted.entry.name;
+    std::unique_ptr<char[]> data = ReadNotedPicture(noted);
+    if (!data) {
+        ReportUnmade(record, fullName, "could not be read again from the resource file", nullptr);
+        return false;
+    }
+    Decoded decoded(reinterpret_cast<const unsigned char*>(data.get()), noted.entry.size, fullName);
+    data.reset();
+    if (!decoded) {
+        const char* reason = stbi_failure_reason();
+        ReportUnmade(record, fullName, "does not decode", reason ? reason : "unknown");
+        return false;
+    }
+    PixelBuffer buffer = decoded.Buffer();
+    if (noted.kind == NotedKind::ColourSheet) {
+        PixelBuffer sheet = r.palettes.BuildColorSheet(buffer);
+        record.normal = TextureRecord(r.hooks.uploadTexture(sheet), sheet.width, sheet.height);
+    } else {
+        record.normal = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    }
+    if (noted.kind != NotedKind::Plain) {
+        MakeGeneratedOutline(buffer, record);
+    } else if (ResourceControl::MatchesGrayPattern(fullName)) {
+        buffer.GrayFromGreen();
+        record.gray = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    }
+    r.hooks.checkGLError();
+    return true;
+}
+}  // namespace
+
 void NotePictureForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
-                            const std::string& archive, const ResourceEntryHeader& entry)
+                            const std::string& archive, const ResourceEntryHeader& entry, bool generatedOutline)
 {
     // The same checks and reports as a decoding at the start: a picture refused here is not registered.
     int width = 0, height = 0;
@@ -484,54 +595,82 @@ void NotePictureForFirstUse(const unsigned char* bytes, uint32_t size, const std
                                      [&fullName](int w, int h) { return TextureFits(w, h, fullName, "picture"); },
                                      width, height))
         return;
+    // An outline file becomes the outline of its base picture (when that came before it) at the
+    // base's first outline.
+    if (!generatedOutline && IsOutlineFileName(fullName) && fullName.size() > 4 + 7) {
+        const std::string base = fullName.substr(4, fullName.size() - 4 - 7) + ".png";
+        if (ImageData* baseImage = ResourceControl::FindImage("img/" + base)) {
+            baseImage->outline = TextureRecord();
+            baseImage->awaitsOutline = true;
+            R().outlineFiles[baseImage] = fullName;
+        }
+    }
     RegisterImage(0, width, height, fullName);
-    ImageData* stored = ResourceControl::FindImage(fullName);
-    if (!stored)
+    if (ImageData* stored = ResourceControl::FindImage(fullName))
+        NoteEntry(*stored, archive, entry, generatedOutline ? NotedKind::WithOutline : NotedKind::Plain);
+}
+
+void NoteColourSheetForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
+                                const std::string& archive, const ResourceEntryHeader& entry)
+{
+    int width = 0, height = 0;
+    if (!DecodedPicture::CheckHeader(bytes, size, fullName,
+                                     [&fullName](int w, int h) { return TextureFits(w, h, fullName, "picture"); },
+                                     width, height))
         return;
-    stored->awaitsPixels = true;
-    R().noted[stored] = NotedPicture{archive, entry};
+    const long long sheetHeight = ColourSheetCopies() * height;
+    if (!TextureFits(width, sheetHeight, fullName, "colour sheet"))
+        return;
+    // The sheet keeps an empty name and no location: the unit code draws it by rows.
+    auto sheet = std::make_unique<ImageData>(0, width, static_cast<int>(sheetHeight));
+    ImageData* stored = sheet.get();
+    ResourceControl::StoreImage(fullName, std::move(sheet));
+    NoteEntry(*stored, archive, entry, NotedKind::ColourSheet);
 }
 
 void LoadPictureOnFirstUse(const ImageData& image)
 {
     image.awaitsPixels = false;
     Registry& r = R();
-    auto it = r.noted.find(&image);
-    if (it == r.noted.end()) {
+    if (r.noted.count(&image) == 0) {
         // A copy of a registry record: the record itself is loaded and the copy takes its texture.
         ImageData* own = image.name.empty() ? nullptr : ResourceControl::FindImage("img/" + image.name);
         if (own && own != &image && own->Normal())
             const_cast<ImageData&>(image).normal = own->normal;
         return;
     }
-    const NotedPicture noted = std::move(it->second);
-    r.noted.erase(it);
     // Every registry record lives on the heap and is never const: only the accessor is.
+    MakeNotedPicture(const_cast<ImageData&>(image));
+}
+
+void LoadOutlineOnFirstUse(const ImageData& image)
+{
+    image.awaitsOutline = false;
+    Registry& r = R();
     ImageData& record = const_cast<ImageData&>(image);
-    const std::string& fullName = noted.entry.name;
-    std::unique_ptr<char[]> data = ReadNotedPicture(noted);
-    if (!data) {
-        Log("Error: image %s could not be read again from the resource file; the null image stands in\n",
-            fullName.c_str());
-        StandInNullImage(record);
+    auto noted = r.noted.find(&image);
+    if (noted != r.noted.end() && noted->second.kind != NotedKind::Plain) {
+        MakeNotedPicture(record);
         return;
     }
-    Decoded decoded(reinterpret_cast<const unsigned char*>(data.get()), noted.entry.size, fullName);
-    data.reset();
-    if (!decoded) {
-        const char* reason = stbi_failure_reason();
-        Log("Error: image %s does not decode (%s); the null image stands in\n", fullName.c_str(),
-            reason ? reason : "unknown");
-        StandInNullImage(record);
+    auto file = r.outlineFiles.find(&image);
+    if (file != r.outlineFiles.end()) {
+        const std::string outlineName = std::move(file->second);
+        r.outlineFiles.erase(file);
+        // The outline file's own texture; one that could not be made (the null image stands in
+        // for it) gives no outline.
+        ImageData* source = ResourceControl::FindImage(outlineName);
+        const TextureRecord* texture = source ? source->Normal() : nullptr;
+        if (texture && r.unmade.count(source) == 0)
+            record.outline = *texture;
         return;
     }
-    PixelBuffer buffer = decoded.Buffer();
-    record.normal = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
-    if (ResourceControl::MatchesGrayPattern(fullName)) {
-        buffer.GrayFromGreen();
-        record.gray = TextureRecord(r.hooks.uploadTexture(buffer), decoded.width, decoded.height);
+    // A copy of a registry record takes the record's outline.
+    ImageData* own = image.name.empty() ? nullptr : ResourceControl::FindImage("img/" + image.name);
+    if (own && own != &image && own->Outline()) {
+        record.outline = own->outline;
+        record.outlineCentre = own->outlineCentre;
     }
-    r.hooks.checkGLError();
 }
 
 void RegisterImage(unsigned int textureId, int width, int height, const std::string& fullName)
@@ -565,36 +704,11 @@ void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const s
     Decoded decoded(bytes, size, fullName);
     if (!decoded)
         return;
-    Registry& r = R();
     PixelBuffer image = decoded.Buffer();
-    PixelBuffer outline(decoded.width, decoded.height);
-    int minX = INT_MAX, minY = INT_MAX, maxX = 0, maxY = 0;
-    bool any = false;
-    static const int kAround[8][2] = {{0, 1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, -1}, {-1, -1}};
-    for (int y = 0; y < decoded.height; ++y) {
-        for (int x = 0; x < decoded.width; ++x) {
-            bool on = image.IsShadedPixel(x, y);
-            for (int k = 0; k < 8 && !on; ++k)
-                on = image.IsShadedPixel(x + kAround[k][0], y + kAround[k][1]);
-            if (!on)
-                continue;
-            (*outline.pixels)[static_cast<size_t>(y) * decoded.width + x] = 0xFFFFFFFFu;
-            minX = std::min(minX, x);
-            minY = std::min(minY, y);
-            maxX = std::max(maxX, x);
-            maxY = std::max(maxY, y);
-            any = true;
-        }
-    }
     if (!ResourceControl::FindImage(fullName))
-        RegisterImage(r.hooks.uploadTexture(image), decoded.width, decoded.height, fullName);
-    ImageData* stored = ResourceControl::FindImage(fullName);
-    if (!stored)
-        return;
-    stored->outline = TextureRecord(r.hooks.uploadTexture(outline), decoded.width, decoded.height);
-    // A picture without a shaded pixel has no outline bounds, so no centre either.
-    if (any)
-        stored->outlineCentre = Point(minX + static_cast<int>(std::ceil((maxX - minX) * 0.5f)), (maxY - minY) / 2 + minY);
+        RegisterImage(R().hooks.uploadTexture(image), decoded.width, decoded.height, fullName);
+    if (ImageData* stored = ResourceControl::FindImage(fullName))
+        MakeGeneratedOutline(image, *stored);
 }
 
 void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::string& fullName)
@@ -604,8 +718,7 @@ void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::
         return;
     Registry& r = R();
     // One copy of the picture per palette and colour mode, one above the other.
-    r.palettes.LoadPalettes();
-    const long long copies = std::max(1, r.palettes.GetPaletteCount()) * std::max(1, r.palettes.GetPaletteModeCount());
+    const long long copies = ColourSheetCopies();
     if (!TextureFits(decoded.width, copies * decoded.height, fullName, "colour sheet"))
         return;
     PixelBuffer sheet = r.palettes.BuildColorSheet(decoded.Buffer());

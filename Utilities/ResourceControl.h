@@ -1,10 +1,10 @@
 #pragma once
 // The one registry of images for the whole program. At start-up it loads the two loading-screen
 // images and then, in one pass over the resource archive, registers every image and hands every
-// font over. The images whose pixels the start itself needs are made at once (cursors, player unit
-// art as colour sheets, island pictures with their outline polygons, generated outlines, gray
-// copies, outline files); every other picture is registered from its checked header, with its
-// size, and decoded into its texture when it is first drawn. Afterwards every screen asks it for
+// font over. The images whose pixels the start itself needs are made at once (cursors, and island
+// pictures with their outline polygons); every other picture (player unit art as a colour sheet,
+// pictures with a generated outline or a gray copy, outline files) is registered from its checked
+// header, with its size, and decoded when it is first drawn. Afterwards every screen asks it for
 // images by name; a missing name never fails, it yields the null image. It also keeps the layout
 // boxes and text placements that the scripts define by name, and the player palettes.
 #include <cstdint>
@@ -109,10 +109,16 @@ void LogLoadingStep(const char* text);
 
 // The image loaders of the preload; full names carry the leading "img/".
 void CreateTextureFromImage(const unsigned char* bytes, uint32_t size, const std::string& fullName);
-// A plain picture registered from its header (size checked as a decoding would): its texture is
-// made from the archive entry when the picture is first used (ImageData::Normal).
+// A picture registered from its header (size checked as a decoding would): its texture is made
+// from the archive entry when the picture is first used (ImageData::Normal), with a generated
+// outline when asked for. An "_OL.png" picture also becomes its base picture's outline.
 void NotePictureForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
-                            const std::string& archive, const ResourceEntryHeader& entry);
+                            const std::string& archive, const ResourceEntryHeader& entry,
+                            bool generatedOutline = false);
+// Player unit art registered at its colour sheet's size (palettes times the picture's height);
+// the sheet and the outline of one copy are made at its first use.
+void NoteColourSheetForFirstUse(const unsigned char* bytes, uint32_t size, const std::string& fullName,
+                                const std::string& archive, const ResourceEntryHeader& entry);
 void RegisterImage(unsigned int textureId, int width, int height, const std::string& fullName);
 void CreateTextureWithOutline(const unsigned char* bytes, uint32_t size, const std::string& fullName);
 void BuildPlayerUnitSheet(const unsigned char* bytes, uint32_t size, const std::string& fullName);

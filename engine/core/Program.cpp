@@ -172,6 +172,9 @@ int RunProgram(int argc, char** argv)
         return ShowCrashBox();
     InstallCrashHandler();
     SetCrashBoxProgram("/proc/self/exe");
+    // The start decodes and rasterises on a few threads, briefly: two arenas serve them without a
+    // lock held long, and the memory they free stays in few arenas.
+    platform::LimitAllocatorArenas(2);
     // A terminate request quits like a window close: settings and the profile are saved and
     // the exit code is 0. (Installed before SDL starts, so SDL keeps its hands off SIGTERM, and
     // before any user file is read, so that a request during a slow start-up is kept; the data

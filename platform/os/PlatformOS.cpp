@@ -275,6 +275,16 @@ bool ReplaceFile(const std::string& path, const std::string& text)
     return true;
 }
 
+bool LimitAllocatorArenas(int arenas)
+{
+#if defined(__GLIBC__)
+    return mallopt(M_ARENA_MAX, arenas) == 1;
+#else
+    (void)arenas;
+    return false;
+#endif
+}
+
 void KeepFreedHeapTop(size_t bytes)
 {
 #if defined(__GLIBC__)

@@ -74,4 +74,10 @@ bool ShowMessageBox(const std::string& title, const std::string& text);
 // where the allocator has no such setting.
 void KeepFreedHeapTop(size_t bytes);
 
+// Lets the C allocator keep at most `arenas` arenas. By default every thread that allocates gets
+// an arena of its own (up to eight per core), and each keeps the pages its freed blocks leave; the
+// start's decoding and font threads left some 11 MB resident that way. False where the allocator
+// did not take it (or has no such setting). Call before any thread starts.
+bool LimitAllocatorArenas(int arenas);
+
 }  // namespace platform

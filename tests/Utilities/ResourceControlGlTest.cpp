@@ -201,7 +201,7 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
             if (e.name.find("Loading_") != std::string::npos)
                 entries.push_back(e);
         for (int i = 0; i < 12; ++i)
-            entries.push_back({"img/filler/f" + std::to_string(i) + ".png", EncodePng(Quarters())});
+            entries.push_back({"img/filler/islands/island" + std::to_string(i) + ".png", EncodePng(Quarters())});
     }
     ASSERT_TRUE(test_support::WriteWholeFile(path, respack::BuildArchive(entries)));
     SetResourceArchivePath(path);
@@ -210,9 +210,9 @@ TEST_F(ResourceControlGlTest, TheLoadingBarAdvancesDuringThePreload)
     logged.Take();
     ASSERT_NE(ResourceControl::GetLoadingImage(), nullptr);
     ASSERT_NE(ResourceControl::GetLoadingBarImage(), nullptr);
-    // The fillers get generated outlines, so the preload makes their textures (plain pictures wait
-    // for their first use) and the slowed uploads below spread the load over several frames.
-    ResourceControl::SetPatterns("img/filler/.*", "");
+    // The fillers are island pictures, traced at the preload, so the preload makes their textures
+    // (other pictures wait for their first use) and the slowed uploads below spread the load over
+    // several frames.
     ResourceControl::SetLoader(false, nullptr);  // no window to swap: the frame stays readable
 
     // The bar's right end on its middle row, found from the box's left edge.

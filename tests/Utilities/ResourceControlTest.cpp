@@ -289,7 +289,7 @@ TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
         EXPECT_EQ(ring[4 * 6 + 4], 0xFFFFFFFFu);
         EXPECT_EQ(ring[0], 0u);
         EXPECT_EQ(ring[5 * 6 + 5], 0u);
-        EXPECT_EQ(image->outlineCentre, Point(3, 2));  // bounds 1..4: 1 + ceil(1.5), 1 + 3 / 2
+        EXPECT_EQ(image->OutlineCentre(), Point(3, 2));  // bounds 1..4: 1 + ceil(1.5), 1 + 3 / 2
     }
 
     // cursors are made and are ordinary images too
@@ -614,23 +614,25 @@ TEST_F(ResourceControlTest, LoadingBarGrowsFromItsStartToItsEnd)
     EXPECT_FLOAT_EQ(GetLoadingBarWidth(0, 1), 83.0f);
 }
 
+// Two palettes of one colour: (10, 20, 30) as drawn, and (90, 80, 70).
+class TwoPalettes : public PaletteSource {
+public:
+    bool IsColorMapTest() override { return false; }
+    int GetColorCount() override { return 2; }
+    int GetColorModeCount() override { return 0; }
+    std::string GetColorModeName(int) override { return ""; }
+    int GetColorModeElements(int) override { return 0; }
+    std::string GetColorModeSrcColorId(int, int) override { return ""; }
+    std::string GetColorModeDstColorId(int, int) override { return ""; }
+    GL_Color GetColorModeColor(int, int) override { return GL_Color(); }
+    std::vector<GL_Color> GetColorMap(int p) override
+    {
+        return p == 1 ? std::vector<GL_Color>{GL_Color(10, 20, 30)} : std::vector<GL_Color>{GL_Color(90, 80, 70)};
+    }
+};
+
 TEST_F(ResourceControlTest, PlayerUnitArtBecomesAColourSheetWithAnOutline)
 {
-    class TwoPalettes : public PaletteSource {
-    public:
-        bool IsColorMapTest() override { return false; }
-        int GetColorCount() override { return 2; }
-        int GetColorModeCount() override { return 0; }
-        std::string GetColorModeName(int) override { return ""; }
-        int GetColorModeElements(int) override { return 0; }
-        std::string GetColorModeSrcColorId(int, int) override { return ""; }
-        std::string GetColorModeDstColorId(int, int) override { return ""; }
-        GL_Color GetColorModeColor(int, int) override { return GL_Color(); }
-        std::vector<GL_Color> GetColorMap(int p) override
-        {
-            return p == 1 ? std::vector<GL_Color>{GL_Color(10, 20, 30)} : std::vector<GL_Color>{GL_Color(90, 80, 70)};
-        }
-    };
     ResourceControl::GetPalettes().SetSource(std::make_unique<TwoPalettes>());
     Canvas mech(4, 5);
     mech.FillRect(1, 1, 2, 3, Rgba(10, 20, 30));
@@ -641,15 +643,106 @@ TEST_F(ResourceControlTest, PlayerUnitArtBecomesAColourSheetWithAnOutline)
     EXPECT_EQ(sheet->GetWidth(), 4);
     EXPECT_EQ(sheet->GetHeight(), 10);  // two palettes of 5 rows
     EXPECT_EQ(sheet->name, "");
+    ASSERT_NE(sheet->Normal(), nullptr);
     const std::vector<uint32_t>& pixels = uploads.at(sheet->normal.id);
     EXPECT_EQ(pixels[1 * 4 + 1], 0xFF1E140Au);        // palette 0: the base colour
     EXPECT_EQ(pixels[(5 + 1) * 4 + 1], 0xFF46505Au);  // palette 1: (90, 80, 70)
     EXPECT_EQ(pixels[0], 0u);
     ASSERT_NE(sheet->Outline(), nullptr);
     EXPECT_EQ(sheet->outline.height, 5);  // one copy's size
-    EXPECT_EQ(sheet->outlineCentre, Point(2, 2));
+    EXPECT_EQ(sheet->OutlineCentre(), Point(2, 2));
     // "_h.png" art is not recoloured
     EXPECT_EQ(ResourceControl::GetImage("units/player/mech_h.png")->GetHeight(), 5);
+}
+
+// Colour sheets, generated outlines and outline files are registered at the preload at their size
+// and made at their first use: one decoding makes a picture's texture and its generated outline
+// whichever of the two is asked for first, and an outline file is read when its base's outline is
+// first drawn. A damaged body is reported at its first use and shows the null image, no outline.
+TEST_F(ResourceControlTest, OutlinesAndColourSheetsAreMadeAtFirstUse)
+{
+    ResourceControl::GetPalettes().SetSource(std::make_unique<TwoPalettes>());
+    std::string damagedBody = Png(4, 4, Rgba(1, 2, 3));
+    ASSERT_EQ(damagedBody.substr(37, 4), "IDAT");
+    damagedBody[41] = 0x0F;  // the compressed stream's header: no method the decoder knows
+    damagedBody[42] = 0x0F;
+    Canvas shape(6, 6);
+    shape.FillRect(2, 2, 2, 2, Rgba(40, 200, 60));
+    Canvas mech(4, 5);
+    mech.FillRect(1, 1, 2, 3, Rgba(10, 20, 30));
+    ResourceControl::SetPatterns("img/units/aliens/.*", "");
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"img/units/aliens/bug.png", EncodePng(shape)},
+                {"img/units/aliens/damaged.png", damagedBody},
+                {"img/units/player/mech.png", EncodePng(mech)},
+                {"img/units/player/damaged.png", damagedBody},
+                {"img/base.png", Png(4, 3, Rgba(9, 9, 9))},
+                {"img/base_OL.png", Png(4, 3, Rgba(250, 250, 250))},
+                {"img/other.png", Png(4, 3, Rgba(9, 9, 9))},
+                {"img/other_OL.png", damagedBody}});
+    std::string log;
+    ASSERT_TRUE(Preload(&log));
+    EXPECT_EQ(log.find("damaged"), std::string::npos) << log;
+    EXPECT_TRUE(uploads.empty()) << "nothing here is made at the start";
+    struct Size {
+        const char* name;
+        int width, height;
+    };
+    for (const Size& c : {Size{"units/aliens/bug.png", 6, 6}, Size{"units/player/mech.png", 4, 10},
+                          Size{"units/player/damaged.png", 4, 8}, Size{"base_OL.png", 4, 3}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(ResourceControl::ImageExists(c.name));
+        EXPECT_EQ(ResourceControl::GetImage(c.name)->GetWidth(), c.width);
+        EXPECT_EQ(ResourceControl::GetImage(c.name)->GetHeight(), c.height);
+    }
+    EXPECT_TRUE(uploads.empty()) << "sizes are read without decoding";
+
+    // a generated outline asked first: the picture and its outline, from one decoding, once
+    ImageData* bug = ResourceControl::GetImage("units/aliens/bug.png");
+    ASSERT_NE(bug->Outline(), nullptr);
+    ASSERT_EQ(uploads.size(), 2u);
+    ASSERT_NE(bug->Normal(), nullptr);
+    EXPECT_EQ(uploads.at(bug->normal.id)[2 * 6 + 2], 0xFF3CC828u);
+    EXPECT_EQ(uploads.at(bug->outline.id)[1 * 6 + 1], 0xFFFFFFFFu);
+    EXPECT_EQ(uploads.at(bug->outline.id)[0], 0u);
+    EXPECT_EQ(bug->OutlineCentre(), Point(3, 2));
+    EXPECT_EQ(uploads.size(), 2u) << "made once";
+
+    // a colour sheet's centre asked first: the sheet of both palettes and one copy's outline
+    ImageData* sheet = ResourceControl::GetImage("units/player/mech.png");
+    EXPECT_EQ(sheet->OutlineCentre(), Point(2, 2));
+    ASSERT_EQ(uploads.size(), 4u);
+    ASSERT_NE(sheet->Normal(), nullptr);
+    EXPECT_EQ(sizes.at(sheet->normal.id), std::make_pair(4, 10));
+    EXPECT_EQ(uploads.at(sheet->normal.id)[(5 + 1) * 4 + 1], 0xFF46505Au);
+    ASSERT_NE(sheet->Outline(), nullptr);
+    EXPECT_EQ(sizes.at(sheet->outline.id), std::make_pair(4, 5));
+    EXPECT_EQ(uploads.size(), 4u);
+
+    // an outline file: read when its base's outline is first asked for, not with the base
+    ImageData* base = ResourceControl::GetImage("base.png");
+    ASSERT_NE(base->Normal(), nullptr);
+    EXPECT_EQ(uploads.size(), 5u);
+    EXPECT_TRUE(ResourceControl::GetImage("base_OL.png")->awaitsPixels);
+    ASSERT_NE(base->Outline(), nullptr);
+    EXPECT_EQ(base->outline.id, ResourceControl::GetImage("base_OL.png")->Normal()->id);
+    EXPECT_EQ(uploads.at(base->outline.id)[0], 0xFFFAFAFAu);
+    EXPECT_EQ(uploads.size(), 6u);
+
+    // damaged bodies: reported at the first use, the null image's texture, no outline, no centre
+    test_support::LogCapture logged;
+    const unsigned int nullId = ResourceControl::GetNullImage()->Normal()->id;
+    for (const char* name : {"units/aliens/damaged.png", "units/player/damaged.png"}) {
+        SCOPED_TRACE(name);
+        ImageData* damaged = ResourceControl::GetImage(name);
+        EXPECT_EQ(damaged->Outline(), nullptr);
+        EXPECT_EQ(damaged->OutlineCentre(), Point(-1, -1));
+        ASSERT_NE(damaged->Normal(), nullptr);
+        EXPECT_EQ(damaged->Normal()->id, nullId);
+        EXPECT_NE(logged.Take().find(std::string("Error: image img/") + name + " does not decode"), std::string::npos);
+    }
+    EXPECT_EQ(ResourceControl::GetImage("other.png")->Outline(), nullptr) << "a damaged outline file is no outline";
+    EXPECT_NE(logged.Take().find("Error: image img/other_OL.png does not decode"), std::string::npos);
 }
 }  // namespace
 

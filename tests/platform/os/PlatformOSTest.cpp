@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/os/PlatformOS.h"
 #include "support/TestHome.h"
@@ -210,3 +222,58 @@ TEST(PlatformOSTest, WritesNeverFollowAPlantedLink)
     for (const Case& c : cases)
         EXPECT_EQ(platform::IsFolderInside(c.folder, p.user), c.inside) << c.folder;
 }
+
+#if defined(__GLIBC__)
+namespace {
+// The allocator's arenas, as malloc_info lists them (one "<heap nr=" each).
+int CountAllocatorArenas()
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    if (!out)
+        return -1;
+    malloc_info(0, out);
+    std::fclose(out);
+    int count = 0;
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at)
+        ++count;
+    std::free(text);
+    return count;
+}
+}  // namespace
+
+// Threads that allocate at once share the arenas the limit allows instead of one each. Run in a
+// child process: the limit and the arenas stay out of the tests' own process.
+TEST(PlatformOSTest, AllocatorArenasStayWithinTheLimit)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int before = CountAllocatorArenas();
+        if (!platform::LimitAllocatorArenas(2))
+            _exit(100);
+        constexpr int kThreads = 6;
+        std::mutex mutex;
+        std::condition_variable allHold;
+        int holding = 0;
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.emplace_back([&] {
+                std::vector<char> block(64 << 10, 1);  // allocated while all the others hold theirs
+                std::unique_lock<std::mutex> lock(mutex);
+                ++holding;
+                allHold.notify_all();
+                allHold.wait(lock, [&] { return holding == kThreads; });
+            });
+        for (std::thread& t : threads)
+            t.join();
+        const int after = CountAllocatorArenas();
+        _exit(after <= std::max(before, 2) ? 0 : 10 + after);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: the limit was refused; 10 + n: n arenas";
+}
+#endif
