@@ -1,9 +1,14 @@
 // The textured half of the drawing layer: image blits, vertex batches, the stretched-mode
 // canvas and the pixel buffers textures are made from.
 #include <GL/glew.h>
+#include <SDL.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/CSurfaceTarget.h"
@@ -689,3 +694,114 @@ GL_Color ColorFromRGBA(uint32_t packed)
 }
 
 uint16_t PackPaletteEntry(int lo, int hi) { return static_cast<uint16_t>((lo & 0xFF) + (hi & 0xFF) * 256); }
+
+// --- shared textures ---
+
+int PackPictures(const std::vector<TextureRecord*>& pictures)
+{
+    if (IsDrawRecording() || g_TextureTarget != GL_TEXTURE_2D || !SDL_GL_GetCurrentContext())
+        return 0;
+    // Each texture once (pictures that stand in for one another share theirs), with its pixels.
+    struct Piece {
+        unsigned int id = 0;
+        int w = 0, h = 0;
+        int x = 0, y = 0;
+        std::vector<uint8_t> pixels;
+    };
+    std::vector<Piece> pieces;
+    constexpr int kRim = 1;
+    constexpr int kSide = 1024;
+    FlushImageBatch();
+    for (TextureRecord* t : pictures) {
+        if (!t || t->id == 0 || t->hasRegion || t->width <= 0 || t->height <= 0 || t->width + 2 * kRim > kSide)
+            continue;
+        bool seen = false;
+        for (const Piece& p : pieces)
+            seen = seen || p.id == t->id;
+        if (seen)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        // A texture larger than its picture (padded to a power of two) maps 0..1 onto more than
+        // the picture: it is left alone.
+        if (w != t->width || h != t->height)
+            continue;
+        Piece piece;
+        piece.id = t->id;
+        piece.w = w;
+        piece.h = h;
+        piece.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, piece.pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        pieces.push_back(std::move(piece));
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (pieces.size() < 2)
+        return 0;
+    // Shelves, tallest first.
+    std::vector<Piece*> order;
+    for (Piece& p : pieces)
+        order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Piece* a, const Piece* b) { return a->h > b->h; });
+    int x = 0, y = 0, shelf = 0;
+    for (Piece* p : order) {
+        const int w = p->w + 2 * kRim, h = p->h + 2 * kRim;
+        if (x + w > kSide) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        p->x = x + kRim;
+        p->y = y + kRim;
+        x += w;
+        shelf = std::max(shelf, h);
+    }
+    const int height = y + shelf;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (height > largest)
+        return 0;
+    std::vector<uint8_t> sheet(static_cast<size_t>(kSide) * static_cast<size_t>(height) * 4, 0);
+    for (const Piece* p : order) {
+        for (int row = -kRim; row < p->h + kRim; ++row) {
+            const int sy = std::clamp(row, 0, p->h - 1);
+            for (int col = -kRim; col < p->w + kRim; ++col) {
+                const int sx = std::clamp(col, 0, p->w - 1);
+                const uint8_t* from = &p->pixels[(static_cast<size_t>(sy) * static_cast<size_t>(p->w) + static_cast<size_t>(sx)) * 4];
+                uint8_t* to = &sheet[(static_cast<size_t>(p->y + row) * kSide + static_cast<size_t>(p->x + col)) * 4];
+                std::memcpy(to, from, 4);
+            }
+        }
+    }
+    GLuint sheetId = 0;
+    glGenTextures(1, &sheetId);
+    glBindTexture(GL_TEXTURE_2D, sheetId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetFilters(false, false);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int packed = 0;
+    for (TextureRecord* t : pictures) {
+        if (!t || t->hasRegion)
+            continue;
+        for (const Piece& p : pieces) {
+            if (p.id != t->id)
+                continue;
+            t->id = sheetId;
+            t->hasRegion = true;
+            t->uOffset = static_cast<float>(p.x) / static_cast<float>(kSide);
+            t->vOffset = static_cast<float>(p.y) / static_cast<float>(height);
+            t->uScale = static_cast<float>(p.w) / static_cast<float>(kSide);
+            t->vScale = static_cast<float>(p.h) / static_cast<float>(height);
+            ++packed;
+            break;
+        }
+    }
+    return packed;
+}

@@ -5,6 +5,7 @@
 // drawing layer flushes them itself before each of its own state changes and draws; code that
 // calls GL itself (or reads pixels back) flushes them first.
 #include <cstddef>
+#include <vector>
 
 void FlushImageBatch();
 // The vertices waiting to be drawn (six a picture or a rectangle).
@@ -17,3 +18,12 @@ void SetPictureGathering(bool on);
 void ApplyPendingViewProjMatrix();
 // Draws the layer has handed to GL since the last reset of the drawing state.
 unsigned long long GetGlDrawCount();
+
+struct TextureRecord;
+// Copies the pictures into one shared texture and points each record at its rectangle there, so
+// that pictures drawn in turn (a board's tiles and the lines and marks on them) stay one run
+// instead of one draw per texture change. Each rectangle has a one-pixel rim repeating its edge,
+// so that a scaled, smoothed picture samples what it would at its own texture's clamped edge.
+// Records already packed, without a texture, of a size GL cannot read back, or on a path that
+// does not take two-dimensional textures are left as they are. Answers how many were packed.
+int PackPictures(const std::vector<TextureRecord*>& pictures);

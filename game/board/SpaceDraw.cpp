@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ImageData.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
@@ -304,6 +306,39 @@ void BoardSpace::Draw(int pass, bool isolated)
     }
     if (a != 1.0f)
         PopColor();
+}
+
+// The tileset's ground pictures and the lines and marks drawn on them share one texture: the
+// ground of a board is then a handful of draws instead of two or three texture changes a space,
+// each of which costs the driver a copy of its whole drawing state. Packed as a tileset is
+// loaded. The lines and marks are shared by every tileset: they join the first tileset's texture,
+// and a later tileset's ground pictures share one of their own.
+void PackGroundPictures(const TileImages& tiles)
+{
+    if (IsDrawRecording())
+        return;
+    std::vector<const ImageData*> images = {tiles.ground, tiles.buildingGround, tiles.lava, tiles.forest,
+                                            tiles.forestFront, tiles.mountainCollapse};
+    for (const ImageData* const* set : {tiles.water, tiles.acidWater, tiles.ice})
+        images.insert(images.end(), set, set + 4);
+    for (const auto& row : tiles.squares)
+        images.insert(images.end(), row, row + 3);
+    images.insert(images.end(), tiles.buildingTile, tiles.buildingTile + 3);
+    images.insert(images.end(), tiles.sand, tiles.sand + 2);
+    images.insert(images.end(), tiles.sandFront, tiles.sandFront + 2);
+    images.insert(images.end(), tiles.mountain, tiles.mountain + 3);
+    images.insert(images.end(), tiles.mountainBroken, tiles.mountainBroken + 3);
+    for (const ImageRef* r : {&kGroundCrack, &kPushBox, &kLine, &kLineUp, &kLineLeft, &kSandLine[0], &kSandLine[1],
+                              &kSandLineUp[0], &kSandLineUp[1], &kSandLineLeft[0], &kSandLineLeft[1]})
+        images.push_back(r->Get());
+    std::vector<TextureRecord*> records;
+    for (const ImageData* image : images) {
+        // The registry's records: the table holds them read-only, the registry owns them.
+        ImageData* owned = image ? ResourceControl::LookUpImage(image->name) : nullptr;
+        if (owned && owned->Normal() && !owned->fallback)
+            records.push_back(&owned->normal);
+    }
+    PackPictures(records);
 }
 
 // ---------------------------------------------------------------- layer 0

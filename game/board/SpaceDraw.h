@@ -8,6 +8,11 @@ struct ImageData;
 class ImageRef;
 class Animation;
 class BoardSpace;
+struct TileImages;
+
+// Puts the tileset's ground pictures, and the lines and marks drawn on them, into one shared
+// texture (once a table: pictures already shared are left where they are).
+void PackGroundPictures(const TileImages& tiles);
 
 namespace spacedraw {
 // An image of the registry at its own registered position.

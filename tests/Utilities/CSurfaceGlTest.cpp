@@ -2,7 +2,9 @@
 // by pixel. Both paths must draw the same picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -585,6 +587,61 @@ TEST_F(CSurfaceGlTest, PicturesGoToGlOneDrawPerRunAndLookAsWhenDrawnOneByOne)
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         for (GLuint id : {a.id, b.id})
             glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, PicturesPackedIntoOneTextureLookAsFromTheirOwnAndGoToGlInFewerDraws)
+{
+    const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord a = MakeQuarters(quartersA);
+        const TextureRecord b = MakeQuarters(quartersB);
+        // The same scene (flips, tints, rotation, smoothing under a scaled matrix, scissor,
+        // stencil) from the pictures' own textures, then from the shared one.
+        auto drawScene = [this](const TextureRecord& x, const TextureRecord& y, unsigned long long& draws) {
+            BeginFrame(nullptr, false);
+            const unsigned long long before = GetGlDrawCount();
+            DrawManyPictures(x, y);
+            EndFrameScissor();
+            draws = GetGlDrawCount() - before;
+            return ReadFrame();
+        };
+        unsigned long long ownDraws = 0, packedDraws = 0;
+        const std::vector<uint8_t> own = drawScene(a, b, ownDraws);
+        TextureRecord packedA = a, packedB = b, alone = a;
+        EXPECT_EQ(PackPictures({&packedA, &packedB, nullptr}), g_TextureTarget == GL_TEXTURE_2D ? 2 : 0) << path;
+        if (g_TextureTarget != GL_TEXTURE_2D) {
+            ReleaseShaderProgram();
+            continue;
+        }
+        EXPECT_EQ(packedA.id, packedB.id) << path;
+        EXPECT_NE(packedA.id, a.id) << path;
+        EXPECT_TRUE(packedA.hasRegion && packedB.hasRegion) << path;
+        // Packed records stay as they are; one texture alone is not worth a shared one.
+        EXPECT_EQ(PackPictures({&packedA, &packedB}), 0) << path;
+        EXPECT_EQ(PackPictures({&alone}), 0) << path;
+        EXPECT_EQ(alone.id, a.id) << path;
+        const std::vector<uint8_t> packed = drawScene(packedA, packedB, packedDraws);
+        // Smoothed pictures are sampled at other fractions of a texel in the larger texture: the
+        // filter's weights round a unit apart at most.
+        size_t differing = 0;
+        int worst = 0;
+        for (size_t p = 0; p < packed.size(); ++p) {
+            const int d = std::abs(static_cast<int>(packed[p]) - static_cast<int>(own[p]));
+            differing += d > 2;
+            worst = std::max(worst, d);
+        }
+        EXPECT_EQ(differing, 0u) << path << ": bytes that differ between the shared and the own textures (worst "
+                                 << worst << ")";
+        // The interleaved pictures of the two textures are one run now.
+        EXPECT_LT(packedDraws + 6, ownDraws) << path << ": " << packedDraws << " draws packed, " << ownDraws << " own";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        GLuint ids[3] = {a.id, b.id, packedA.id};
+        glDeleteTextures(3, ids);
         ReleaseShaderProgram();
     }
 }
