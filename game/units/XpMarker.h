@@ -14,7 +14,7 @@ public:
     XpMarker(LuaEnv& lua, int amount);
 
     // Draws at the timer's progress (its owner advances the timer once a frame); nothing once it
-    // has finished.
+    // has finished. The drawing and what a frame shows are the battle's look (XpMarkerDraw.cpp).
     void Draw();
     bool IsDone() const { return !timer.running; }
 

@@ -14,6 +14,7 @@
 #include "platform/store/RecordingStore.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
+#include "game/units/SquadPassives.h"
 #include "game/units/TipImage.h"
 #include "game/units/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
