@@ -8,6 +8,7 @@
 #include "Utilities/ResourceControl.h"
 #include "game/board/BattleFeedback.h"
 #include "engine/core/FrameTimer.h"
+#include "engine/core/Screen.h"
 #include "engine/script/LuaCall.h"
 #include "game/board/WeaponTarget.h"
 #include "engine/script/LuaEnv.h"

@@ -4,7 +4,7 @@
 // board when they arrive. Motion is plain arithmetic in board coordinates (a space's centre is
 // its coordinates + 0.5). This is what the board holds and waits on: the motion, the timing and
 // the arrival. Each draws itself in board pixels when the board draws its map; the drawing is the
-// battle's look (WeaponAnimationDraw.cpp) and changes nothing of the motion.
+// battle's look (game/view/WeaponAnimationDraw.cpp) and changes nothing of the motion.
 #include <memory>
 #include <string>
 #include <vector>

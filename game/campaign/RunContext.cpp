@@ -4,7 +4,8 @@
 #include "game/hangar/InventoryItem.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/Ending.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/units/Pawn.h"
+#include "game/view/WeaponTooltip.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/hangar/UnlockWindow.h"
 #include "game/profile/ProfileTableState.h"
 #include "game/units/RulesContext.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 class RunContext {
 public:

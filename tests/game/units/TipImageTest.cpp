@@ -15,8 +15,8 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
 #include "game/units/SquadPassives.h"
-#include "game/units/TipImage.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/TipImage.h"
+#include "game/view/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
 #include "support/LogCapture.h"
 

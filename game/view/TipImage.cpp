@@ -1,4 +1,4 @@
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 #include <cctype>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "engine/ui/Animation.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
