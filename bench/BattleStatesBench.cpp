@@ -46,7 +46,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "bench/support/SampleSetup.h"
 
 // Every allocation of the program counts while `g_countAllocations` is on.

@@ -17,7 +17,6 @@ cd "$root"
 
 # file: why it may call them
 declare -A outside=(
-  [game/board/BoardRender.cpp]="drawing: the turn-order list's hover sound is the screen's"
   [game/board/GameEvents.h]="the game-event bus itself, which the screens and the campaign raise on"
   [game/board/GameEvents.cpp]="the game-event bus itself, which the screens and the campaign raise on"
   [game/board/VoiceEvents.h]="the voice-line dispatch itself, which the board's listener calls"

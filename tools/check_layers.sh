@@ -10,6 +10,9 @@
 #                     applier, the corporation, the rules' run state: units/RulesContext.h),
 #                     and the script environment every folder runs in (units/ActiveLua.h, the
 #                     class; the script binding builds and defines it).
+#   view/             the battle's look: the board's and the units' drawing (the state the rules
+#                     hold and wait on, a shot's flight or the weather's drops, stays with them;
+#                     a rule class's drawing member may be defined here, as the include runs down)
 #   profile/          the player's records, achievements and trackers
 #   hud/              the battle's and the map's widgets; the grid's bar (PowerBarView) draws the
 #                     grid and does nothing else
@@ -42,15 +45,16 @@ game_rank() {
   rank=""
   case "$1" in
     game/board/* | game/units/*) rank=1 ;;
-    game/profile/*) rank=2 ;;
-    game/hud/*) rank=3 ;;
-    game/hangar/*) rank=4 ;;
-    game/events/*) rank=5 ;;
-    game/battle/*) rank=6 ;;
-    game/menus/*) rank=7 ;;
-    game/campaign/*) rank=8 ;;
-    game/scriptapi/*) rank=9 ;;
-    game/*) rank=10 ;;
+    game/view/*) rank=2 ;;
+    game/profile/*) rank=3 ;;
+    game/hud/*) rank=4 ;;
+    game/hangar/*) rank=5 ;;
+    game/events/*) rank=6 ;;
+    game/battle/*) rank=7 ;;
+    game/menus/*) rank=8 ;;
+    game/campaign/*) rank=9 ;;
+    game/scriptapi/*) rank=10 ;;
+    game/*) rank=11 ;;
   esac
 }
 

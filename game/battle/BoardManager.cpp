@@ -15,7 +15,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "game/board/Board.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 
 const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
 

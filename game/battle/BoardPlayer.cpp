@@ -1,7 +1,7 @@
 // The battle's object, its per-frame update and its phase machine.
 #include "game/battle/BoardPlayer.h"
 #include "game/board/MapSet.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "engine/ui/NetworkedBox.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // the board, the units standing on it, the path search over it and the projection of its spaces
 // onto the screen. The rules report what happened through the board's listener (BattleFeedback.h)
 // and play no sound themselves; the board also draws itself (the declarations under "drawing"
-// below, in BoardRender.cpp and BoardObjects.cpp).
+// below, defined with the battle's look in game/view/BoardRender.cpp, and BoardObjects.cpp).
 #include <map>
 #include <memory>
 #include <string>
@@ -453,7 +453,7 @@ public:
     Pawn* SetHoveredSpace(int x, int y);
     void SelectSpace(int x, int y);
 
-    // ------------------------------------------------------------ drawing (BoardRender.cpp)
+    // ------------------------------------------------------------ drawing (game/view/BoardRender.cpp)
     // mode 0 battle, map editor and tips; 1 the campaign map's preview; 2 the victory map;
     // 3 the ending (drawn through the map stencil).
     void Render(int mode);

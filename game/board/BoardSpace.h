@@ -4,7 +4,8 @@
 // health and people, the units standing on it (not owned), and the rules that decide what happens
 // to the square. A space owns its animations and particle emitters, so it is moved, never copied.
 // What the space keeps only to be drawn is its look (SpaceLook), advanced by StepLook; the space
-// draws itself from its state and its look (SpaceDraw.cpp, SpaceLayers.cpp, SpacePreview.cpp).
+// draws itself from its state and its look (game/view/: SpaceDraw.cpp, SpaceLayers.cpp,
+// SpacePreview.cpp).
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,7 +242,7 @@ public:
 
     BoardSpace* GetNeighbour(int dir) const { return dir >= 0 && dir < 4 ? neighbours[dir] : nullptr; }
 
-    // Drawing (SpaceDraw.cpp, SpaceLayers.cpp, SpacePreview.cpp): layer 0 ground, 1 buildings and
+    // Drawing (game/view/SpaceDraw.cpp, SpaceLayers.cpp, SpacePreview.cpp): layer 0 ground, 1 buildings and
     // units, 2 front marks, 3 preview. An isolated space is drawn without marks or previews.
     void Draw(int pass, bool isolated);
     void DrawGround(bool isolated);

@@ -30,7 +30,8 @@ public:
 
     // Type -1 changes nothing; drops already in the air keep falling with their old values.
     void Set(int amount, int type, int x, int y, int w, int h, float duration);
-    // Advances and draws every drop; nothing at all while amount is 0.
+    // Advances and draws every drop; nothing at all while amount is 0. Drawn with the battle's
+    // look (game/view/BoardWeatherDraw.cpp): the drops move only as they are drawn.
     void Render();
     // Makes up to n free drops fall.
     void Spawn(int n);

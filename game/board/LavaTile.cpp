@@ -6,10 +6,6 @@
 #include "engine/script/SaveFields.h"
 #include "engine/script/Random.h"
 
-namespace {
-const GL_Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
 LavaTile::LavaTile() : rise(std::string()) {}
 
 void LavaTile::SetTile(const std::string& newId)
@@ -36,21 +32,6 @@ void LavaTile::ShowTentacle()
     rise.Restart();
     slowFrameTime = 0.1f + static_cast<float>(EngineRand() % 20) / 1000.0f;
     fastFrameTime = 0.05f + static_cast<float>(EngineRand() % 20) / 1000.0f;
-}
-
-void LavaTile::Draw(bool flipped, int x, int y)
-{
-    if (!image)
-        return;
-    image->Render(x, y, flipped, kWhite);
-    if (!tentacle)
-        return;
-    Animation& shown = rise.tracker.IsRunning() && !rise.IsDone() ? rise : loop;
-    shown.flip = flipped;
-    shown.posX = x;
-    shown.posY = y;
-    shown.Draw(kWhite);
-    shown.Update();
 }
 
 int LavaTile::GetWidth() const { return image ? image->GetWidth() : 0; }

@@ -20,6 +20,8 @@ public:
     void SetCracked();
     // Raises the tentacle, once: each tentacle moves at its own speed.
     void ShowTentacle();
+    // Draws the picture and the tentacle, which moves as it is drawn (the battle's look,
+    // game/view/LavaTileDraw.cpp).
     void Draw(bool flipped, int x, int y);
     void Save(LuaWriter& writer) const;
     void Load(const LuaTable& table);

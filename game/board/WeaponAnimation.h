@@ -2,7 +2,9 @@
 // Attacks in flight between launch and impact: straight shots, artillery arcs, air strikes,
 // lasers, falling pods and dropped objects. Most carry their effect record and apply it to the
 // board when they arrive. Motion is plain arithmetic in board coordinates (a space's centre is
-// its coordinates + 0.5); each draws itself in board pixels when the board draws its map.
+// its coordinates + 0.5). This is what the board holds and waits on: the motion, the timing and
+// the arrival. Each draws itself in board pixels when the board draws its map; the drawing is the
+// battle's look (game/view/WeaponAnimationDraw.cpp) and changes nothing of the motion.
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
     }
     // One step of motion; -1 means the current frame delta.
     void Step(float dt);
+    // The motion of one step under the given pull, nothing landing; true once it reaches its
+    // target (the arc preview flies a copy of the shell with it).
+    bool FlyStep(float dt, float gravity);
     // The dotted path the arc would fly, simulated on a copy (nothing lands, nothing is heard).
     void DrawArcPreview() const;
 

@@ -35,7 +35,7 @@
 #include "game/units/ActiveLua.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "engine/core/Console.h"
 #include "engine/core/Screen.h"
 #include "engine/core/GameOptions.h"

@@ -40,7 +40,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "platform/os/Log.h"
 
 namespace {

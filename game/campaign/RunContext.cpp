@@ -4,6 +4,8 @@
 #include "game/hangar/InventoryItem.h"
 #include "game/hud/TipWindow.h"
 #include "game/menus/Ending.h"
+#include "game/units/Pawn.h"
+#include "game/view/WeaponTooltip.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -20,6 +22,14 @@ RunContext& SpareRunContext()
     return *spare;
 }
 }  // namespace
+
+RunContext::~RunContext()
+{
+    // The old pictures die after the state is fresh (as ClearTipImages does), deleting their
+    // units from the registry, which goes after them.
+    TipImageState old;
+    std::swap(old, tipImages);
+}
 
 RunContext& RunContext::Bound() { return g_boundRunContext ? *g_boundRunContext : SpareRunContext(); }
 
@@ -67,6 +77,11 @@ std::unique_ptr<RunContext> RunContextOwner::Release()
 
 // --- profiles
 ProfileTable& GetProfileTable() { return RunContext::Bound().profiles; }
+
+// --- the battle's look
+TipImageState& GetTipImageState() { return RunContext::Bound().tipImages; }
+void SetCenterWeaponTooltip(bool centre) { RunContext::Bound().centerWeaponTooltip = centre; }
+bool IsWeaponTooltipCentered() { return RunContext::Bound().centerWeaponTooltip; }
 
 // --- HUD
 bool IsTutorialMuted() { return RunContext::Bound().tutorialMute; }

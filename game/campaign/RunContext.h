@@ -22,10 +22,13 @@
 #include "game/hangar/UnlockWindow.h"
 #include "game/profile/ProfileTableState.h"
 #include "game/units/RulesContext.h"
+#include "game/view/TipImage.h"
 
 class RunContext {
 public:
     RunContext() = default;
+    // The tooltip pictures go first, while the units they own are still registered.
+    ~RunContext();
     RunContext(const RunContext&) = delete;
     RunContext& operator=(const RunContext&) = delete;
 
@@ -65,6 +68,13 @@ public:
     // campaign's grid power is 0): either stops every tutorial.
     bool tutorialMute = false;
     bool gridDown = false;
+
+    // --- the battle's look (the drawing of the board and the units)
+    // The weapons' tooltip pictures and the preview unit table. Their units are the registry's
+    // (below): the destructor tears the pictures down first.
+    TipImageState tipImages;
+    // Set by the unit panel while it draws: its weapon tooltips centre on their y.
+    bool centerWeaponTooltip = false;
 
     // --- the rules' and units' run state. Last, so that it goes first: the units go while
     // everything above them is still there.

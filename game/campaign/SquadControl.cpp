@@ -22,7 +22,7 @@
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 SquadControl::SquadControl(ActiveLua& env)
     : PawnHolder(env), lua(&env), research(env), bank(env), store(env), reward(env), office(env)

@@ -21,7 +21,7 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/units/PilotNames.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "platform/os/Log.h"
 
 const char* const Hangar::kClassOrder[5] = {"Prime", "Brute", "Ranged", "Science", "TechnoVek"};

@@ -21,7 +21,7 @@
 #include "game/units/ActiveLua.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/WeaponTooltip.h"
 
 namespace {
 const GL_Color kPlateFill(35, 42, 59, 1.0f);

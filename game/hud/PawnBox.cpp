@@ -34,7 +34,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/Pilot.h"
 #include "game/units/Skill.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/WeaponTooltip.h"
 
 namespace {
 // Status pictures named by the unit's state, and the name plate, drawn every frame the box shows.

@@ -14,8 +14,8 @@
 #include "engine/ui/ButtonClicks.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
-#include "game/board/TipAnimation.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipAnimation.h"
+#include "game/view/TipImage.h"
 #include "platform/os/Log.h"
 #include "game/units/ActiveLua.h"
 

@@ -8,7 +8,7 @@
 #include "game/scriptapi/GameScriptAPI.h"
 #include "game/scriptapi/ScriptPawnGone.h"
 #include "game/units/Pawn.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 ActiveLua g_ActiveLua;
 

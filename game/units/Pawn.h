@@ -511,7 +511,7 @@ public:
     // The translated class name ("Skill_Class" + class).
     std::string GetClassName() const;
 
-    // --- drawing (PawnDraw.cpp)
+    // --- drawing (game/view/PawnDraw.cpp)
     // On the board, at the unit's own space when (x, y) is (-1, -1). waterMode 1 forces the in-water
     // variant, 0 forbids it, anything else uses it when the unit stands in water.
     void Render(bool ghost, int waterMode, int x = -1, int y = -1);

@@ -4,14 +4,11 @@
 #include "game/units/Pawn.h"
 #include "game/units/SkillManager.h"
 #include "game/units/SquadPassives.h"
-#include "game/units/WeaponTooltip.h"
 #include "platform/os/Log.h"
 
 RulesContext::~RulesContext()
 {
-    // The pictures go first, while their units are still registered; then every unit, which
-    // forgets its kept save fields on the way out.
-    ClearTipImages();
+    // Every unit forgets its kept save fields on the way out.
     pawnFactory.Reset();
 }
 
@@ -45,12 +42,11 @@ RulesContext* RulesContext::Bind(RulesContext* context)
 PawnFactory& GetPawnFactory() { return RulesContext::Bound().pawnFactory; }
 Squad& GetCurrentSquad() { return RulesContext::Bound().squad; }
 std::set<std::string>& ScriptPassiveSkills() { return RulesContext::Bound().passiveSkills; }
-TipImageState& GetTipImageState() { return RulesContext::Bound().tipImages; }
+const std::string& GetPreviewedPassive() { return RulesContext::Bound().previewedPassive; }
+void SetPreviewedPassive(const std::string& passive) { RulesContext::Bound().previewedPassive = passive; }
 std::unordered_map<const Pawn*, KeptSaveFields>& KeptSaveFieldTable() { return RulesContext::Bound().keptSaveFields; }
 int GetPlannedShotCounter() { return RulesContext::Bound().plannedShotCounter; }
 void SetPlannedShotCounter(int value) { RulesContext::Bound().plannedShotCounter = value; }
-void SetCenterWeaponTooltip(bool centre) { RulesContext::Bound().centerWeaponTooltip = centre; }
-bool IsWeaponTooltipCentered() { return RulesContext::Bound().centerWeaponTooltip; }
 
 // --- board
 ActionContext& CurrentActionContext() { return RulesContext::Bound().actionContext; }

@@ -1,11 +1,12 @@
 #pragma once
 // The run's state of the battle's rules and units (board/ and units/): the unit registry, the
-// current squad, the tooltip pictures, the maps, the action of the moment, the current
-// corporation, ... held in one record instead of one hidden static per module. The modules keep
+// current squad, the maps, the action of the moment, the current corporation, ... held in one record instead of one hidden static per module. The modules keep
 // their own free functions (GetPawnFactory, GetCurrentSquad, GetMapSet, ...) as the way in,
 // declared in their own headers and defined in RulesContext.cpp, beside the record they reach:
 // the rules never call up into the campaign for their own state. The state of the folders above
-// stands in the campaign's run context (game/campaign/RunContext.h), which owns this one.
+// stands in the campaign's run context (game/campaign/RunContext.h), which owns this one; so does
+// the battle's look (the weapons' tooltip pictures and the tooltips' placing), which the rules
+// never read.
 //
 // The ways in read the record bound now: the game binds the one of its run context for its life,
 // and a test, a tool or a benchmark binds one of its own, so two records may stand side by side
@@ -23,15 +24,14 @@
 #include "game/units/PawnFactory.h"
 #include "game/units/PawnKeptSave.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
 
 class Pawn;
 
 class RulesContext {
 public:
     RulesContext() = default;
-    // Tears the units down in the order they need: the tooltip pictures before the registry that
-    // owns their units, the units while the tables they leave are still there.
+    // Tears the units down while the tables they leave are still there (the run context has torn
+    // its tooltip pictures, which own units of the registry, down before).
     ~RulesContext();
     RulesContext(const RulesContext&) = delete;
     RulesContext& operator=(const RulesContext&) = delete;
@@ -52,11 +52,11 @@ public:
     Squad squad;
     // The passives switched on by scripts, beside the squad's powered ones.
     std::set<std::string> passiveSkills;
-    TipImageState tipImages;
+    // The passive of the weapon a tooltip picture is stepping ("" none): the squad counts it as one
+    // of its own while the picture's rules run.
+    std::string previewedPassive;
     // The number the next planned enemy shot shows (1 to 10).
     int plannedShotCounter = 1;
-    // Set by the unit panel while it draws: its weapon tooltips centre on their y.
-    bool centerWeaponTooltip = false;
     // The current island's corporation.
     Corporation corporation;
 

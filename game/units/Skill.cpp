@@ -14,7 +14,6 @@
 #include "game/board/WeaponTarget.h"
 #include "game/units/SquadPassives.h"
 #include "game/board/BattleFeedback.h"
-#include "game/units/EffectPreview.h"
 #include "game/units/WeaponScript.h"
 #include "platform/os/Log.h"
 #include "game/units/ActiveLua.h"
@@ -398,14 +397,6 @@ void MarkTargetAreas(Skill& skill, const PointList& area, const PointList& secon
             a *= 1.75f;
         pBoard->MarkSpaceColor(p, GL_Color(104, 220, 213, a));
     }
-}
-
-void Skill::MarkEffect(bool queued, bool queuedStyle)
-{
-    if (skillEffect.effect.empty() && HasFirstClick())
-        MarkSkillEffect(firstClickEffect, pBoard, queued, queuedStyle);
-    else
-        MarkSkillEffect(skillEffect, pBoard, queued, queuedStyle);
 }
 
 void Skill::MarkQueuedEffect(const Point& origin, const Point& target)

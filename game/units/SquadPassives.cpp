@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "game/units/TipImage.h"
 #include "game/units/Squad.h"
 
 bool IsPassiveSkill(const std::string& name)

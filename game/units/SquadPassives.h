@@ -12,3 +12,7 @@ void SetPassiveSkill(const std::string& name, bool on);
 void ClearPassiveSkills();
 // The forced passives, which the functions above keep (the run context holds the set).
 std::set<std::string>& ScriptPassiveSkills();
+// The passive of the weapon a tooltip picture is stepping ("" none), set by the picture for the
+// time its rules run (the run context holds it).
+const std::string& GetPreviewedPassive();
+void SetPreviewedPassive(const std::string& passive);

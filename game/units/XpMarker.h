@@ -14,7 +14,8 @@ public:
     XpMarker(LuaEnv& lua, int amount);
 
     // Draws at the timer's progress (its owner advances the timer once a frame); nothing once it
-    // has finished.
+    // has finished. The drawing and what a frame shows are the battle's look
+    // (game/view/XpMarkerDraw.cpp).
     void Draw();
     bool IsDone() const { return !timer.running; }
 

@@ -65,9 +65,9 @@
 #include "game/units/PilotNames.h"
 #include "game/units/PortraitFrames.h"
 #include "game/units/SkillManager.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "game/units/WeaponScript.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/WeaponTooltip.h"
 #include "support/TestHome.h"
 #include "game/units/Squad.h"
 

@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 run() { bash "$tree/tools/check_feedback.sh" 2>&1; }
 
 # The files the check leaves out, each still calling what it is left out for.
-for f in BoardRender.cpp GameEvents.h GameEvents.cpp VoiceEvents.h VoiceEvents.cpp; do
+for f in GameEvents.h GameEvents.cpp VoiceEvents.h VoiceEvents.cpp; do
   echo 'void Hover() { PlaySound("/ui/hover"); }' > "$tree/game/board/$f"
 done
 echo 'bool Muted() { return s_bPopupsDisabled; }' >> "$tree/game/board/VoiceEvents.cpp"
@@ -33,12 +33,12 @@ out="$(run)" || fail "rules that report failed the check: $out"
 
 # A rule that reads the console's popups flag or the sound mute.
 echo 'void Step() { if (!s_bPopupsDisabled) Report(VoiceReport(id)); }' > "$tree/game/board/BoardUpdate.cpp"
-echo 'void Preview() { SoundSuppressed = true; }' > "$tree/game/units/TipImage.cpp"
+echo 'void Preview() { SoundSuppressed = true; }' > "$tree/game/units/SkillManager.cpp"
 if out="$(run)"; then fail "a rule reading a mute passed: $out"; fi
-for expected in "game/board/BoardUpdate.cpp:1:" "game/units/TipImage.cpp:1:"; do
+for expected in "game/board/BoardUpdate.cpp:1:" "game/units/SkillManager.cpp:1:"; do
   grep -qF "feedback check: $expected" <<<"$out" || fail "not named: $expected; output: $out"
 done
-rm "$tree/game/board/BoardUpdate.cpp" "$tree/game/units/TipImage.cpp"
+rm "$tree/game/board/BoardUpdate.cpp" "$tree/game/units/SkillManager.cpp"
 
 # A script binding that shakes the board through the shaker's own StartShake (the pad would rumble
 # even for a preview's script), or names the shaker's Shake.

@@ -6,8 +6,8 @@ set -euo pipefail
 check="$1"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree/tools/layers" "$tree/game/board" "$tree/game/units" "$tree/game/campaign" "$tree/game/hud" \
-  "$tree/game/events" "$tree/engine/core" "$tree/platform" "$tree/Utilities" "$tree/imgui"
+mkdir -p "$tree/tools/layers" "$tree/game/board" "$tree/game/units" "$tree/game/view" "$tree/game/campaign" \
+  "$tree/game/hud" "$tree/game/profile" "$tree/game/events" "$tree/engine/core" "$tree/platform" "$tree/Utilities" "$tree/imgui"
 cp "$check" "$tree/tools/check_layers.sh"
 : > "$tree/tools/layers/exceptions.txt"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -16,26 +16,38 @@ fail() { echo "FAIL: $*"; exit 1; }
 echo '#include "game/board/Board.h"' > "$tree/game/campaign/GameMap.cpp"
 echo '#include "game/board/PowerBar.h"' > "$tree/game/units/Pawn.cpp"
 echo '#include "game/board/PowerBar.h"' > "$tree/game/events/Store.cpp"
+# The battle's look draws the rules' state, and the widgets and the profile's screens above it draw
+# the look's pictures.
+printf '%s\n' '#include "game/board/Board.h"' '#include "game/units/Pawn.h"' > "$tree/game/view/SpaceDraw.cpp"
+echo '#include "game/view/TipImage.h"' > "$tree/game/hud/PawnBox.cpp"
+echo '#include "game/view/SpaceDraw.h"' > "$tree/game/profile/Portrait.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "an include down the order failed the check: $out"
 
 # Up the order: the board reaching the campaign's screen or the grid's bar, the hud reaching a screen,
-# a unit reaching a record that stands in the campaign's folder.
+# a unit reaching a record that stands in the campaign's folder, the rules reaching their own look,
+# the look reaching the player's records or a widget.
 echo '#include "game/campaign/GameMap.h"' > "$tree/game/board/Board.cpp"
 echo '#include "game/hud/PowerBarView.h"' > "$tree/game/board/BoardSpace.cpp"
 echo '#include "game/events/Store.h"' > "$tree/game/hud/Bar.cpp"
 echo '#include "game/campaign/Effect.h"' > "$tree/game/units/Pilot.h"
 echo '#include "game/scriptapi/ActiveLua.h"' > "$tree/game/units/Weapon.cpp"
+echo '#include "game/view/WeaponTooltip.h"' > "$tree/game/units/RulesContext.cpp"
+echo '#include "game/view/WeaponAnimationDraw.h"' > "$tree/game/board/BoardUpdate.cpp"
+printf '%s\n' '#include "game/profile/Profile.h"' '#include "game/hud/PawnBox.h"' > "$tree/game/view/PawnDraw.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "an include up the game folders' order passed: $out"; fi
 for expected in "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
   "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" \
-  "game/units/Weapon.cpp -> game/scriptapi/ActiveLua.h"; do
+  "game/units/Weapon.cpp -> game/scriptapi/ActiveLua.h" "game/units/RulesContext.cpp -> game/view/WeaponTooltip.h" \
+  "game/board/BoardUpdate.cpp -> game/view/WeaponAnimationDraw.h" "game/view/PawnDraw.cpp -> game/profile/Profile.h" \
+  "game/view/PawnDraw.cpp -> game/hud/PawnBox.h"; do
   grep -qF "$expected (a game folder includes one above it)" <<<"$out" || fail "not named: $expected; output: $out"
 done
 
 # Listed, they pass; a listed include that is gone fails.
 printf '%s\n' "game/board/Board.cpp -> game/campaign/GameMap.h" "game/board/BoardSpace.cpp -> game/hud/PowerBarView.h" \
   "game/hud/Bar.cpp -> game/events/Store.h" "game/units/Pilot.h -> game/campaign/Effect.h" > "$tree/tools/layers/exceptions.txt"
-rm "$tree/game/units/Weapon.cpp"
+rm "$tree/game/units/Weapon.cpp" "$tree/game/units/RulesContext.cpp" "$tree/game/board/BoardUpdate.cpp" \
+  "$tree/game/view/PawnDraw.cpp"
 out="$(bash "$tree/tools/check_layers.sh" 2>&1)" || fail "listed exceptions failed the check: $out"
 rm "$tree/game/hud/Bar.cpp"
 if out="$(bash "$tree/tools/check_layers.sh" 2>&1)"; then fail "a listed include that is gone passed"; fi

@@ -27,7 +27,7 @@
 #include "game/battle/BattleVoiceHolder.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "support/LogCapture.h"
 
 namespace {

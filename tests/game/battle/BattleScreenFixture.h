@@ -31,7 +31,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/board/GameEvents.h"
 #include "game/board/Tileset.h"
 #include "game/board/LavaTile.h"

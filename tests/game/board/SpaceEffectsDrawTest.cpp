@@ -18,7 +18,7 @@
 #include "engine/script/LuaTable.h"
 #include "engine/script/LuaWriter.h"
 #include "engine/ui/Localization.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/units/PawnFactory.h"
 #include "support/LogCapture.h"
 

@@ -26,7 +26,7 @@
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/QuestTracker.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 namespace screen_test {
 

@@ -20,7 +20,7 @@
 #include "game/units/PawnKeptSave.h"
 #include "game/units/SkillManager.h"
 #include "game/units/SquadPassives.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "support/LogCapture.h"
 #include "support/TestContent.h"
 #include "support/TestHome.h"

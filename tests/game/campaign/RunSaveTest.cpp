@@ -41,7 +41,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Squad.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "support/LogCapture.h"
 
 namespace {

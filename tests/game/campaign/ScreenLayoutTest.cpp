@@ -52,7 +52,7 @@
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "platform/os/Log.h"
 #include "support/LogCapture.h"
 

@@ -38,7 +38,7 @@
 #include "game/profile/QuestTracker.h"
 #include "game/profile/Profile.h"
 #include "game/profile/ProfileTable.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "support/LogCapture.h"
 #include "tests/game/campaign/GameScreensFixture.h"
 

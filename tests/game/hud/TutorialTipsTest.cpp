@@ -18,7 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Gamepad.h"
 #include "game/hud/TipWindow.h"
-#include "game/board/TipAnimation.h"
+#include "game/view/TipAnimation.h"
 #include "game/hud/TutorialAnim.h"
 #include "game/profile/ProfileTable.h"
 #include "game/profile/ProfileTestSupport.h"

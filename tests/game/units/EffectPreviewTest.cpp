@@ -1,4 +1,4 @@
-#include "game/units/EffectPreview.h"
+#include "game/view/EffectPreview.h"
 
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
 #include "game/units/Skill.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/WeaponTooltip.h"
 #include "tests/game/units/UnitTestSupport.h"
 
 namespace {

@@ -14,8 +14,9 @@
 #include "platform/store/RecordingStore.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
-#include "game/units/TipImage.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/units/SquadPassives.h"
+#include "game/view/TipImage.h"
+#include "game/view/WeaponTooltip.h"
 #include "tests/game/board/DrawTestSupport.h"
 #include "support/LogCapture.h"
 

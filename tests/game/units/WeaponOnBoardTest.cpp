@@ -10,7 +10,7 @@
 #include "game/board/BoardSpace.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
-#include "game/units/EffectPreview.h"
+#include "game/view/EffectPreview.h"
 #include "game/units/Skill.h"
 #include "tests/game/board/BoardTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 
 #include <cctype>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Skill.h"
+#include "game/units/SquadPassives.h"
 #include "platform/os/Log.h"
 
 namespace {
@@ -391,7 +392,7 @@ void TipImage::Step(int x, int y)
     // and gives no experience. What the preview shares with the real game is switched over here and
     // put back at the end: the action context and the scripts' current unit and board.
     KeptActionContext context;
-    GetTipImageState().previewedPassive = skill ? skill->GetPassive() : std::string();
+    SetPreviewedPassive(skill ? skill->GetPassive() : std::string());
     {
         ScriptGlobalsGuard globals(*lua);
         lua->CallFunction<void>("SetBoard", pBoard.get());
@@ -408,7 +409,7 @@ void TipImage::Step(int x, int y)
         pBoard->StepLook();
         Advance(g_fFrameDelta);
     }
-    GetTipImageState().previewedPassive.clear();
+    SetPreviewedPassive(std::string());
 }
 
 void TipImage::Draw(int x, int y)
@@ -469,6 +470,7 @@ void ClearTipImages()
     // meets a half-cleared table.
     TipImageState old;
     std::swap(old, GetTipImageState());
+    SetPreviewedPassive(std::string());
 }
 
 void SetTipImageUnit(const std::string& name, const std::string& type)
@@ -532,5 +534,3 @@ bool SquadHasClass(const std::string& cls)
             return true;
     return false;
 }
-
-const std::string& GetPreviewedPassive() { return GetTipImageState().previewedPassive; }

@@ -43,7 +43,7 @@ const ImageRef kArmorIcon("combat/icons/icon_armor.png");
 const ImageRefsByKey kShieldBacks("", "_back.png");
 const ImageRefsByKey kShieldFronts("", "_front.png");
 
-bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
+bool IsPlainWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
 bool Has(const std::vector<Animation>& anims, int i)
 {
     return i >= 0 && i < static_cast<int>(anims.size()) && !anims[static_cast<size_t>(i)].empty;
@@ -445,7 +445,7 @@ void DrawBody(Pawn& unit, const BodyLook& look, bool exiting)
     // Every variant advances in the view's step (AdvanceLooks), not here: a unit drawn twice in a
     // frame must not play at twice the pace.
     GL_Color select = unit.GetSelectColor();
-    if (!IsWhite(select) && !select.IsNone() && !exiting)
+    if (!IsPlainWhite(select) && !select.IsNone() && !exiting)
         variant.DrawOutline(select.Normalize());
     const int row = unit.GetImageOffset();
     if (row >= 0 && row < variant.definition.rowCount)

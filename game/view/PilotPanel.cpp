@@ -28,7 +28,7 @@ const char* const kPortraitSwirlImage = "ui/hangar/small_swirl.png";
 
 namespace {
 
-constexpr int kLanguageRightToLeft = 17;
+constexpr int kPanelRightToLeft = 17;
 // Stencil functions of the drawing layer (the GL values).
 constexpr int kPortraitStencil = 32;
 
@@ -55,7 +55,7 @@ int TextWidth(int font, const std::string& text)
     return static_cast<int>(GetTextSizeForStyle(font, kNoWrap, text).x);
 }
 
-int TextHeight(int font, int width, const std::string& text)
+int PanelTextHeight(int font, int width, const std::string& text)
 {
     if (text.empty())
         return 0;
@@ -288,7 +288,7 @@ Rect2D Pilot::GetPanelRect(bool compact, bool expanded) const
                 bool powered = false;
                 width = std::max(width, TextWidth(text - 2, PowerText(powered)) + 25);
             }
-            height += 45 + TextHeight(text, width - 20, GetText(GetAbilityInfo().desc));
+            height += 45 + PanelTextHeight(text, width - 20, GetText(GetAbilityInfo().desc));
         }
         if (powerCost > 0)
             height += 20;
@@ -341,7 +341,7 @@ Rect2D Pilot::RenderPanel(bool compact, bool expanded, int x, int y) const
         }
         std::string description = GetText(GetAbilityInfo().desc);
         CentredColumn(text, c, line, width - 20, description, COLOR_WHITE);
-        line += TextHeight(text, width - 20, description) + 20;
+        line += PanelTextHeight(text, width - 20, description) + 20;
     }
     if (compact)
         return rect;
@@ -430,7 +430,7 @@ std::string Pilot::GetXpText() const
     // The right-to-left language gets the two numbers the other way round, and its table puts them
     // back ("$2/$1"): a right-to-left line keeps a number run such as "25/50" in its written order,
     // so a table written "$1/$2" showed the maximum before the pilot's experience ("50/25").
-    if (currentLanguage == kLanguageRightToLeft)
+    if (currentLanguage == kPanelRightToLeft)
         return GetText("Pilot_XpString", max, value);
     return GetText("Pilot_XpString", value, max);
 }

@@ -21,7 +21,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/board/GameEvents.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"

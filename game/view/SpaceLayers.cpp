@@ -14,7 +14,7 @@
 #include "engine/ui/Animation.h"
 #include "game/board/Board.h"
 #include "game/board/BoardSpace.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/board/Tileset.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
@@ -22,11 +22,11 @@
 using namespace spacedraw;
 
 namespace {
-const ImageRef kPushBox("combat/push_box.png");
+const ImageRef kLayerPushBox("combat/push_box.png");
 const ImageRef kEmergeGlow("combat/icons/icon_emerge_glow.png");
 const ImageRef kEmergeGlowColourblind("combat/icons/icon_emerge_cb_glow.png");
-bool IsWhite(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
-bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool IsWhiteTint(const GL_Color& c) { return c.r == 255.0f && c.g == 255.0f && c.b == 255.0f; }
+bool NameContains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // The building's health bars as one batch of the tileset's building sheet (and its outline),
 // rebuilt when the building, its population, its health or the tileset changed.
@@ -214,7 +214,7 @@ MarkOutline TintMarkedUnits(BoardSpace& space, bool isolated)
 {
     MarkOutline o;
     o.tint = space.markColors[0];
-    o.tinted = !IsWhite(o.tint) && !isolated;
+    o.tinted = !IsWhiteTint(o.tint) && !isolated;
     // Units are not turned white here: their own update does that each frame, and a highlight set
     // since (the end-turn button's flash, the radio window's speaker) must survive to be drawn.
     const SpaceDamage& m = space.markedDamage;
@@ -271,9 +271,9 @@ void DrawMountain(BoardSpace& space, const TileImages& tiles, const MarkOutline&
     Own(image, COLOR_WHITE);
     const SpaceDamage& m = space.markedDamage;
     if (m.bSimpleMark && m.iPush != DIR_NONE && !isolated)
-        At(kPushBox, -28, sink + 1,
+        At(kLayerPushBox, -28, sink + 1,
            standing ? GL_Color(213.0f, 200.0f, 60.0f, 0.5f) : GL_Color(149.0f, 143.0f, 130.0f, 0.5f));
-    if (Contains(space.sCustom, "supervolcano"))
+    if (NameContains(space.sCustom, "supervolcano"))
         Own(GetTilesetImage(space.sCustom, GetCurrentTileset()), COLOR_WHITE);
 }
 
@@ -305,7 +305,7 @@ void DrawBuilding(BoardSpace& space, MarkOutline o, int sink)
     } else {
         bool adding = false;
         for (const Animation& added : space.addedAnims)
-            adding = adding || Contains(added.GetName(), "_AddBuilding");
+            adding = adding || NameContains(added.GetName(), "_AddBuilding");
         if (!adding) {
             RefreshBuildingBatches(space);
             if (o.tinted && space.look.tileBatches.outline) {

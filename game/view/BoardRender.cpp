@@ -19,7 +19,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -88,13 +88,12 @@ private:
     std::string id;
 };
 
-// The pictures drawn so far (by weapon id), the preview unit table and the passive of the picture
-// being drawn: one state for the run, so that one call puts all of it back.
+// The pictures drawn so far (by weapon id) and the preview unit table: one state for the run, so
+// that one call puts all of it back.
 struct TipImageState {
     std::unordered_map<std::string, std::unique_ptr<TipImage>> cache;
     std::vector<std::string> previewNames;
     std::vector<std::string> previewTypes;
-    std::string previewedPassive;
 };
 // The run's pictures, which the functions here keep. The run context holds them and tears them
 // down before the unit registry, so a picture still cached then deletes its units from a live one.
@@ -116,5 +115,3 @@ void ClearTipImageUnits();
 std::string GetTipImageUnit(const std::string& name);
 bool IsTechnoVekSquad();
 bool SquadHasClass(const std::string& cls);
-// The Passive of the weapon being stepped ("" otherwise): it counts as one of the squad's passives.
-const std::string& GetPreviewedPassive();

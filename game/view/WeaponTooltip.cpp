@@ -1,5 +1,5 @@
 #include "game/units/ActiveLua.h"
-#include "game/units/WeaponTooltip.h"
+#include "game/view/WeaponTooltip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/units/Skill.h"
-#include "game/units/TipImage.h"
+#include "game/view/TipImage.h"
 #include "platform/os/Log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/board/TipAnimation.h"
+#include "game/view/TipAnimation.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The drawing of one space: the layer dispatcher, the values every layer shares (bounce, sinks,
 // threat, damage and cursor colours) and layer 0, the ground.
-#include "game/board/SpaceDraw.h"
+#include "game/view/SpaceDraw.h"
 #include "Utilities/ImageRef.h"
 
 #include <algorithm>

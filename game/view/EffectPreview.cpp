@@ -1,4 +1,4 @@
-#include "game/units/EffectPreview.h"
+#include "game/view/EffectPreview.h"
 
 #include <cmath>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "game/board/BoardTypes.h"
 #include "game/board/WeaponTarget.h"
 #include "game/board/GameEvents.h"
+#include "game/units/Skill.h"
 
 namespace {
 
@@ -186,4 +187,13 @@ void MarkSkillEffect(const SkillEffect& effect, WeaponTarget* board, bool showQu
                 board->AddSpaceMark(line[i].x, line[i].y, dir, style);
         }
     }
+}
+
+// A weapon marks the effect it would have: the first click's while it waits for the second.
+void Skill::MarkEffect(bool queued, bool queuedStyle)
+{
+    if (skillEffect.effect.empty() && HasFirstClick())
+        MarkSkillEffect(firstClickEffect, pBoard, queued, queuedStyle);
+    else
+        MarkSkillEffect(skillEffect, pBoard, queued, queuedStyle);
 }
