@@ -552,8 +552,9 @@ bool MakeNotedPicture(ImageData& record)
         return false;
     const NotedPicture noted = std::move(it->second);
     r.noted.erase(it);
-    // A plain picture's outline, if it has one, is an outline file's: that still waits.
-    if (noted.kind != NotedKind::Plain)
+    // A plain picture's outline, if it has one, is an outline file's: that still waits. So does an
+    // outline file named for a picture whose outline is otherwise generated: the file stands over it.
+    if (noted.kind != NotedKind::Plain && r.outlineFiles.count(&record) == 0)
         record.awaitsOutline = false;
     const std::string& fullName = noted.entry.name;
     std::unique_ptr<char[]> data = ReadNotedPicture(noted);
@@ -651,7 +652,9 @@ void LoadOutlineOnFirstUse(const ImageData& image)
     auto noted = r.noted.find(&image);
     if (noted != r.noted.end() && noted->second.kind != NotedKind::Plain) {
         MakeNotedPicture(record);
-        return;
+        if (r.outlineFiles.count(&image) == 0)
+            return;
+        record.awaitsOutline = false;
     }
     auto file = r.outlineFiles.find(&image);
     if (file != r.outlineFiles.end()) {

@@ -11,9 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 folders=(game/board game/units)
-# The drawing files among them (base names, .cpp and .h); the rest are rules. They move out to a
-# folder of their own, and this list goes with them.
-drawing=(SpaceDraw SpaceLayers SpacePreview BoardRender WeaponAnimation TipAnimation BoardWeather LavaTile PawnDraw TipImage WeaponTooltip PilotPanel SkillIcon XpMarker EffectPreview EffectDraw ReactorDraw)
+# The drawing files among them (base names, .cpp and .h); the rest are rules. The battle's drawing
+# stands in game/view/, so none is left here: a file named here again would have to say why.
+drawing=()
 
 # The drawing functions not named Draw* or Render* (engine/ui, Utilities/CSurface.h and its
 # neighbours): matrices, colours, clipping, blits and batches, and the scopes a drawer opens.

@@ -149,58 +149,62 @@ void BoardPlayer::StepLook()
     const float step = FrameSeconds() * 1.5f;
     const bool deployment = iState == PHASE_DEPLOYMENT;
     look.fadeAnim.Update();
-    // The interface fades in after a load and out when the battle ends; a busy board holds a
-    // faded-out interface back.
-    if (look.fInterfaceAlpha < 1.0f || look.bFinished) {
-        if (look.bFinished)
-            look.fInterfaceAlpha = std::max(0.0f, look.fInterfaceAlpha - step);
-        else if (!(IsBoardBusy() && look.fInterfaceAlpha <= 0.0f))
-            look.fInterfaceAlpha = std::min(1.0f, look.fInterfaceAlpha + step);
-    }
-    // The undo buttons slide in during the player's turn once the enemy-activity warning has gone
-    // (as the frame before left it), out otherwise; a controller shows them at once.
-    if (iState == PHASE_PLAYER && !bTutorial && look.fEnemyWarningAlpha <= 0.0f)
-        look.fUndoSlide += step;
-    else
-        look.fUndoSlide -= step;
-    if (bHoldBanner)
-        look.fUndoSlide = 0.0f;
-    look.fUndoSlide = std::max(0.0f, std::min(1.0f, look.fUndoSlide));
-    if (IsGamepad())
-        look.fUndoSlide = bTutorial ? 0.0f : 1.0f;
-    // The enemy-activity warning shows while the enemies act, with its sound as it appears.
-    const bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
-    if (!IsBannerShowing() && enemyPhase) {
-        if (look.fEnemyWarningAlpha <= 0.0f)
-            Sound("/ui/battle/enemy_activity_warning");
-        look.fEnemyWarningAlpha = std::min(1.0f, look.fEnemyWarningAlpha + step);
-    } else {
-        look.fEnemyWarningAlpha = std::max(0.0f, look.fEnemyWarningAlpha - step);
-    }
-    // The invitation to go on: in deployment once every mech is placed, else on the end-turn
-    // button while it is shown. It sounds as it begins.
-    AnimTracker& pulse = look.endTurnPulse;
-    auto invite = [&] {
-        if (!pulse.IsRunning()) {
-            pulse.Start(0.0f);
-            Sound("/ui/battle/end_turn_notification");
+    // Automated turns and a hidden interface draw none of it: its fades, the enemy-activity
+    // warning and the invitation to go on (and their sounds) stand still meanwhile.
+    if (!bAutoTurns && !bHideInterface) {
+        // The interface fades in after a load and out when the battle ends; a busy board holds a
+        // faded-out interface back.
+        if (look.fInterfaceAlpha < 1.0f || look.bFinished) {
+            if (look.bFinished)
+                look.fInterfaceAlpha = std::max(0.0f, look.fInterfaceAlpha - step);
+            else if (!(IsBoardBusy() && look.fInterfaceAlpha <= 0.0f))
+                look.fInterfaceAlpha = std::min(1.0f, look.fInterfaceAlpha + step);
         }
-        pulse.Update();
-    };
-    if (deployment) {
-        if (board->AllMechsPlaced())
-            invite();
+        // The undo buttons slide in during the player's turn once the enemy-activity warning has gone
+        // (as the frame before left it), out otherwise; a controller shows them at once.
+        if (iState == PHASE_PLAYER && !bTutorial && look.fEnemyWarningAlpha <= 0.0f)
+            look.fUndoSlide += step;
         else
-            pulse.Stop();
-    } else if (look.fUndoSlide > 0.0f) {
-        if (ShouldPulseEndTurn()) {
-            invite();
-        } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
-            // The deployment's button keeps the state it last had (and a loaded battle's is
-            // enabled from the start): counted after the deployment, it would keep the pulse, which
-            // runs from the battle's start, from ever stopping, and the end-turn notification would
-            // never sound.
-            pulse.Stop();
+            look.fUndoSlide -= step;
+        if (bHoldBanner)
+            look.fUndoSlide = 0.0f;
+        look.fUndoSlide = std::max(0.0f, std::min(1.0f, look.fUndoSlide));
+        if (IsGamepad())
+            look.fUndoSlide = bTutorial ? 0.0f : 1.0f;
+        // The enemy-activity warning shows while the enemies act, with its sound as it appears.
+        const bool enemyPhase = iState == PHASE_END_TURN || iState == PHASE_ENEMY;
+        if (!IsBannerShowing() && enemyPhase) {
+            if (look.fEnemyWarningAlpha <= 0.0f)
+                Sound("/ui/battle/enemy_activity_warning");
+            look.fEnemyWarningAlpha = std::min(1.0f, look.fEnemyWarningAlpha + step);
+        } else {
+            look.fEnemyWarningAlpha = std::max(0.0f, look.fEnemyWarningAlpha - step);
+        }
+        // The invitation to go on: in deployment once every mech is placed, else on the end-turn
+        // button while it is shown. It sounds as it begins.
+        AnimTracker& pulse = look.endTurnPulse;
+        auto invite = [&] {
+            if (!pulse.IsRunning()) {
+                pulse.Start(0.0f);
+                Sound("/ui/battle/end_turn_notification");
+            }
+            pulse.Update();
+        };
+        if (deployment) {
+            if (board->AllMechsPlaced())
+                invite();
+            else
+                pulse.Stop();
+        } else if (look.fUndoSlide > 0.0f) {
+            if (ShouldPulseEndTurn()) {
+                invite();
+            } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
+                // The deployment's button keeps the state it last had (and a loaded battle's is
+                // enabled from the start): counted after the deployment, it would keep the pulse, which
+                // runs from the battle's start, from ever stopping, and the end-turn notification would
+                // never sound.
+                pulse.Stop();
+            }
         }
     }
     // The deployment zone's marks fade in while the squad is placed.

@@ -3,7 +3,6 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "game/board/BoardSpace.h"
-#include "game/board/SpaceDraw.h"
 #include "game/units/SquadPassives.h"
 #include "game/units/ActiveLua.h"
 #include "engine/script/LuaCall.h"
@@ -111,7 +110,7 @@ void BoardSpace::LoadTileset(const std::string& name)
         t.mountainBroken[2] = Tile("mountain_2_brokenpng.png");
     }
     t.mountainCollapse = Tile("mountain_explode.png");
-    PackGroundPictures(t);
+    t.groundPacked = false;
 }
 
 void BoardSpace::SetUnique(const std::string& name)

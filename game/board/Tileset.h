@@ -28,6 +28,9 @@ struct TileImages {
     const ImageData* mountain[3] = {nullptr, nullptr, nullptr};
     const ImageData* mountainBroken[3] = {nullptr, nullptr, nullptr};
     const ImageData* mountainCollapse = nullptr;
+    // The ground's pictures were packed into one texture for drawing (game/view's
+    // PackGroundPictures, once the board is first shown): what is drawn, not what is played.
+    mutable bool groundPacked = false;
 };
 
 // The table of the current tileset (all null before the first tileset is loaded).

@@ -83,6 +83,9 @@ public:
     AnimTracker openTimer{0.35f, false, false};
     Rect2D buyPanel{-1, -1, 0, 0};
     Rect2D sellPanel{-1, -1, 0, 0};
+    // The screen size the panels were laid out for: the drawing lays them out again when the
+    // screen changed while no update ran (a window resized under the Escape menu).
+    Point laidOutFor{0, 0};
     LayoutBox holderBox{"select_mission_holder"};
     Button weaponsLeft{"upgrade_armory_left"};
     Button weaponsRight{"upgrade_armory_right"};

@@ -83,6 +83,7 @@ void CorpStore::LayOut()
 {
     const int W = ScreenSizeX();
     const int H = ScreenSizeY();
+    laidOutFor = Point(W, H);
     const Rect2D buyTarget(W / 2 - 350, H / 2 - 245, 700, 140);
     const Rect2D sellTarget(W / 2 - 350, H / 2 - 25, 700, 300);
     if (openTimer.IsRunning()) {
@@ -124,6 +125,8 @@ void CorpStore::LayOut()
 
 void CorpStore::Render()
 {
+    if (laidOutFor != Point(ScreenSizeX(), ScreenSizeY()))
+        LayOut();
     const float p = OpenedShare();
     DrawRectOutline(buyPanel.x, buyPanel.y, buyPanel.w, buyPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);
     DrawRectOutline(sellPanel.x, sellPanel.y, sellPanel.w, sellPanel.h, 2, COLOR_BLUE_LIGHT, COLOR_BLUE_DARK);

@@ -19,6 +19,7 @@
 #include "engine/ui/Cursor.h"
 #include "engine/ui/TextLayout.h"
 #include "game/board/Board.h"
+#include "game/board/Tileset.h"
 #include "game/view/SpaceDraw.h"
 #include "game/units/Pawn.h"
 
@@ -303,6 +304,9 @@ void Board::UpdateSpaceAnimations()
 
 void Board::StepLook()
 {
+    // Once a tileset is shown its ground goes to one texture, here between frames rather than at
+    // its load (the game loads one as it starts, long before a board is seen).
+    PackGroundPictures(GetTileImages());
     anyZoneFlag = false;
     for (auto& column : spaces) {
         for (BoardSpace& space : column) {

@@ -310,13 +310,14 @@ void BoardSpace::Draw(int pass, bool isolated)
 
 // The tileset's ground pictures and the lines and marks drawn on them share one texture: the
 // ground of a board is then a handful of draws instead of two or three texture changes a space,
-// each of which costs the driver a copy of its whole drawing state. Packed as a tileset is
-// loaded. The lines and marks are shared by every tileset: they join the first tileset's texture,
-// and a later tileset's ground pictures share one of their own.
+// each of which costs the driver a copy of its whole drawing state. Packed once a board of the
+// tileset is stepped to be shown. The lines and marks are shared by every tileset: they join the
+// first tileset's texture, and a later tileset's ground pictures share one of their own.
 void PackGroundPictures(const TileImages& tiles)
 {
-    if (IsDrawRecording())
+    if (tiles.groundPacked || IsDrawRecording())
         return;
+    tiles.groundPacked = true;
     std::vector<const ImageData*> images = {tiles.ground, tiles.buildingGround, tiles.lava, tiles.forest,
                                             tiles.forestFront, tiles.mountainCollapse};
     for (const ImageData* const* set : {tiles.water, tiles.acidWater, tiles.ice})

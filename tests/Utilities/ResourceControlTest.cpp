@@ -670,9 +670,13 @@ TEST_F(ResourceControlTest, OutlinesAndColourSheetsAreMadeAtFirstUse)
     shape.FillRect(2, 2, 2, 2, Rgba(40, 200, 60));
     Canvas mech(4, 5);
     mech.FillRect(1, 1, 2, 3, Rgba(10, 20, 30));
-    ResourceControl::SetPatterns("img/units/aliens/.*", "");
+    ResourceControl::SetPatterns("img/units/aliens/[a-z]*\\.png", "");
     UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
                 {"img/units/aliens/bug.png", EncodePng(shape)},
+                {"img/units/aliens/shell.png", EncodePng(shape)},
+                {"img/units/aliens/shell_OL.png", Png(6, 6, Rgba(250, 250, 250))},
+                {"img/units/aliens/snail.png", EncodePng(shape)},
+                {"img/units/aliens/snail_OL.png", Png(6, 6, Rgba(250, 250, 250))},
                 {"img/units/aliens/damaged.png", damagedBody},
                 {"img/units/player/mech.png", EncodePng(mech)},
                 {"img/units/player/damaged.png", damagedBody},
@@ -728,6 +732,21 @@ TEST_F(ResourceControlTest, OutlinesAndColourSheetsAreMadeAtFirstUse)
     EXPECT_EQ(base->outline.id, ResourceControl::GetImage("base_OL.png")->Normal()->id);
     EXPECT_EQ(uploads.at(base->outline.id)[0], 0xFFFAFAFAu);
     EXPECT_EQ(uploads.size(), 6u);
+
+    // an outline file of a picture whose outline is otherwise generated stands over the generated
+    // one, whether the picture or its outline is asked for first; the centre is the generated one's
+    for (const char* name : {"shell", "snail"}) {
+        const bool pictureFirst = std::string(name) == "shell";
+        SCOPED_TRACE(name);
+        ImageData* shell = ResourceControl::GetImage(std::string("units/aliens/") + name + ".png");
+        if (pictureFirst) {
+            ASSERT_NE(shell->Normal(), nullptr);
+        }
+        ASSERT_NE(shell->Outline(), nullptr);
+        EXPECT_EQ(shell->outline.id, ResourceControl::GetImage(std::string("units/aliens/") + name + "_OL.png")->Normal()->id);
+        EXPECT_EQ(uploads.at(shell->outline.id)[0], 0xFFFAFAFAu);
+        EXPECT_EQ(shell->OutlineCentre(), Point(3, 2));
+    }
 
     // damaged bodies: reported at the first use, the null image's texture, no outline, no centre
     test_support::LogCapture logged;

@@ -192,6 +192,23 @@ TEST_F(BattleScreenTest, AFrameStepsTheLookOnceHoweverOftenTheScreenIsDrawn)
         EXPECT_NEAR(b.look.endTurnPulse.GetTime(), moved, 1e-4f) << draws << " draws a frame";
         EXPECT_NEAR(b.look.fadeAnim.GetTime(), moved, 1e-4f) << draws << " draws a frame";
     }
+    // Automated turns and a hidden interface draw none of the interface: its warning (and its
+    // sound), its fades and its invitation stand still.
+    for (bool autoTurns : {false, true}) {
+        b.bHideInterface = !autoTurns;
+        b.bAutoTurns = autoTurns;
+        b.iState = PHASE_ENEMY;
+        b.look.fEnemyWarningAlpha = 0.0f;
+        b.look.fUndoSlide = 0.5f;
+        const int warnings = Count(b, "/ui/battle/enemy_activity_warning");
+        for (int i = 0; i < 5; ++i)
+            b.StepLook();
+        EXPECT_EQ(Count(b, "/ui/battle/enemy_activity_warning"), warnings) << (autoTurns ? "automated" : "hidden");
+        EXPECT_EQ(b.look.fEnemyWarningAlpha, 0.0f);
+        EXPECT_EQ(b.look.fUndoSlide, 0.5f);
+    }
+    b.bHideInterface = b.bAutoTurns = false;
+    b.iState = PHASE_PLAYER;
 }
 
 // A tip unfolds over a few frames as a frame with nothing in it yet: the check, tried on every one

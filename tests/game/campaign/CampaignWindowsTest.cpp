@@ -554,9 +554,11 @@ TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
         int width;
     };
     const int savedWidth = g_RenderWidth;
+    const float savedAspect = g_RenderAspect;
     for (const Case c : {Case{false, 1280}, Case{false, 1024}, Case{true, 1280}, Case{true, 1024}}) {
         SCOPED_TRACE(std::string(c.pad ? "controller" : "mouse") + " at " + std::to_string(c.width));
         g_RenderWidth = c.width;
+        g_RenderAspect = static_cast<float>(c.width) / 720.0f;
         if (c.pad)
             SetGamepadInputMode();
         else
@@ -590,6 +592,7 @@ TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
     }
     SetMouseInputMode();
     g_RenderWidth = savedWidth;
+    g_RenderAspect = savedAspect;
 }
 
 // The panel of a locked island under the pointer stands over the map's radio where the two meet:

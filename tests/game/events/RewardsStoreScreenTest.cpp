@@ -1,6 +1,7 @@
 // The open store as the player sees and works it: its layout in every script, its captions and
 // labels, its question with the entry it asks about, the tooltips, and each input mode's presses.
 #include "RewardsFixture.h"
+#include "engine/core/Screen.h"
 
 namespace {
 
@@ -55,6 +56,33 @@ TEST_F(RewardsScreenTest, DrawingTheStoreTwiceAFrameMovesNothing)
     EXPECT_EQ(twice.closeFrames, once.closeFrames) << "the closing";
     EXPECT_EQ(twice.halfOpen.w, once.halfOpen.w) << "the growing panel";
     EXPECT_EQ(twice.halfOpen.y, once.halfOpen.y);
+    ResetInputMode();
+}
+
+// A window resized while the store's update is held (under the Escape menu) shows the store laid
+// out for the new size, not left where the old size put it.
+TEST_F(RewardsScreenTest, TheStoreDrawnAfterAResizeIsLaidOutForTheNewSize)
+{
+    Store().RollStock(2);
+    SetMouseInputMode();
+    const int savedWidth = g_RenderWidth;
+    const float savedAspect = g_RenderAspect;
+    Store().FocusWindow::Close();
+    Store().Open();
+    for (int i = 0; i < 100 && Store().openTimer.IsRunning(); ++i)
+        Store().Update();
+    Store().Update();
+    g_RenderWidth = 1024;
+    g_RenderAspect = 1024.0f / 720.0f;
+    DrawRecorder rec;
+    {
+        ScopedDrawRecording recording(rec);
+        Store().Render();
+    }
+    EXPECT_EQ(Store().buyPanel.x + Store().buyPanel.w / 2, 512) << "the panels stand at the new screen's middle";
+    EXPECT_LE(Store().weaponsRight.GetRect().x + Store().weaponsRight.GetRect().w, 1024);
+    g_RenderWidth = savedWidth;
+    g_RenderAspect = savedAspect;
     ResetInputMode();
 }
 

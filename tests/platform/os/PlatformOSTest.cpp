@@ -223,7 +223,16 @@ TEST(PlatformOSTest, WritesNeverFollowAPlantedLink)
         EXPECT_EQ(platform::IsFolderInside(c.folder, p.user), c.inside) << c.folder;
 }
 
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNHOLT_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNHOLT_OWN_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && !defined(VORNHOLT_OWN_ALLOCATOR)
+// (The address sanitizer brings an allocator of its own, which has no arenas to limit.)
 namespace {
 // The allocator's arenas, as malloc_info lists them (one "<heap nr=" each).
 int CountAllocatorArenas()
