@@ -201,7 +201,15 @@ second_part_follows() {
   while [ $i -lt 300 ]; do
     [ "$(count "Victory screen: opened")" -gt "$1" ] && return 1
     grep -qF "The run is over" "$log" && return 1
-    [ "$(count "Loading map file")" -gt "$2" ] && return 0
+    if [ "$(count "Loading map file")" -gt "$2" ]; then
+      # The final mission's end loads boards of its own as the run ends (the ending's among them),
+      # a moment before or after the run's end is logged: a map is a second part only when the run
+      # goes on past it.
+      sleep 2
+      grep -qF "The run is over" "$log" && return 1
+      [ "$(count "Victory screen: opened")" -gt "$1" ] && return 1
+      return 0
+    fi
     sleep 0.2; i=$((i + 1))
   done
   return 1
