@@ -198,11 +198,9 @@ void BoardPlayer::StepLook()
         } else if (look.fUndoSlide > 0.0f) {
             if (ShouldPulseEndTurn()) {
                 invite();
-            } else if (!endTurnButton.IsHovered() && !(iState == PHASE_DEPLOYMENT && deployDoneButton.IsEnabled())) {
-                // The deployment's button keeps the state it last had (and a loaded battle's is
-                // enabled from the start): counted after the deployment, it would keep the pulse, which
-                // runs from the battle's start, from ever stopping, and the end-turn notification would
-                // never sound.
+            } else if (!endTurnButton.IsHovered()) {
+                // Out of the deployment only the end-turn button counts: the deployment's keeps the
+                // state it last had, and would keep the pulse from ever stopping.
                 pulse.Stop();
             }
         }
