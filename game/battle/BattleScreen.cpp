@@ -210,6 +210,8 @@ void BoardPlayer::StepLook()
         look.fDeployZoneAlpha = std::min(0.5f, look.fDeployZoneAlpha + FrameSeconds());
     ActionsAvailableAlert(PlayerControllable());
     UpdateSpaceInfo();
+    // The controller cursor glides after this frame's hover set where it snaps to.
+    StepPadDot();
 }
 
 void BoardPlayer::MarkBoard()
