@@ -49,6 +49,11 @@ void BoardPlayer::EndTurnPressed()
     ClearTips();
 }
 
+void BoardPlayer::UpdateEndTurnEnabled()
+{
+    endTurnButton.SetEnabled(iState == PHASE_PLAYER && !bInputBlocked && !tutorialAnim.IsOpen());
+}
+
 bool BoardPlayer::ShouldPulseEndTurn()
 {
     return iState != PHASE_END_TURN && iState != PHASE_ENEMY && actions >= 1 && !CanAnyUnitAct() &&
@@ -133,7 +138,7 @@ void BoardPlayer::DrawUndoButtons()
     LayoutUndoButtons();
 
     // 3. Enabled states.
-    endTurnButton.SetEnabled(iState == PHASE_PLAYER && !bInputBlocked && !tutorialAnim.IsOpen());
+    UpdateEndTurnEnabled();
     undoButton.SetEnabled(CanUndoMove());
     undoTurnButton.SetEnabled(CanResetTurn());
 

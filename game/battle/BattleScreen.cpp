@@ -181,7 +181,10 @@ void BoardPlayer::StepLook()
             look.fEnemyWarningAlpha = std::max(0.0f, look.fEnemyWarningAlpha - step);
         }
         // The invitation to go on: in deployment once every mech is placed, else on the end-turn
-        // button while it is shown. It sounds as it begins.
+        // button while it is shown. It sounds as it begins. The button's state is this frame's: the
+        // drawing's, set after this step, would start the pulse a frame late (never in a frame not
+        // drawn) and let a battle just won pulse and sound once.
+        UpdateEndTurnEnabled();
         AnimTracker& pulse = look.endTurnPulse;
         auto invite = [&] {
             if (!pulse.IsRunning()) {
@@ -210,6 +213,8 @@ void BoardPlayer::StepLook()
         look.fDeployZoneAlpha = std::min(0.5f, look.fDeployZoneAlpha + FrameSeconds());
     ActionsAvailableAlert(PlayerControllable());
     UpdateSpaceInfo();
+    // The controller cursor glides after this frame's hover set where it snaps to.
+    StepPadDot();
 }
 
 void BoardPlayer::MarkBoard()

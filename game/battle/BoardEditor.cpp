@@ -186,6 +186,7 @@ void BoardEditor::UpdateModel()
     board->autoScale = false;
     board->Update();
     board->StepLook();
+    StepPadDot();
     board->SelectSpace(hover.x, hover.y);
     MarkZones();
 }

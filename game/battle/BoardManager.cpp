@@ -49,10 +49,15 @@ void BoardManager::DrawGrid()
     bHoverChanged = false;
 }
 
-void BoardManager::DrawPadDot()
+void BoardManager::StepPadDot()
 {
+    // The pointer leaves the controller's cursor where the stick left it.
+    if (GetInputMode() != INPUT_GAMEPAD)
+        return;
     // A released stick leaves the cursor between spaces: it glides to its snap point, fast at
-    // first and slower as it comes near.
+    // first and slower as it comes near. Once a frame, after the cursor's update set the snap
+    // point: a glide stepped by the drawing ran twice as fast on a frame drawn twice and stood
+    // still on one not drawn.
     float dx = padSnap.x - padCursor.x;
     float dy = padSnap.y - padCursor.y;
     if (std::sqrt(dx * dx + dy * dy) > 0.1f) {
@@ -64,6 +69,10 @@ void BoardManager::DrawPadDot()
     dotAlpha += g_fFrameDelta * 0.0625f * (bStickMoving ? 10.0f : -3.0f);
     dotAlpha = std::clamp(dotAlpha, 0.0f, 1.0f);
     dotAlpha = std::min(dotAlpha, GetOpenProgress());
+}
+
+void BoardManager::DrawPadDot()
+{
     float scale = GetScale();
     int s = static_cast<int>(std::lround(8.0f * scale));
     int x = static_cast<int>(padCursor.x) - s;

@@ -62,7 +62,10 @@ public:
     // space follows it.
     void MoveStickCursor(bool snapNone);
     bool IsAllowed(const Point& p) const;
-    // The controller cursor's dot, gliding to its snap point (from the board drawing).
+    // One frame of the controller cursor's glide to its snap point and of its dot's fade (from
+    // the screen's update, after the cursor's).
+    void StepPadDot();
+    // The controller cursor's dot where the glide left it (from the board drawing).
     void DrawPadDot();
     // The four screen corners of the 8 x 8 play area, from the spaces' centres.
     void RebuildOutline();

@@ -149,6 +149,9 @@ public:
     // The screen's look step, once a frame after the flow: the fades, the slide, the pulses, the
     // warning's and the invitation's sounds, the space the tile box describes.
     void StepLook();
+    // The end-turn button's enabled state by this frame's phase: the look step sets it before the
+    // pulse reads it, the drawing again for what it shows.
+    void UpdateEndTurnEnabled();
     bool ShouldPulseEndTurn();
     void DrawUndoButtons();
     void LayoutUndoButtons();

@@ -268,6 +268,8 @@ public:
     Point GetIslandLayoutShift(int i) const;
     Rect2D GetIslandRect(int i) const;
     Rect2D GetIslandScreenRect(int i) const;
+    // Anchors a tip on island i's screen rectangle, on the side its box fits.
+    void PointTipAtIsland(TipWindow& tip, int i) const;
     Point GetIslandCentre(int i) const;
     Point GetIslandMagicOffset(int i) const;
     Point IslandToScreen(int x, int y) const;

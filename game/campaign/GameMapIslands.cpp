@@ -567,6 +567,23 @@ std::string GameMap::PickSavedCorp()
     return LuaTable(islands[i].corporationId).GetString("Name", "");
 }
 
+void GameMap::PointTipAtIsland(TipWindow& tip, int i) const
+{
+    // From the island's right side while the box has room right of it. Where it has none the box
+    // would turn to the point's left, over the island, with its arrow pointing away into the sea
+    // (and at 1024 wide run past the screen's edge): it hangs under the island instead, pointing
+    // up at it. Every frame, so that the tip follows the island when the window is resized.
+    const Rect2D r = GetIslandScreenRect(i);
+    const Point beside(r.x + r.w, r.y + r.h / 2);
+    if (tip.FitsRightOf(beside)) {
+        tip.arrowKind = 0;
+        tip.SetAnchor(beside.x, beside.y);
+    } else {
+        tip.arrowKind = 1;
+        tip.SetAnchor(r.x + r.w / 2, r.y + r.h);
+    }
+}
+
 void GameMap::UpdateIslands()
 {
     // The island screen's per-frame state, here and not in the drawing, so that none of it runs
@@ -592,6 +609,9 @@ void GameMap::UpdateIslands()
         const Rect2D second = GetIslandScreenRect(1);
         ShowTutorial("Tutorial_IslandNewGame", Point(second.x + second.w, second.y + second.h / 2));
     }
+    for (TipWindow& tip : tips)
+        if (tip.GetText() == "Tutorial_IslandNewGame")
+            PointTipAtIsland(tip, 1);
     // The missions spread once the camera has arrived.
     const bool cameraMoving = IsCameraMoving();
     if (!cameraMoving)

@@ -114,6 +114,11 @@ void TipWindow::SetAnchor(int x, int y)
     rect = Rect2D(x + 45, y - box.h / 2, box.w, box.h);
 }
 
+bool TipWindow::FitsRightOf(const Point& a) const
+{
+    return a.x + 45 + std::max(layout.GetRect().w, 200) <= ScreenSizeX() - 40;
+}
+
 void TipWindow::BuildText()
 {
     std::string key = textId;
@@ -214,7 +219,7 @@ void TipWindow::Render()
         r = Rect2D(a.x - w / 2, a.y + 45, w, h);
     } else {
         arrow = "ui/tip_arrow.png";
-        bool left = a.x + 45 + w > ScreenSizeX() - 40 || arrowKind == 3;
+        bool left = !FitsRightOf(a) || arrowKind == 3;
         r = Rect2D(left ? a.x - 45 - w : a.x + 45, a.y - h / 2, w, h);
     }
     if (r.y + r.h > ScreenSizeY() - 20)

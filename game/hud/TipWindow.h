@@ -55,6 +55,8 @@ public:
     TipWindow(ActiveLua& lua, bool mustStay, const Point& anchor, const std::string& textId, const Point& boardPoint);
 
     void SetAnchor(int x, int y);
+    // Whether the box, beside an anchor at a, stands right of it (else it turns to its left).
+    bool FitsRightOf(const Point& a) const;
     std::string GetText() const { return textId; }
     const Point& GetPoint() const { return point; }
     // Builds the text, places and draws the box.

@@ -6,34 +6,46 @@ namespace {
 
 using battle_test::BattleScreenTest;
 
-TEST_F(BattleScreenTest, TheControllerDotGlidesToItsSnapPointAndFades)
+// A released stick leaves the controller's cursor between spaces: each frame it glides 7/16 of the
+// way per 1/16 s back to the hovered space's centre and its dot fades, by the same amount whether
+// the frame is drawn once, twice or not at all; the drawing shows the dot where the frame left it.
+TEST_F(BattleScreenTest, TheControllerDotGlidesOnceAFrameHoweverOftenItIsDrawn)
 {
     BoardPlayer& b = PlayerTurn("Mission_Purge");
     SetGamepadInputMode();
-    float saved = g_fFrameDelta;
+    struct Restore {
+        float delta = g_fFrameDelta;
+        ~Restore() { g_fFrameDelta = delta; }
+    } restore;
     g_fFrameDelta = 1.0f;
-    b.padSnap = FloatPoint{400.0f, 300.0f};
-    b.padCursor = FloatPoint{500.0f, 300.0f};
-    b.bStickMoving = true;
-    b.dotAlpha = 0.0f;
-    rec.Clear();
-    {
-        ScopedDrawRecording recording(rec);
-        b.DrawGrid();
+    const Point c = b.board->SpaceCenter(3, 3);
+    const float cx = static_cast<float>(c.x);
+    for (int draws : {0, 1, 2}) {
+        b.hover = Point(3, 3);
+        b.padCursor = b.padSnap = FloatPoint{cx + 100.0f, static_cast<float>(c.y)};
+        b.dotAlpha = 1.0f;
+        Frame(b);
+        for (int d = 0; d < draws; ++d) {
+            rec.Clear();
+            ScopedDrawRecording recording(rec);
+            b.DrawGrid();
+        }
+        EXPECT_FLOAT_EQ(b.padSnap.x, cx) << draws << " draws a frame";
+        EXPECT_NEAR(b.padCursor.x, cx + 100.0f - 100.0f * 7.0f / 16.0f, 0.01f) << draws << " draws a frame";
+        EXPECT_NEAR(b.dotAlpha, 13.0f / 16.0f, 0.01f) << draws << " draws a frame";
+        if (draws > 0) {
+            const DrawCall* dot = rec.Find("combat/artillery_dot.png");
+            ASSERT_NE(dot, nullptr);
+            EXPECT_NEAR(dot->colour.a, 13.0f / 16.0f, 0.01f);
+            EXPECT_FLOAT_EQ(dot->x, static_cast<float>(static_cast<int>(b.padCursor.x) - std::lround(8.0f * b.GetScale())))
+                << "the dot stands where the frame left the cursor";
+        }
     }
-    // One frame of 1/16 s covers 7/16 of the way.
-    EXPECT_NEAR(b.padCursor.x, 500.0f - 100.0f * 7.0f / 16.0f, 0.01f);
-    EXPECT_NEAR(b.dotAlpha, 10.0f / 16.0f, 0.01f);
-    const DrawCall* dot = rec.Find("combat/artillery_dot.png");
-    ASSERT_NE(dot, nullptr);
-    EXPECT_NEAR(dot->colour.a, 10.0f / 16.0f, 0.01f);
     EXPECT_EQ(b.outline.size(), 4u);
-    // At rest the dot fades; on its snap point the cursor stays.
-    b.bStickMoving = false;
+    // On its snap point the cursor stays.
     b.padCursor = b.padSnap;
-    b.DrawGrid();
-    EXPECT_NEAR(b.dotAlpha, 7.0f / 16.0f, 0.01f);
-    EXPECT_FLOAT_EQ(b.padCursor.x, 400.0f);
+    Frame(b);
+    EXPECT_FLOAT_EQ(b.padCursor.x, cx);
     // An open question hides the dot.
     b.confirmBox.Ask(false, true, "Skip_Units");
     rec.Clear();
@@ -43,7 +55,6 @@ TEST_F(BattleScreenTest, TheControllerDotGlidesToItsSnapPointAndFades)
     }
     EXPECT_EQ(rec.Find("combat/artillery_dot.png"), nullptr);
     b.confirmBox.Close();
-    g_fFrameDelta = saved;
 }
 
 // The armed weapon's target area is kept between frames and asked of the weapon's script again only

@@ -1,6 +1,7 @@
 // The battle screen's attack order, objective box and turn buttons: the numbers under the order
 // button, the objectives and timer, ending the turn and its question, the reset and options buttons.
 #include "BattleScreenFixture.h"
+#include "engine/core/Console.h"
 
 namespace {
 
@@ -731,6 +732,52 @@ TEST_F(BattleScreenTest, TheEndTurnButtonPulsesWithOneNotificationOnceNothingCan
         }
         EXPECT_EQ(b.look.endTurnPulse.IsRunning(), s.pulses) << s.what;
         EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), s.heard) << s.what;
+    }
+}
+
+// The pulse goes by the end-turn button's state in the frame it steps in, drawn or not: the last
+// unit's action as the tutorial picture closes starts it (with its sound) in that frame, and a
+// battle won by the console in the frame its last unit acts never pulses nor sounds.
+TEST_F(BattleScreenTest, TheEndTurnPulseFollowsThisFramesButtonState)
+{
+    for (int draws : {0, 1}) {
+        BoardPlayer& b = PlayerTurn("Mission_Purge");
+        b.look.fUndoSlide = 1.0f;
+        b.actions = 1;
+        auto frame = [&] {
+            Frame(b);
+            for (int d = 0; d < draws; ++d)
+                Record(b);
+        };
+        // The picture stands over the turn, its button disabled; the last unit acts under it.
+        b.tutorialAnim.Open(1);
+        frame();
+        b.EndUnitTurns();
+        frame();
+        EXPECT_FALSE(b.look.endTurnPulse.IsRunning()) << draws << " draws: under the picture";
+        EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), 0) << draws << " draws: under the picture";
+        b.tutorialAnim.Close();
+        frame();
+        EXPECT_TRUE(b.look.endTurnPulse.IsRunning()) << draws << " draws: the frame the picture closes";
+        EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), 1) << draws << " draws: the frame the picture closes";
+
+        // A unit able to act again, then in one frame it acts and the console wins the battle.
+        Mech(b, 0)->bActive = true;
+        frame();
+        ASSERT_FALSE(b.look.endTurnPulse.IsRunning()) << draws << " draws";
+        Console::Reset();
+        Console::Toggle();
+        Console::OnTextInput("win");
+        Console::OnKey(SDLK_RETURN, 0);
+        Console::Execute();
+        b.EndUnitTurns();
+        frame();
+        Console::Reset();
+        EXPECT_EQ(b.iState, PHASE_OVER) << draws << " draws";
+        for (int i = 0; i < 3; ++i)
+            frame();
+        EXPECT_FALSE(b.look.endTurnPulse.IsRunning()) << draws << " draws: the battle won";
+        EXPECT_EQ(Count(b, "/ui/battle/end_turn_notification"), 1) << draws << " draws: the battle won";
     }
 }
 

@@ -198,3 +198,65 @@ TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIsla
     }
     GetUnlockWindow() = before;
 }
+
+// A new run on a profile that has opened the second island asks the player to pick one: the tip's
+// box and its arrow stand on the screen, the arrow points at the second island (its far end, 45
+// units further on, lies on the island's picture), at every window size, and the tip follows the
+// island when the window is resized under it.
+TEST_F(CampaignScreenTest, TheNewRunsIslandTipPointsAtTheSecondIslandAtEverySize)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->unlocked_island = 1;
+    profile->tutorials = {"Tutorial_Combat", "Tutorial_Rewards", "Tutorial_Final", "Tutorial_PowerGrid",
+                          "Tutorial_Money"};
+    const struct {
+        int w, h;
+    } sizes[] = {{1024, 720}, {1280, 720}, {1280, 800}, {1366, 768}, {1920, 1080}, {2560, 1440}, {1024, 720}};
+    for (const auto& size : sizes) {
+        g_WindowWidth = g_RenderWidth = size.w;
+        g_WindowHeight = g_RenderHeight = size.h;
+        g_WindowAspect = g_RenderAspect = static_cast<float>(size.w) / static_cast<float>(size.h);
+        SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+        for (int i = 0; i < 40 && (map->tips.empty() || !map->tips.front().opened); ++i)
+            Frames(1);
+        Frames(1);
+        Record();
+        ASSERT_EQ(map->tips.size(), 1u);
+        const TipWindow& tip = map->tips.front();
+        ASSERT_EQ(tip.GetText(), "Tutorial_IslandNewGame");
+        const Rect2D box = tip.rect;
+        EXPECT_GE(box.x - 7, 0);
+        EXPECT_GE(box.y - 7, 0);
+        EXPECT_LE(box.x + box.w + 7, ScreenSizeX());
+        EXPECT_LE(box.y + box.h + 7, ScreenSizeY());
+        const DrawCall* arrow = rec.Find("ui/tip_arrow.png");
+        if (!arrow)
+            arrow = rec.Find("ui/tip_arrow_vertical.png");
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_GE(arrow->sx, 0.0f);
+        EXPECT_GE(arrow->sy, 0.0f);
+        EXPECT_LE(arrow->ex, static_cast<float>(ScreenSizeX()));
+        EXPECT_LE(arrow->ey, static_cast<float>(ScreenSizeY()));
+        // The arrow points away from its box: its far end, carried on by the gap between an anchor
+        // and its box, is the point it shows.
+        const float midX = (arrow->sx + arrow->ex) / 2, midY = (arrow->sy + arrow->ey) / 2;
+        float x = midX, y = midY;
+        if (arrow->ex <= static_cast<float>(box.x))
+            x = arrow->sx - 45.0f;
+        else if (arrow->sx >= static_cast<float>(box.x + box.w))
+            x = arrow->ex + 45.0f;
+        else if (arrow->ey <= static_cast<float>(box.y))
+            y = arrow->sy - 45.0f;
+        else
+            ADD_FAILURE() << "the arrow stands on the box";
+        const Rect2D island = map->GetIslandScreenRect(1);
+        EXPECT_TRUE(island.Contains(static_cast<int>(x), static_cast<int>(y)))
+            << "the arrow points at " << x << " " << y << ", the second island stands at " << island.x << " "
+            << island.y << " " << island.w << " x " << island.h;
+    }
+}
