@@ -14,48 +14,29 @@ set -u
 helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
+mkdir -p "$screens"
 rm -f "$screens"/battle_continue_*.png
 starts=0
 # Each check of a screenshot is followed by the test's look at the log.
 shot_prefix=battle_continue_ shot_check=check_log
 trap 'keep_log; e2e_cleanup' EXIT
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
+new_profile Runner
+write_settings debug 1 last_profile '"Runner"' speed 1000
 save="$user/profile_Runner/saveData.lua"
 # One xdotool takes every click and key of the test: on a loaded machine each start of xdotool
 # costs a second or more.
 xdo_start
 
 # The log of this start must hold no script error.
-check_log() {
-  local bad
-  bad=$(grep -E "has no method|Something went wrong in|Script error|EXCEPTION" "$log" | sort -u | head -n 6)
-  [ -z "$bad" ] || fail "$1: $bad"
-}
-start_game() {
-  relaunch_game
-  sleep 1
-  [ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
-}
+check_log() { fail_on_log "has no method|Something went wrong in|Script error|EXCEPTION" "$1" 6; }
 # "<x y> <active>" of the unit with the id, or "none".
 unit_state() {
   ask "local u = Board:GetPawn($1) answer = u and (u:GetSpace().x .. ' ' .. u:GetSpace().y .. ' ' .. tostring(u:IsActive())) or 'none'"
 }
 
 # ---- a new run, the rockfall mission in region 0, the mechs dropped
-start_game
-new_run_from_title
-console_command "island 0"
-wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
-wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
-click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
-answer_training_offer 450 415
-sleep 0.5
-console_command "mission Mission_Hold"
-console_command "region 0"
-wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the rockfall battle did not start"; }
-wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
+start_game 1 "$helper"
+mission_in_region_0 Mission_Hold
 # The deployment's banner plays first: a click on the board under it is dropped.
 wait_for_line "$log" "E2E: the mechs are ready" 20 || true
 sleep 0.5
@@ -116,7 +97,7 @@ pid=""
 grep -qF '["actions"] = 1, ' "$save" || fail "the run save does not hold the turn's attack: $(grep -o '\["actions"\] = [0-9]*' "$save")"
 
 # ---- Continue: the same battle, the mech still spent, the rockfall's panel whole
-start_game
+start_game 1 "$helper"
 shot 5_title
 click_until "Campaign: run loaded from" 150 232 0 4 4 || fail "Continue did not load the run"
 sleep 4

@@ -13,12 +13,9 @@ set -u
 # Before e2e_begin, which changes into the game folder.
 helper="$(cd "$(dirname "$0")/tools" && pwd)/run_helper.lua"
 e2e_begin "$@"
-screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-rm -f "$screens"/battle_tooltips_*.png
-trap '[ -f "$log" ] && cp "$log" "$screens/battle_tooltips_log.txt"; e2e_cleanup' EXIT
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["speed"] = 1000,\n}\n' > "$user/settings.lua"
+e2e_screens battle_tooltips_
+new_profile Runner
+write_settings debug 1 last_profile '"Runner"' speed 1000
 xdo_start
 # Each screenshot is taken once the screen has had a moment to settle.
 shot_prefix=battle_tooltips_ shot_settle=0.6
@@ -50,20 +47,8 @@ point() {
   layout_check "$name, a moment later"
 }
 
-launch_game
-sleep 1
-[ "$(console_answer "dofile('$helper')" 30)" = loaded ] || fail "the chooser did not load"
-new_run_from_title
-console_command "island 0"
-wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
-wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
-click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
-answer_training_offer 450 415
-sleep 0.5
-console_command "mission Mission_Hold"
-console_command "region 0"
-wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the rockfall battle did not start"; }
-wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
+start_game 1 "$helper"
+mission_in_region_0 Mission_Hold
 sleep 1.5
 spots=$(ask "E2E.DeploySpots()")
 [ -n "$spots" ] || fail "no free space to drop the mechs on"

@@ -9,19 +9,18 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+mkdir -p "$screens"
+new_profile Runner
 # A person's click is held a little longer than by default (timed for a loaded machine). The log
 # names every picture the program did not find (once each; a restart starts a new log), and a
 # script that fails shows the program's error screen: each screenshot is followed by a look for it.
 click_times="0.15 0.2 0.3"
 shot_prefix=campaign_ shot_check=check_no_script_failure
 
-start_game() {
-  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-  launch_game
-  # The title's landscape slides in, then its buttons.
-  sleep 4.5
+# The title's landscape slides in, then its buttons.
+start_runner_game() {
+  write_settings debug 1 last_profile '"Runner"'
+  start_game 4.5
 }
 # The escape menu's "Main Menu" leaves a run for the title screen (the run save on disk); the
 # window's close button then quits (quit_game).
@@ -30,7 +29,7 @@ leave_run() {
   hold_click 484 365; sleep 1
 }
 
-start_game
+start_runner_game
 shot 1_title
 # "New Game" is the second button of the title's column (Continue at y 210, 45 high, then 7 apart);
 # the hangar's Start stands at its top right, and the advanced options log their Start's place.
@@ -70,7 +69,7 @@ grep -qF '["island"] = 0, ' "$save" || fail "the save is not on island 0: $(head
 grep -qF '["turn"] = 1, ' "$save" || fail "the save does not hold island turn 1"
 grid_saved=$(grep -o '\["network"\] = [0-9]*' "$save" | head -n1)
 
-start_game
+start_runner_game
 shot 6_title_again
 # "Continue" heads the title's column.
 hold_click 150 232

@@ -9,19 +9,11 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-rm -f "$screens"/screens_*.png
-trap 'cp "$log" "$screens/screens_log.txt" 2>/dev/null; e2e_cleanup' EXIT
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-pid=$!
-wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-win=$(wait_for_window) || fail "no window titled Vornholt"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
-[ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+e2e_screens screens_
+new_profile Runner
+write_settings debug 1 last_profile '"Runner"'
+launch_game
+check_window_size
 sleep 1.5
 # A person's click rests and is held a little longer than by default (timed for a loaded machine).
 click_times="0.2 0.2 0.3"

@@ -13,15 +13,11 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+mkdir -p "$screens"
+new_profile Runner
 settings="$user/settings.lua"
 printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$settings"
 
-start_game() {
-  launch_game
-  sleep 1.5
-}
 # The menus' clicks are held a little longer than by default and a key is given half a second:
 # each opens or slides a window, timed for a loaded machine. Screenshots: the pointer rests in a
 # corner, away from every tooltip, and the null image's magenta is looked for a little wider than by
@@ -33,15 +29,11 @@ no_windows_together() {
   if grep -qF "Map: windows open together" "$log"; then fail "$1: $(grep -F "Map: windows open together" "$log" | head -n 3)"; fi
 }
 # A text id that was looked up and not found shows as itself: none may reach these screens.
-check_texts() {
-  local raw
-  raw=$(grep -E '^Text not found: [A-Za-z0-9]+_[A-Za-z0-9_]+$' "$log" || true)
-  [ -z "$raw" ] || fail "raw text ids on screen: $raw"
-}
+check_texts() { fail_on_log '^Text not found: [A-Za-z0-9]+_[A-Za-z0-9_]+$' "raw text ids on screen"; }
 setting() { grep -o "\[\"$1\"\] = [-0-9]*" "$settings" | head -n1 | awk '{print $3}'; }
 
 # ---- first start: options, music, key, language
-start_game
+start_game 1.5
 shot 01_title
 key Escape
 wait_for_line "$log" "Options: opened" 10 || fail "Escape on the title did not open the options"
@@ -80,7 +72,7 @@ quit_game
 
 # ---- second start: Japanese, the binding kept; back to English
 rm -f "$log"
-start_game
+start_game 1.5
 grep -qF "Setting language" "$log" || fail "no language at start-up"
 shot 06_title_japanese
 key Escape

@@ -11,14 +11,13 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+mkdir -p "$screens"
+new_profile Runner
 
-start_game() {
-  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n\t["language"] = %s,\n}\n' "${language:-1}" > "$user/settings.lua"
-  launch_game
-  # The landscape slides in over three seconds, then the buttons one by one.
-  sleep 4.5
+# The landscape slides in over three seconds, then the buttons one by one.
+start_runner_game() {
+  write_settings debug 1 last_profile '"Runner"' language "${language:-1}"
+  start_game 4.5
 }
 # A click moves the pointer onto its place twice, a pixel apart, before the press: the hangar's
 # buttons light under the pointer on its movement over them. A press is held a little longer than by
@@ -32,7 +31,7 @@ check_missing() {
   [ -z "$bad" ] || fail "missing pictures or texts: $bad"
 }
 
-start_game
+start_runner_game
 shot 1_title
 # The menu column at 1280 x 720: "Continue" at y 210, "New Game" 52 lower, both 45 high.
 hold_click 150 284
@@ -99,7 +98,7 @@ quit_game
 [ -f "$user/profile_Runner/saveData.lua" ] || fail "no run save after the launch"
 grep -qF "Rustbucket" "$user/profile_Runner/saveData.lua" || fail "the typed mech name is not in the run"
 
-start_game
+start_runner_game
 shot 8_title_again
 hold_click 150 232
 wait_for_line "$log" "Campaign: run loaded from" 10 || { tail -n 30 "$log"; fail "Continue did not load the run"; }
@@ -109,7 +108,7 @@ quit_game
 
 # In Arabic the squad list's title tab stands at the top right: the coin box and the totals keep
 # clear of it and of each other. "New Game" asks first, since a run is saved.
-language=17 start_game
+language=17 start_runner_game
 hold_click 150 284
 wait_for_line "$log" "Confirm box: yes at" 10 || { tail -n 30 "$log"; fail "New Game did not ask about the saved run"; }
 read -r cx cy cw ch < <(grep -F "Confirm box: yes at" "$log" | tail -n1 | sed 's/.*yes at //')

@@ -10,19 +10,11 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-rm -f "$screens"/languages_*.png
-trap 'cp "$log" "$screens/languages_log.txt" 2>/dev/null; e2e_cleanup' EXIT
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-pid=$!
-wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-win=$(wait_for_window) || fail "no window titled Vornholt"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
-[ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+e2e_screens languages_
+new_profile Runner
+write_settings debug 1 last_profile '"Runner"'
+launch_game
+check_window_size
 sleep 1.5
 
 # The menus' clicks rest and are held a little longer than by default, a key is given half a
@@ -31,11 +23,7 @@ click_times="0.2 0.2 0.4" key_wait=0.5
 shot_prefix=languages_
 # An id the sample's tables lack in every language is shown raw: none may be asked for. A line only
 # a language lacks is logged with the language's name and shown in English.
-check_texts() {
-  local raw
-  raw=$(grep -E '^Text not found: [A-Za-z0-9_]+$' "$log" | sort -u || true)
-  [ -z "$raw" ] || fail "$1: text ids the sample lacks: $raw"
-}
+check_texts() { fail_on_log '^Text not found: [A-Za-z0-9_]+$' "$1: text ids the sample lacks"; }
 # The region names the log gave last, without the language they were given in.
 region_names() { grep -F "Campaign: region names (" "$log" | tail -n1 | sed 's/^[^)]*): //'; }
 # The sample's region-name lists of a language's table (both islands'), one name a line.

@@ -123,6 +123,45 @@ launch_game() {
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
 }
 
+# new_profile NAME: a profile folder of that name holding only its name and version.
+new_profile() {
+  mkdir -p "$user/profile_$1"
+  printf 'Profile = { ["version"] = 1, ["visible_name"] = "%s", }\n' "$1" > "$user/profile_$1/profile.lua"
+}
+# write_settings KEY VALUE ...: the user's settings.lua with these settings only (values as Lua:
+# 1, '"Runner"').
+write_settings() {
+  {
+    echo 'Settings = {'
+    while [ $# -ge 2 ]; do printf '\t["%s"] = %s,\n' "$1" "$2"; shift 2; done
+    echo '}'
+  } > "$user/settings.lua"
+}
+# e2e_screens PREFIX: the test's screenshots go to $screens (build/screens) as PREFIX<name>.png,
+# those of an earlier run removed; at exit the log of its last start is kept there as PREFIXlog.txt.
+e2e_screens() {
+  screens="$game_dir/../screens"
+  mkdir -p "$screens"
+  rm -f "$screens/$1"*.png
+  trap "cp \"\$log\" \"\$screens/${1}log.txt\" 2>/dev/null; e2e_cleanup" EXIT
+}
+# Fails unless the window is 1280x720, the size the tests' clicks are laid out for.
+check_window_size() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
+  [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+}
+# start_game SECONDS [CHOOSER [AFTER]]: starts the program again (relaunch_game) and gives its title
+# SECONDS to slide in; with CHOOSER (the battle chooser's script file) the chooser is then loaded
+# through the console and AFTER seconds (none) are waited.
+start_game() {
+  relaunch_game
+  sleep "$1"
+  [ -n "${2:-}" ] || return 0
+  [ "$(console_answer "dofile('$2')" 30)" = loaded ] || fail "the chooser did not load"
+  [ -z "${3:-}" ] || sleep "$3"
+}
+
 # Waits for a child process of this shell to end; its exit code goes to EXIT_CODE
 # ("timeout" when it had to be killed). Not for use inside $(...), which is another shell.
 wait_exit() {
@@ -138,15 +177,9 @@ wait_exit() {
 # ($win), which the editor tests' clicks expect at 1280x720.
 e2e_start_debug_game() {
   mkdir -p "$user"
-  printf 'Settings = {\n\t["debug"] = 1,\n}\n' > "$user/settings.lua"
-  HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-  pid=$!
-  wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-  win=$(wait_for_window) || fail "no window titled Vornholt"
-  xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-  local geometry
-  geometry=$(xdotool getwindowgeometry "$win" | grep -o 'Geometry: [0-9x]*')
-  [ "$geometry" = "Geometry: 1280x720" ] || fail "the clicks are laid out for a 1280x720 window, not $geometry"
+  write_settings debug 1
+  launch_game
+  check_window_size
 }
 
 # The input helpers' timings. A test that needs others sets them once, after sourcing this file,
@@ -172,6 +205,15 @@ hold_click() {
 key() { xdo key --window "$win" "$1"; xdo_sleep "$key_wait"; xdo_sync; }
 # The centre of board space (x, y) clicked.
 click_space() { local x y; read -r x y <<< "$(board_space "$1" "$2")"; hold_click "$x" "$y"; }
+
+# fail_on_log PATTERN WHAT [LINES]: fails the test, naming WHAT (the screenshot or step it follows),
+# when this start's log holds lines of the extended pattern; the first LINES (8) of them, each once,
+# are named.
+fail_on_log() {
+  local bad
+  bad=$(grep -E -- "$1" "$log" 2>/dev/null | sort -u | head -n "${3:-8}")
+  [ -z "$bad" ] || fail "$2: $bad"
+}
 
 # How often a line (fixed string) stands in this start's log.
 count() { grep -cF -- "$1" "$log" 2>/dev/null || true; }
@@ -386,6 +428,23 @@ new_run_from_title() {
   wait_for_line "$log" "Campaign: new run" 20 || { tail -n 30 "$log"; fail "the launch did not start a run"; }
 }
 
+# mission_in_region_0 MISSION: from the title a new run (new_run_from_title); the console's
+# "island 0" enters the first island, whose office is closed and training offer answered, and
+# "mission MISSION" and "region 0" start that mission there. Returns once its deployment has begun.
+mission_in_region_0() {
+  new_run_from_title
+  console_command "island 0"
+  wait_for_line "$log" "Campaign: island 0 entered" 10 || { tail -n 30 "$log"; fail "the island was not entered"; }
+  wait_for_line "$log" "Office: opened" 10 || fail "the office did not greet the squad"
+  click_until "Office: closed" 100 100 || fail "a click beside the office did not close it"
+  answer_training_offer 450 415
+  sleep 0.5
+  console_command "mission $1"
+  console_command "region 0"
+  wait_for_line "$log" "Campaign: battle started in region 0" 15 || { tail -n 30 "$log"; fail "the $1 battle did not start"; }
+  wait_for_line "$log" "Battle: deployment phase" 30 || fail "no deployment"
+}
+
 # Checks the layout of the screen on show, as the unit tests check each screen: the console's
 # "layout" draws the next frame once more into a recording and logs each finding ("Layout: ...")
 # and then "Layout check: <n> findings". A finding fails the test, named with $1 (the screenshot
@@ -530,6 +589,30 @@ next_plan() {
     [ $tries -lt 40 ] || { echo busy; return 0; }
     sleep 0.3; tries=$((tries + 1))
   done
+}
+# act MX MY TX TY FX FY: the mech on (MX, MY) is picked, moved to (TX, TY) unless that is where it
+# stands, and fires its first weapon at (FX, FY); the chooser's "the board settled" is awaited
+# after the move (5 s) and the shot (8 s). A test whose tips can come up meanwhile sets act_tips to
+# a command that closes them and sets closed_any=1 when it closed one: it runs before the pick and
+# after the move, and a mech put down by a closed tip is picked up again.
+act_tips="" closed_any=0
+act() {
+  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
+  [ -z "$act_tips" ] || $act_tips
+  click_space "$mx" "$my"
+  if [ "$mx $my" != "$tx $ty" ]; then
+    before=$(settled)
+    click_space "$tx" "$ty"
+    wait_more "E2E: the board settled" "$before" 5 || true
+  fi
+  if [ -n "$act_tips" ]; then
+    $act_tips
+    [ "$closed_any" = 0 ] || click_space "$tx" "$ty"
+  fi
+  key 1
+  before=$(settled)
+  click_space "$fx" "$fy"
+  wait_more "E2E: the board settled" "$before" 8 || true
 }
 # close_picture_tutorial NAME X Y: a page of the picture tutorials stands over the screen until its
 # Continue at (X, Y) (below the page's bottom right; pages differ in size) is pressed. It is pressed

@@ -45,11 +45,6 @@ shot_prefix=quit_ shot_fuzz=12% shot_check=no_script_error
 # longer than the shorter tests' so that its first frames still read it.
 click_times="0.2 0.2 0.3"
 
-start_game() {
-  relaunch_game
-  # The title's landscape slides in, then its buttons.
-  sleep 4
-}
 # The program must end by itself with code 0: no crash report in the log or the user folder.
 expect_clean_exit() {
   wait_exit "$pid" 30
@@ -152,7 +147,7 @@ launch_battle() {
 }
 
 # ---- the title: its own Quit button
-start_game
+start_game 4
 shot 1_title
 # The title's buttons take clicks once they have slid in: on a busy machine the click is made again.
 hold_click 150 440
@@ -164,21 +159,21 @@ done
 expect_clean_exit title
 
 # ---- the world map of a new run
-start_game
+start_game 4
 new_run_from_title
 sleep 2
 shot 2_world
 quit_by_menu 2_world
 
 # ---- the island map
-start_game
+start_game 4
 continue_run
 enter_island
 shot 3_island
 quit_by_menu 3_island
 
 # ---- deployment
-start_game
+start_game 4
 continue_run
 enter_island
 launch_battle
@@ -189,7 +184,7 @@ quit_by_menu 4_deployment
 # ---- a player turn: a weapon's tooltip hovered, the turn reset (the run is loaded again from the
 # turn's start, and units no longer used are freed), the tooltip hovered again
 # A run saved in a battle keeps its mechs in the battle's table ("skip_pawns" in the squad's).
-start_game
+start_game 4
 in_battle=no
 grep -qE 'skip_pawns"\] = true' "$user/profile_Runner/saveData.lua" && in_battle=yes
 continue_run
@@ -213,7 +208,7 @@ quit_by_menu 5_player_turn
 # ---- the mission's end and the upgrade screen: the run saved mid-battle is continued, a tooltip
 # hovered, the battle won; the mission-end window (which holds the escape menu back) is closed, and
 # back on the island a mech's weapon is hovered and dragged to the storage on the upgrade screen
-start_game
+start_game 4
 continue_run
 # The battle comes back in its player turn, the battle music with it.
 wait_for_line "$log" "Starting Battle Music!" 5 || { tail -n 30 "$log"; fail "Continue did not return to the battle"; }
@@ -240,7 +235,7 @@ shot 7_upgrade_weapon_stored
 quit_by_menu 7_upgrade gear
 
 # ---- the store
-start_game
+start_game 4
 continue_run
 console_command "store"
 wait_for_line "$log" "Store: opened" 5 || { tail -n 30 "$log"; fail "the store word did not open the store"; }

@@ -9,18 +9,10 @@
 set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
-screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Resetter"
-rm -f "$screens"/reset_turn_*.png
-trap 'cp "$log" "$screens/reset_turn_log.txt" 2>/dev/null; e2e_cleanup' EXIT
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Resetter", }\n' > "$user/profile_Resetter/profile.lua"
-printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Resetter",\n}\n' > "$user/settings.lua"
-
-HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
-pid=$!
-wait_for_line "$log" "Generating world..." 30 || { cat "$log" 2>/dev/null; fail "the frame loop never started"; }
-win=$(wait_for_window) || fail "no window titled Vornholt"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
+e2e_screens reset_turn_
+new_profile Resetter
+write_settings debug 1 last_profile '"Resetter"'
+launch_game
 sleep 4.5
 # A person's click rests and is held a little longer than by default (the battle's clicks were
 # timed for a loaded machine); each screenshot is followed by a look for a failed script.

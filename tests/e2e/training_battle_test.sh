@@ -31,11 +31,7 @@ click_times="0.2 0.2 0.3"
 # followed by the test's look at the log.
 shot_prefix=training_ shot_pointer="1275 715 0.3" shot_fuzz=8% shot_check=check_log
 
-check_log() {
-  local bad
-  bad=$(grep -E "^(Image|Text) not found: |Something went wrong|Script error|EXCEPTION|PANIC: " "$log" | sort -u | head -n 8)
-  [ -z "$bad" ] || fail "$1: $bad"
-}
+check_log() { fail_on_log "^(Image|Text) not found: |Something went wrong|Script error|EXCEPTION|PANIC: " "$1"; }
 run_power() { ask "answer = Game:GetPower():GetValue()"; }
 
 # The tip boxes the log names as open ("Tip: <id> at x y w h" until "Tip: <id> closed"): the middle
@@ -68,23 +64,8 @@ close_tips() {
     tries=$((tries + 1))
   done
 }
-act() {
-  local mx=$1 my=$2 tx=$3 ty=$4 fx=$5 fy=$6 before
-  close_tips
-  click_space "$mx" "$my"
-  if [ "$mx $my" != "$tx $ty" ]; then
-    before=$(settled)
-    click_space "$tx" "$ty"
-    wait_more "E2E: the board settled" "$before" 5 || true
-  fi
-  # A tip that came up meanwhile was closed with the mech put down: it is picked up again.
-  close_tips
-  [ $closed_any = 0 ] || click_space "$tx" "$ty"
-  key 1
-  before=$(settled)
-  click_space "$fx" "$fy"
-  wait_more "E2E: the board settled" "$before" 8 || true
-}
+# A tip that comes up while a mech acts is closed (act puts the mech down with it and picks it up again).
+act_tips=close_tips
 
 # ---- to the training offer
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &

@@ -10,14 +10,13 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
+mkdir -p "$screens"
+new_profile Runner
 save="$user/profile_Runner/saveData.lua"
 
-start_game() {
-  printf 'Settings = {\n\t["debug"] = 1,\n\t["last_profile"] = "Runner",\n}\n' > "$user/settings.lua"
-  launch_game
-  sleep 1.5
+start_runner_game() {
+  write_settings debug 1 last_profile '"Runner"'
+  start_game 1.5
 }
 # A click rests and is held a little longer than by default, and the screen is given longer after
 # it (timed for a loaded machine). The null image's magenta is looked for wider than by default:
@@ -50,7 +49,7 @@ slot0="730 350"
 armory="1200 300"
 stored0="1201 166"
 
-start_game
+start_runner_game
 new_run_from_title
 sleep 1
 console_command "cores 3"
@@ -87,7 +86,7 @@ grep -qE '\["iUndoPower"\] = [1-9]|\["iUsedUndo"\] = [1-9]' "$save" || fail "no 
 grep -qF '["cores"] = 2' "$save" || fail "the purse did not pay one core: $(grep -o '\["cores"\] = [0-9]*' "$save")"
 first=$(state_of_save)
 
-start_game
+start_runner_game
 shot 8_title_again
 # "Continue" heads the title's column once its buttons have slid in.
 sleep 3

@@ -29,10 +29,6 @@ shot_prefix=visit_
 # longer than the shorter tests', and the store and the upgrade screen are given longer after it.
 click_times="0.2 0.2 0.4"
 
-start_game() {
-  relaunch_game
-  sleep 4
-}
 # The cores in every mech's reactor that are still removable (saved: a key of the run save, such as
 # the squad's purse and the store's undo count).
 undo_cores() { tr ',' '\n' < "$save" | grep -F '["iUndoPower"]' | sed 's/.*= *//' | awk '{ n += $1 } END { print n + 0 }'; }
@@ -104,7 +100,7 @@ kill_after_a_while() {
 }
 
 # ---- the store: a pilot sold, quit over the store
-start_game
+start_game 4
 new_run_from_title
 sleep 2
 console_command "cores 2"
@@ -116,14 +112,14 @@ quit_over_window 1_store "Store: closed"
 expect_saved "quit over the store" "$rep1" 2 0 1
 
 # ---- the upgrade screen: a core installed, quit over the screen
-start_game
+start_game 4
 continue_run
 install_core 2_core_installed
 quit_over_window 2_upgrade "Sliding window: closing"
 expect_saved "quit over the upgrade screen" "$rep1" 1 1 1
 
 # ---- a kill a few seconds after a sale
-start_game
+start_game 4
 continue_run
 sell_pilot 3_store_sold_again
 rep2=$sold
@@ -132,7 +128,7 @@ kill_after_a_while
 expect_saved "killed after a sale" "$rep2" 1 1 2
 
 # ---- a kill a few seconds after a core installed
-start_game
+start_game 4
 continue_run
 install_core 4_core_installed_again
 kill_after_a_while
@@ -140,7 +136,7 @@ expect_saved "killed after an install" "$rep2" 0 2 2
 
 # ---- Continue brings that state back: the window's close writes it again unchanged, and the
 # store's undo takes both sales back
-start_game
+start_game 4
 continue_run
 console_command "store"
 wait_for_line "$log" "Store: opened" 5 || fail "the store did not open after the kills"

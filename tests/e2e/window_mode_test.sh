@@ -11,9 +11,9 @@ set -u
 . "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 screens="$game_dir/../screens"
-mkdir -p "$screens" "$user/profile_Runner"
-printf 'Profile = { ["version"] = 1, ["visible_name"] = "Runner", }\n' > "$user/profile_Runner/profile.lua"
-printf 'Settings = {\n\t["last_profile"] = "Runner",\n\t["fullscreen"] = 0,\n}\n' > "$user/settings.lua"
+mkdir -p "$screens"
+new_profile Runner
+write_settings last_profile '"Runner"' fullscreen 0
 
 # A click is held a little longer than by default, and a click or a key is given longer after it:
 # a change of the window's mode takes a while. Screenshots: the pointer rests in a corner, away from
@@ -40,12 +40,8 @@ wait_geometry() {
   done
   fail "the window is $(geometry), not $1"
 }
-check_log() {
-  local bad
-  # A text id (a word with an underscore) looked up and not found shows as itself.
-  bad=$(grep -E "Script error|Something went wrong|EXCEPTION|^Text not found: [A-Za-z0-9]+_[A-Za-z0-9_]+$" "$log" || true)
-  [ -z "$bad" ] || fail "$1: $bad"
-}
+# A text id (a word with an underscore) looked up and not found shows as itself.
+check_log() { fail_on_log "Script error|Something went wrong|EXCEPTION|^Text not found: [A-Za-z0-9]+_[A-Za-z0-9_]+$" "$1"; }
 
 HOME="$home" SDL_AUDIODRIVER=dummy ./vornholt > "$home/stdout.txt" 2>&1 &
 pid=$!

@@ -20,6 +20,7 @@
 #include "engine/ui/Localization.h"
 #include "game/view/SpaceDraw.h"
 #include "game/units/PawnFactory.h"
+#include "support/BoardSettle.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -61,11 +62,7 @@ protected:
     void Frame()
     {
         Board& b = f->board;
-        for (Pawn* pawn : std::vector<Pawn*>(b.pawns))
-            pawn->Update();
-        b.UpdateFlyingAnimations();
-        b.ProcessEffects();
-        b.UpdateSpaces();
+        test_support::StepBoardFrame(b);
         b.StepLook();
         rec.Clear();
         b.Render(0);
@@ -76,10 +73,7 @@ protected:
     {
         for (int i = 0; i < maxFrames; ++i) {
             Frame();
-            bool pending = false;
-            for (const Pawn* pawn : f->board.pawns)
-                pending = pending || pawn->IsBusy() || pawn->deathPending || pawn->deathEffectPending;
-            if (!f->board.IsBusy() && !pending)
+            if (test_support::IsBoardSettled(f->board))
                 return;
         }
     }

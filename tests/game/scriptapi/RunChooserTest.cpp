@@ -7,53 +7,27 @@
 #include <sstream>
 #include <string>
 
+#include "ScriptApiBoardFixture.h"
 #include "TestPaths.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/script/GlobalLuaCall.h"
-#include "game/board/Board.h"
-#include "game/board/GameEvents.h"
-#include "game/units/ActiveLua.h"
-#include "support/LogCapture.h"
-#include "support/TestContent.h"
 
 namespace {
 
-class RunChooserTest : public ::testing::Test {
+class RunChooserTest : public ScriptApiBoardFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
-        ResetGameEvents();
-        g_fFrameDelta = 1.0f;
-        test_support::LogCapture logged;
-        bool failed = g_ActiveLua.Init();
-        logged.Take();
-        ASSERT_FALSE(failed) << GetLastLuaError();
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
+        ScriptApiBoardFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         Run(std::string("dofile('") + test_paths::kFixturesDir + "/../e2e/tools/run_helper.lua')");
         ASSERT_EQ(Answer(), "loaded");
     }
-    void TearDown() override
-    {
-        board.ClearBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        g_ActiveLua.Close();
-    }
 
-    void Run(const std::string& lua) { ASSERT_EQ(g_ActiveLua.RunString(lua), ""); }
     std::string Answer()
     {
         Run("TestAnswer = tostring(answer)");
         return luabind::object_cast<std::string>(g_ActiveLua.GetGlobal("TestAnswer"));
     }
-
-    // The working folder is the test content's from before SetUp to after TearDown.
-    test_support::UseTestContent testContent;
-    Board board{g_ActiveLua};
 };
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
 #include "game/units/PawnFactory.h"
+#include "ScriptApiBoardFixture.h"
+#include "support/BoardSettle.h"
 #include "support/RecordingFeedback.h"
 #include "support/TestContent.h"
 #include "support/LogCapture.h"
@@ -27,31 +29,8 @@
 namespace {
 
 // On the test content: its units and weapons, whose numbers the checks below count on.
-class ScriptBoardTest : public ::testing::Test {
+class ScriptBoardTest : public ScriptApiBoardFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(testContent.Ok()) << test_support::TestGameDir();
-        ResetGameEvents();
-        g_fFrameDelta = 1.0f;
-        test_support::LogCapture logged;
-        bool failed = g_ActiveLua.Init();
-        logged.Take();
-        ASSERT_FALSE(failed) << GetLastLuaError();
-        board.width = 8;
-        board.height = 8;
-        board.ResetBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", &board);
-    }
-    void TearDown() override
-    {
-        board.ClearBoard();
-        g_ActiveLua.CallFunction<void>("SetBoard", static_cast<Board*>(nullptr));
-        g_ActiveLua.keptBoard = nullptr;
-        g_ActiveLua.Close();
-    }
-
-    void Run(const std::string& lua) { ASSERT_EQ(g_ActiveLua.RunString(lua), ""); }
     bool Check(const std::string& expression)
     {
         Run("TestResult = (" + expression + ") and true or false");
@@ -63,24 +42,9 @@ protected:
         return luabind::object_cast<int>(g_ActiveLua.GetGlobal("TestNumber"));
     }
 
-    // Runs frames of the units, the flying shots and the effect queue until the board is idle
-    // (bounded): pushes and walks finish in the units' own updates.
-    void Settle()
-    {
-        for (int frames = 0; frames < 2000; ++frames) {
-            for (Pawn* unit : std::vector<Pawn*>(board.pawns))
-                unit->Update();
-            board.UpdateFlyingAnimations();
-            board.ProcessEffects();
-            if (board.GetBusyState() == 0)
-                return;
-        }
-    }
-
-    Board board{g_ActiveLua};
-
-    // The working folder is the test content's from before SetUp to after TearDown.
-    test_support::UseTestContent testContent;
+    // Runs frames of the units, the flying shots, the effect queue and the spaces until the board is
+    // idle (bounded): pushes and walks finish in the units' own updates.
+    void Settle() { test_support::SettleBoard(board, 2000); }
 };
 
 // The marks scripts lay for the preview, with a profile that remembers tutorials and a screen that
