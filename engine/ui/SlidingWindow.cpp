@@ -194,12 +194,11 @@ bool SlidingWindow::AdvanceSlide()
 
 void SlidingWindow::Draw()
 {
+    // The slide and the tabs are stepped by the owner (AdvanceSlide, StepTabs), once a frame: the
+    // drawing only draws, so the window may be drawn twice in a frame (once recorded, to see
+    // whether a kept picture still holds) without speeding anything up.
     if (!open)
         return;
-    if (!AdvanceSlide()) {
-        DrawTabs();
-        return;
-    }
     bool sliding = slideTracker.running;
     float progress = GetOpenProgress();
     if (sliding) {
@@ -218,7 +217,7 @@ void SlidingWindow::Draw()
         DrawTooltipBox(r);
         DrawPanel();
     }
-    DrawTabs();
+    DrawTabs(false);
     float a = 1.0f;
     if (sliding)
         a = progress > 0.65f ? (progress - 0.65f) / 0.35f : 0.0f;

@@ -48,7 +48,7 @@ public:
     // opening tab grows to its whole height), or for the controller its closed view. Windows drawn
     // beside it keep clear of this box.
     Rect2D GetTabStripRect();
-    // The whole window; owners call it every frame.
+    // The whole window, as it stands: owners step it (AdvanceSlide, StepTabs) once a frame first.
     void Draw();
     // Draws the strip of tabs; `step` advances their growing and shrinking by a frame first. An
     // owner that may draw the tabs more than once a frame passes false and calls StepTabs once.
@@ -57,7 +57,7 @@ public:
     // Places the tabs where the next draw puts them (DrawTabs does this; tests call it alone).
     void LayoutTabs();
     // Advances the slide by one frame and closes the window for good when a close has finished
-    // (Draw does this first).
+    // (the owner's step does this, before the drawing).
     bool AdvanceSlide();
 
     AnimTracker slideTracker{0.25f, false, false};

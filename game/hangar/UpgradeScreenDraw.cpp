@@ -46,7 +46,6 @@ void ResearchControl::Render()
 {
     if (!open)
         return;
-    UpdateItemStates();
     Draw();
     if (IsDragging())
         items[static_cast<size_t>(heldItem)]->DrawDragged(pointerX - 35, pointerY - 35);
@@ -54,12 +53,8 @@ void ResearchControl::Render()
         confirmBox.Render();
         return;
     }
-    if (!tips.empty()) {
-        PlaceTutorialTips();
+    if (!tips.empty())
         tips.front()->Render();
-    }
-    if (IsGamepad())
-        FinishRename();
 }
 
 void ResearchControl::DrawOverlays()

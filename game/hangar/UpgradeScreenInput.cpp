@@ -46,6 +46,18 @@ void ResearchControl::Update()
 {
     if (!open)
         return;
+    // The slide and the tabs step here, once a frame, as everything below: the drawing only draws
+    // (the map may draw the screen twice in a frame, once recorded, to see whether its kept picture
+    // still holds).
+    if (!AdvanceSlide())
+        return;
+    // The controller shows no tabs while the window is open.
+    if (!IsGamepad())
+        StepTabs();
+    // A name typed by the keyboard ends when the controller takes over: it renames with its own
+    // on-screen keyboard.
+    if (IsGamepad())
+        FinishRename();
     if (GameEventFired(ENGINE_EVENT_GAMEPAD_MODE) && IsGamepad() && !tips.empty() && tips.front()->GetText() == "Tutorial_Cores3") {
         gamepadFocus = FOCUS_HEALTH;
         tutorialStep = 1;
@@ -136,6 +148,20 @@ void ResearchControl::Update()
             if (selectedMech && weapon->GetOwnerId() == -1)
                 weapon->SetMechClass(selectedMech->GetClass());
     }
+    // The pilot's power tip, once ever, the first time the panel shows a pilot whose ability
+    // takes power (the panel shows once the window has slid open). It points at the ability's
+    // toggle, laid out here for the tip's first frame.
+    if (selectedMech)
+        LayoutSkillSlots();
+    if (!slideTracker.running && !IsTutorialSeen("Tutorial_PoweredPilot")) {
+        const std::shared_ptr<Pilot> pilot = GetOwnPilot();
+        if (pilot && PilotHasAbility() && pilot->GetPowerCost() > 0) {
+            ShowTip("Tutorial_PoweredPilot", 0);
+            MarkTutorialSeen("Tutorial_PoweredPilot");
+        }
+    }
+    PlaceTutorialTips();
+    UpdateItemStates();
 }
 
 bool ResearchControl::IsMouseOverContent()

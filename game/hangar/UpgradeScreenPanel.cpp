@@ -421,10 +421,6 @@ void ResearchControl::DrawPilotPanel()
         if (ability && pilot->GetPowerCost() > 0) {
             pilotPowerToggle.ownSlots = pilot->GetPowerSlots();
             pilotPowerToggle.Render();
-            if (!IsTutorialSeen("Tutorial_PoweredPilot")) {
-                ShowTip("Tutorial_PoweredPilot", 0);
-                MarkTutorialSeen("Tutorial_PoweredPilot");
-            }
         }
     }
     TextData& nameData = pilotNameText.GetData();

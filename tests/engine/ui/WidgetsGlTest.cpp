@@ -206,6 +206,8 @@ TEST_F(WidgetsGlTest, SlidingWindowPanelAndTabs)
     SlidingWindow w("upgrade");
     w.OpenTab(0);
     for (int i = 0; i < 8; ++i) {
+        w.AdvanceSlide();
+        w.StepTabs();
         Begin();
         w.Draw();
     }

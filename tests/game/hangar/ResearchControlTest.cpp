@@ -1447,6 +1447,95 @@ TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
     screen->tips.clear();
 }
 
+// The screen slides open and shut, grows its tabs, hides the item it carries, places its tips and
+// ends a name typed by the keyboard once the controller takes over in its step, once a frame: drawn
+// twice in a frame (once recorded, to see whether a kept picture still holds) it opens and shuts in
+// as many frames as drawn once, and nothing of it waits for a drawing.
+TEST_F(UpgradeInputTest, DrawingTheScreenTwiceAFrameMovesNothing)
+{
+    SetMouseInputMode();
+    g_fFrameDelta = 1.0f;
+    auto frame = [this](int draws) {
+        screen->Update();
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        for (int i = 0; i < draws; ++i)
+            screen->Render();
+    };
+    struct Seen {
+        int openFrames = 0;
+        int closeFrames = 0;
+        float tabGrown = 0.0f;
+    };
+    auto run = [&](int draws) {
+        Seen seen;
+        screen->OpenTab(1);
+        for (; seen.openFrames < 100 && screen->slideTracker.running; ++seen.openFrames) {
+            frame(draws);
+            if (seen.openFrames == 1)
+                seen.tabGrown = screen->tabTrackers[1].GetProgress();
+        }
+        screen->Close();
+        for (; seen.closeFrames < 100 && screen->IsOpen(); ++seen.closeFrames)
+            frame(draws);
+        return seen;
+    };
+    const Seen once = run(1);
+    const Seen twice = run(2);
+    EXPECT_GT(once.openFrames, 2);
+    EXPECT_EQ(twice.openFrames, once.openFrames) << "the opening";
+    EXPECT_GT(once.closeFrames, 2);
+    EXPECT_EQ(twice.closeFrames, once.closeFrames) << "the closing";
+    EXPECT_GT(once.tabGrown, 0.0f);
+    EXPECT_FLOAT_EQ(twice.tabGrown, once.tabGrown) << "the growing tab";
+
+    // Each change as the step alone leaves it, with no drawing.
+    screen->OpenTab(1);
+    frame(1);
+    screen->slideTracker.Stop();
+    frame(1);
+    screen->AddWeapon("Science_Lobber");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"the carried item is hidden",
+         [&] {
+             screen->heldItem = ResearchControl::kFirstStored;
+             screen->pickUpPoint = Point(100, 100);
+             screen->pointerX = 200;
+             screen->pointerY = 200;
+         },
+         [&] { return screen->items[ResearchControl::kFirstStored]->hidden; }},
+        {"the tip points at the button it asks for",
+         [&] {
+             screen->tips.push_back(
+                 std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_Cores2", Point(-1, -1)));
+         },
+         [&] {
+             const Rect2D& b = screen->installButton.hitRect;
+             return screen->tips.front()->anchor == Point(b.x + 75, b.y + 12);
+         }},
+        {"the typed name is kept once the controller takes over",
+         [&] {
+             screen->renamingPilot = false;
+             screen->renameField.SetText("Rust Bucket");
+             screen->renameField.StartInput(screen->mechNameButton.GetRect());
+             SetGamepadInputMode();
+         },
+         [&] { return !screen->renameField.IsActive() && mechs[1]->GetMechName() == "Rust Bucket"; }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        frame(0);
+        EXPECT_TRUE(c.done()) << c.what;
+    }
+    screen->heldItem = -1;
+    screen->tips.clear();
+}
+
 // Pointing at one of the pilot's skills, the powered ability above all, shows its tooltip beside
 // the pilot column but clear of the reactor's Install and Take out buttons next to it, which the
 // player uses to pay for that ability.
