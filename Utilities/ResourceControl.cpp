@@ -98,6 +98,9 @@ struct Registry {
     std::unordered_map<const ImageData*, std::string> outlineFiles;
     // The noted records that could not be made at their first use (the null image stands in).
     std::unordered_set<const ImageData*> unmade;
+    // What a caller draws in place of a picture it is making now, when that is not the null image
+    // (a translated picture's own): the report of a failure names it.
+    std::string standIn;
 };
 
 ResourceHooks RealHooks()
@@ -533,10 +536,11 @@ void NoteEntry(ImageData& record, const std::string& archive, const ResourceEntr
 // A picture that cannot be made at its first use: logged, and what a missing one shows.
 void ReportUnmade(ImageData& record, const std::string& fullName, const char* why, const char* reason)
 {
+    const std::string standIn = R().standIn.empty() ? "the null image" : "the picture " + R().standIn;
     if (reason)
-        Log("Error: image %s %s (%s); the null image stands in\n", fullName.c_str(), why, reason);
+        Log("Error: image %s %s (%s); %s stands in\n", fullName.c_str(), why, reason, standIn.c_str());
     else
-        Log("Error: image %s %s; the null image stands in\n", fullName.c_str(), why);
+        Log("Error: image %s %s; %s stands in\n", fullName.c_str(), why, standIn.c_str());
     R().unmade.insert(&record);
     StandInNullImage(record);
 }
@@ -853,6 +857,24 @@ const TextureRecord* ResourceControl::GetTexture(const std::string& name) { retu
 
 bool ResourceControl::ImageExists(const std::string& name) { return FindImage("img/" + name) != nullptr; }
 
+namespace {
+// "img/" + name is loaded and can be drawn: a picture waiting for its first use is made now. One
+// that cannot be made is logged once, naming standIn as what is drawn in its place.
+bool TranslatedImageDrawable(const std::string& name, const std::string& standIn)
+{
+    const ImageData* image = ResourceControl::FindImage("img/" + name);
+    if (!image)
+        return false;
+    Registry& r = R();
+    if (image->awaitsPixels) {
+        r.standIn = standIn;
+        image->Normal();
+        r.standIn.clear();
+    }
+    return r.unmade.count(image) == 0;
+}
+}  // namespace
+
 size_t ResourceControl::GetImageCount() { return R().images.size(); }
 
 const TextureRecord* ResourceControl::GetVariantTexture(const std::string& base, const std::string& variant,
@@ -866,8 +888,14 @@ std::string ComposeLocalizedName(const std::string& base, const std::string& var
 {
     std::string suffix = localised ? GetLanguageArtSuffix(GetCurrentLanguageName()) : std::string();
     std::string name = base + variant + suffix + "." + extension;
-    if (localised && !ResourceControl::ImageExists(name))
-        name = base + variant + "." + extension;
+    if (!localised || suffix.empty())
+        return name;
+    // A translated picture that cannot be drawn (its body does not decode, found at its first
+    // use) would put the null image on a button the English picture fills well: it stands aside
+    // as a missing one does.
+    const std::string english = base + variant + "." + extension;
+    if (!TranslatedImageDrawable(name, english))
+        return english;
     return name;
 }
 

@@ -91,6 +91,9 @@ void NoteWhereSold(const ResearchControl& research, StoreItem& record)
                 if (weapons[i] == record.soldWeapon) {
                     record.soldFromMech = static_cast<int>(m);
                     record.soldFromSlot = static_cast<int>(i) - 1;
+                    record.soldWeaponPower = {record.soldWeapon->GetPowerSlots(),
+                                              record.soldWeapon->GetUpgradeSlots(0),
+                                              record.soldWeapon->GetUpgradeSlots(1)};
                     return;
                 }
         }
@@ -112,6 +115,61 @@ PowerSlotList ReadSoldPilotPower(const std::vector<int>& slots, const Pilot& pil
     }
     list.slots = slots;
     return list;
+}
+
+// The save keys of a weapon sale record's power: the weapon's own, then its two upgrades'.
+const char* const kSoldWeaponPowerKeys[3] = {"sold_weapon_power", "sold_weapon_mod1", "sold_weapon_mod2"};
+
+// A saved power list of a sold weapon, kept only when every entry is a kind of power; a damaged or
+// hostile one is dropped with a line in the log, and the undo brings that part back unpowered.
+PowerSlotList ReadSoldWeaponPower(const LuaTable& sub, const char* key, const std::string& weapon)
+{
+    PowerSlotList list;
+    if (!sub.IsTrue(key))
+        return list;
+    const std::vector<int> slots = sub.GetIntList(key);
+    if (!std::all_of(slots.begin(), slots.end(), [](int s) { return s >= POWER_OFF && s <= POWER_UNDO; })) {
+        Log("Error: the store's sale record holds a power list \"%s\" the weapon %s cannot hold; it is dropped\n",
+            key, weapon.c_str());
+        return list;
+    }
+    list.slots = slots;
+    return list;
+}
+
+// Powers a weapon just put back on a mech as its sale record kept it, from what the reactor has
+// free now. The kinds it was paid with come first; when they are gone (a battle made this visit's
+// cores final, a reload, a level-up), the same number of cores is paid from any free power. What
+// was spent on something else since the sale stays there, so nothing is paid twice.
+void RepowerSoldWeapon(Pawn& mech, Skill& weapon, const std::array<PowerSlotList, 3>& kept)
+{
+    Reactor& reactor = mech.GetReactor();
+    for (int k = 0; k < 3; ++k) {
+        if (!kept[static_cast<size_t>(k)].IsPowered())
+            continue;
+        // An upgrade works only on a weapon that works.
+        if (k > 0 && !weapon.GetPowerSlots().IsPowered() && weapon.GetPowerCost() != 0)
+            break;
+        if (k > 0 && !weapon.IsUpgradeIndex(k - 1))
+            break;
+        PowerSlotList now = k == 0 ? weapon.GetPowerSlots() : weapon.GetUpgradeSlots(k - 1);
+        const PowerSlotList& want = kept[static_cast<size_t>(k)];
+        if (now.slots.empty())
+            continue;
+        if (want.slots.size() == now.slots.size() && reactor.CanAfford(want)) {
+            now.slots = want.slots;
+        } else if (reactor.GetFreePower() >= static_cast<int>(now.slots.size())) {
+            now.slots = reactor.Spend(static_cast<int>(now.slots.size()));
+        } else {
+            Log("Store: the reactor of %s has too little power free to power %s again\n",
+                mech.GetMechName().c_str(), weapon.GetId().c_str());
+            break;
+        }
+        if (k == 0)
+            weapon.SetPowerSlots(now);
+        else
+            weapon.SetUpgradeSlots(k - 1, now);
+    }
 }
 
 // Puts a sold item back on the mech it was sold from, when that mech is still there and its place
@@ -141,7 +199,14 @@ bool PutBackOnMech(ResearchControl& research, const StoreItem& record)
             return false;
         const size_t at = std::min(static_cast<size_t>(std::max(record.soldFromSlot, 0)), weapons.size());
         weapons.insert(weapons.begin() + static_cast<std::ptrdiff_t>(at), record.soldWeapon);
+        // The weapon still names the kinds of power it was paid with, and the mech's power update
+        // pays weapons before its other upgrades: left so, it would take a core spent elsewhere
+        // since the sale, or lose its power where a battle made this visit's cores final. It goes
+        // on unpowered and is paid from what is free afterwards.
+        record.soldWeapon->ClearPower();
         mech->ReplaceWeapons(weapons[0], weapons.size() > 1 ? weapons[1] : nullptr);
+        mech->UpdatePower();
+        RepowerSoldWeapon(*mech, *record.soldWeapon, record.soldWeaponPower);
     } else {
         return false;
     }
@@ -438,6 +503,10 @@ void CorpStore::Save(LuaWriter& w) const
         }
         if (record.soldPilot && record.soldPilotPower.IsPowered())
             w.AddIntArray("sold_pilot_power", record.soldPilotPower.slots);
+        if (!record.soldPilot && record.soldWeapon && record.soldFromMech >= 0)
+            for (size_t k = 0; k < 3; ++k)
+                if (record.soldWeaponPower[k].IsPowered())
+                    w.AddIntArray(kSoldWeaponPowerKeys[k], record.soldWeaponPower[k].slots);
         w.AddField("Effect", record.effect.Serialize());
         // Which stored item the purchase brought, so that undo after a load takes back that one.
         if (research && (record.effect.weaponObject || record.effect.pilotObject)) {
@@ -485,6 +554,10 @@ void CorpStore::Load(const LuaTable& t)
             record.soldFromMech = sub.GetInt("sold_from_mech", -1);
             record.soldFromSlot = sub.GetInt("sold_from_slot", -1);
         }
+        if (record.soldWeapon && !record.soldPilot && record.soldFromMech >= 0)
+            for (size_t k = 0; k < 3; ++k)
+                record.soldWeaponPower[k] =
+                    ReadSoldWeaponPower(sub, kSoldWeaponPowerKeys[k], record.soldWeapon->GetId());
         if (record.soldPilot && sub.IsTrue("sold_pilot_power"))
             record.soldPilotPower = ReadSoldPilotPower(sub.GetIntList("sold_pilot_power"), *record.soldPilot);
         const int slot = sub.GetInt("storage_slot", -1);

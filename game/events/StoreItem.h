@@ -2,6 +2,7 @@
 // One entry of the corporate store's lists: a purchase (an Effect whose negative money is the
 // price), a spare weapon offered for sale, or a spare pilot offered for sale. The undo list keeps
 // entries too: a copy of the acted-on entry with the refund or the sale's value in its effect.
+#include <array>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ public:
     // In the sale record of a pilot sold out of a mech's seat: the power its ability drew from that
     // mech's reactor (the sale refunds it there), so that an undo can draw it again.
     PowerSlotList soldPilotPower;
+    // In the sale record of a weapon sold off a mech: the power the weapon drew (0) and each of its
+    // two upgrades (1, 2), so that an undo can power it again as it was sold.
+    std::array<PowerSlotList, 3> soldWeaponPower;
 };
 
 // The entry box of a kind at (x, y): frame, top strip and footer; dimmed when not available.

@@ -483,6 +483,46 @@ TEST_F(ResourceControlTest, PicturesDecodedAheadLoadAsPicturesDecodedInTurn)
 // A plain picture is registered at the preload with its size and no texture; its first use makes
 // the texture once. A picture whose body is damaged (its header is sound) is reported at its first
 // use, as is one the archive no longer holds where it was, and shows the null image.
+// A translated picture whose body does not decode (found only at its first use) gives way to the
+// English picture, as a missing one does: the English pixels are drawn and the fault is logged
+// once, naming the picture that stands in. So also when something else drew it first.
+TEST_F(ResourceControlTest, ADamagedTranslatedPictureGivesWayToTheEnglishOne)
+{
+    std::string damaged = Png(3, 3, Rgba(2, 2, 2));
+    ASSERT_EQ(damaged.substr(37, 4), "IDAT");
+    damaged[41] = 0x0F;  // the compressed stream's header: no method the decoder knows
+    damaged[42] = 0x0F;
+    UseArchive({{"img/nullResource.png", Png(2, 2, Rgba(255, 0, 255))},
+                {"img/ui/button_on.png", Png(4, 4, Rgba(10, 20, 30))},
+                {"img/ui/button_on_fr.png", damaged},
+                {"img/ui/tab_on.png", Png(4, 4, Rgba(10, 20, 30))},
+                {"img/ui/tab_on_fr.png", damaged}});
+    ASSERT_TRUE(Preload());
+    ASSERT_TRUE(ResourceControl::ImageExists("ui/button_on_fr.png")) << "noted from its sound header";
+    currentLanguage = 3;  // French
+    for (const bool drawnFirst : {false, true}) {
+        SCOPED_TRACE(drawnFirst ? "drawn elsewhere first" : "first asked for by the button");
+        const std::string base = drawnFirst ? "ui/tab" : "ui/button";
+        test_support::LogCapture logged;
+        if (drawnFirst)
+            ResourceControl::GetImage(base + "_on_fr.png")->Normal();
+        EXPECT_EQ(ComposeLocalizedName(base, "_on", "png", true), base + "_on.png");
+        const TextureRecord* texture = ResourceControl::GetVariantTexture(base, "_on", "png", true);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->width, 4);
+        EXPECT_EQ(uploads.at(texture->id)[0], 0xFF1E140Au) << "the English pixels";
+        const std::string log = logged.Take();
+        const std::string line = "Error: image img/" + base + "_on_fr.png does not decode";
+        const size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once: " << log;
+        if (!drawnFirst) {
+            EXPECT_NE(log.find("the picture ui/button_on.png stands in"), std::string::npos) << log;
+        }
+    }
+    currentLanguage = 1;
+}
+
 TEST_F(ResourceControlTest, PlainPicturesAreDecodedWhenFirstUsed)
 {
     std::string damagedBody = Png(4, 4, Rgba(1, 2, 3));

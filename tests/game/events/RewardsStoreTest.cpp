@@ -275,6 +275,125 @@ TEST_F(RewardsTest, UndoPowersAnItemSoldOffAMechAgainWhereItsPowerIsStillFree)
     }
 }
 
+// A weapon sold off a mech comes back powered as it was sold, also when a battle between made the
+// cores it was paid with final (its slots then name a kind of power the reactor no longer has),
+// and after a save and load; a core spent on something else since stays there (the upgrade then
+// goes without), and a damaged power list in the save brings the weapon back unpowered with a
+// line in the log.
+TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
+{
+    enum Between { NOTHING, BATTLE, RELOAD, SPENT, DAMAGED };
+    struct Case {
+        const char* name;
+        Between between;
+    };
+    const Case cases[] = {
+        {"nothing between", NOTHING}, {"a battle between", BATTLE}, {"a save and load between", RELOAD},
+        {"its core spent meanwhile", SPENT}, {"its saved power list damaged", DAMAGED},
+    };
+    ResearchControl& research = SquadCtl().research;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().RollStock(1);
+        Pawn* mech = research.mechs.at(0);
+        // The mech's only weapon costs power and has an upgrade, both paid with cores installed
+        // in this visit (undo power), as the upgrade screen pays them.
+        const auto weapon = std::make_shared<Skill>(g_ActiveLua, nullptr, TEAM_PLAYER, "Ranged_Railbolt");
+        ASSERT_GT(weapon->GetPowerCost(), 0);
+        ASSERT_GT(weapon->GetUpgradeCost(0), 0);
+        mech->ReplaceWeapons(weapon, nullptr);
+        mech->ResetHealthPower();
+        mech->UpdatePower();
+        Reactor& r = mech->GetReactor();
+        r.iNormalPower = 0;
+        r.iUndoPower = weapon->GetPowerCost() + weapon->GetUpgradeCost(0);
+        PowerSlotList power, upgrade;
+        power.slots = r.Spend(weapon->GetPowerCost());
+        upgrade.slots = r.Spend(weapon->GetUpgradeCost(0));
+        weapon->SetPowerSlots(power);
+        weapon->SetUpgradeSlots(0, upgrade);
+        mech->UpdatePower();
+        ASSERT_TRUE(mech->HasPoweredWeapon());
+        ASSERT_TRUE(weapon->IsUpgraded(0));
+        research.SelectMech(0);
+        const int cores = mech->GetReactor().GetCoreCount();
+        const size_t stored = Stored().size();
+        Store().Refresh();
+        StoreItem* entry = nullptr;
+        for (StoreItem& e : Store().weaponsForSale)
+            if (e.soldWeapon == weapon)
+                entry = &e;
+        ASSERT_TRUE(entry);
+        Store().Transact(entry);
+        ASSERT_FALSE(mech->HasPoweredWeapon()) << "the sale left the mech without a weapon";
+        test_support::LogCapture logged;
+        if (c.between == BATTLE) {
+            GameMap& map = Map();
+            int region = 0;
+            while (region < GameMap::kRegionCount && map.regions[region]->GetState() != IncidentRegion::STATE_MISSION)
+                ++region;
+            ASSERT_LT(region, GameMap::kRegionCount);
+            map.squad.tutorialOffer.open = false;
+            if (map.squad.office.IsOpen())
+                map.squad.office.Close();
+            for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
+                game->Update();
+            ASSERT_TRUE(map.OpenRegion(region));
+            map.GetRegion(region)->Deploy();
+            for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
+                game->Update();
+            BoardPlayer* battle = map.GetActiveBattle();
+            ASSERT_TRUE(battle);
+            Deploy(*battle);
+            battle->board->KillTeam(TEAM_ENEMY);
+            for (int i = 0; i < 200 && battle->board->IsBusy(); ++i)
+                game->Update();
+            battle->iForcedResult = VICTORY_WON;
+            for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
+                game->Update();
+            ASSERT_TRUE(map.victoryInUse);
+            map.victoryInUse->Close();
+            for (int i = 0; i < 300 && map.GetActiveBattle(); ++i)
+                game->Update();
+            ASSERT_FALSE(map.GetActiveBattle());
+            ASSERT_FALSE(mech->GetReactor().HasUndoPower()) << "the battle made the cores final";
+        }
+        if (c.between == RELOAD || c.between == DAMAGED) {
+            std::string text = SquadCtl().Save(false);
+            if (c.between == DAMAGED) {
+                const size_t key = text.find("[\"sold_weapon_power\"]");
+                ASSERT_NE(key, std::string::npos);
+                const size_t open = text.find('{', key), close = text.find('}', key);
+                text.replace(open, close - open + 1, "{ 9 }");
+            }
+            ASSERT_TRUE(g_ActiveLua.RunDataString(text, "squad"));
+            SquadCtl().Load();
+        }
+        mech = research.mechs.at(0);
+        if (c.between == SPENT) {
+            PowerSlotList health;
+            health.slots = mech->GetReactor().Spend(1);
+            mech->SetHealthPower(health);
+            mech->UpdatePower();
+            ASSERT_TRUE(mech->GetHealthPower().IsPowered());
+        }
+        const int free = mech->GetReactor().GetFreePower();
+        Store().Undo();
+        const std::string log = logged.Take();
+        const std::vector<std::shared_ptr<Skill>> back = mech->GetWeapons(false);
+        ASSERT_EQ(back.size(), 2u) << "the weapon is on its mech again";
+        EXPECT_EQ(back[1]->GetId(), "Ranged_Railbolt");
+        EXPECT_EQ(Stored().size(), stored) << "nothing lands in the storage";
+        EXPECT_EQ(mech->GetReactor().GetCoreCount(), cores) << "no core is made up or lost";
+        const bool spent = c.between == SPENT, damaged = c.between == DAMAGED;
+        EXPECT_EQ(mech->HasPoweredWeapon(), !damaged) << "the map's mech tab shows no \"No weapon\" tag";
+        EXPECT_EQ(back[1]->IsUpgraded(0), !spent && !damaged) << "its upgrade is powered again where its cores are free";
+        EXPECT_EQ(mech->GetHealthPower().IsPowered(), spent) << "a core spent since the sale stays there";
+        EXPECT_EQ(mech->GetReactor().GetFreePower(), damaged ? free : spent ? 1 : 0) << "no core is spent twice";
+        EXPECT_EQ(log.find("Error: the store's sale record") != std::string::npos, damaged) << log;
+    }
+}
+
 TEST_F(RewardsTest, PowerUndoRefundsExactlyWhatThePurchaseGaveAtEveryDifficulty)
 {
     struct Case {
