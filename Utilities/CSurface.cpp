@@ -42,6 +42,12 @@ struct DrawingState {
     // before that program's next draw (see SetViewProjMatrixForNextDraw).
     bool viewProjPending = false;
     unsigned long long glDraws = 0;
+    // Whether the stencil may hold anything but the zeros of a clear: set by a stencil write, and
+    // for a framebuffer the frame has not cleared before (a new window size, the stretched target).
+    bool stencilWritten = true;
+    unsigned int stencilClearedFramebuffer = 0;
+    int stencilClearedWidth = 0, stencilClearedHeight = 0;
+    int stencilClearedWindowWidth = 0, stencilClearedWindowHeight = 0;
 };
 
 // The constant cache: each constant uses the slot its type selects.
@@ -605,6 +611,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
             glDisable(GL_ALPHA_TEST);
         break;
     case STENCIL_WRITE:
+        s_gl.draw.stencilWritten = true;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -662,7 +669,22 @@ void BeginFrame(RenderTarget* target, bool stretched)
     glViewport(0, 0, g_RenderWidth, g_RenderHeight);
     SetOrtho(0.0f, static_cast<float>(g_RenderWidth), static_cast<float>(g_RenderHeight), 0.0f, -50.0f, 50.0f);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil sits beside the depth bits in one buffer on the software rasteriser, so clearing
+    // it alone rewrites every pixel's word under a mask: a tenth of a frame's whole cost on a
+    // screen that never writes it. It is cleared only when something may have been written.
+    DrawingState& d = s_gl.draw;
+    const unsigned int framebuffer = stretched && target ? target->framebuffer : g_DefaultFramebuffer;
+    if (framebuffer != d.stencilClearedFramebuffer || g_RenderWidth != d.stencilClearedWidth ||
+        g_RenderHeight != d.stencilClearedHeight || g_WindowWidth != d.stencilClearedWindowWidth ||
+        g_WindowHeight != d.stencilClearedWindowHeight)
+        d.stencilWritten = true;
+    glClear(d.stencilWritten ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    d.stencilWritten = false;
+    d.stencilClearedFramebuffer = framebuffer;
+    d.stencilClearedWidth = g_RenderWidth;
+    d.stencilClearedHeight = g_RenderHeight;
+    d.stencilClearedWindowWidth = g_WindowWidth;
+    d.stencilClearedWindowHeight = g_WindowHeight;
 
     SetModelViewMatrix(Matrix4());
     const float s = GetScreenScale();

@@ -1044,3 +1044,41 @@ TEST_F(CSurfaceGlTest, AScreenUnderOneThatCoversTheWindowSendsNothingToGlAndTheP
         ReleaseShaderProgram();
     }
 }
+
+TEST_F(CSurfaceGlTest, TheFrameClearsTheStencilOnlyOnceTheDrawingHasWrittenIt)
+{
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        // Red shows wherever the stencil holds 2 when the frame draws.
+        auto frame = [](bool writeMask) {
+            BeginFrame(nullptr, false);
+            PushStencilMode();
+            if (writeMask) {
+                SetStencilMode(STENCIL_WRITE, 2, 2, GL_ALWAYS);
+                DrawRect(100, 100, 100, 100, COLOR_WHITE);
+            }
+            SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+            DrawRect(0, 0, 1280, 720, kRed);
+            PopStencilMode();
+            EndFrameScissor();
+        };
+        frame(true);
+        ExpectProbes({{"through this frame's mask", 150, 150, 255, 0, 0}, {"beside it", 300, 300, 0, 0, 0}}, path);
+        frame(false);
+        ExpectProbes({{"the last frame's mask is cleared", 150, 150, 0, 0, 0}}, path);
+        // Marked behind the drawing's back: a frame whose drawing wrote no stencil does not clear
+        // it again (the clear rewrites every pixel's depth-and-stencil word).
+        glDisable(GL_SCISSOR_TEST);
+        glClearStencil(2);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        frame(false);
+        ExpectProbes({{"an unwritten stencil is left as it was", 300, 300, 255, 0, 0}}, path);
+        frame(true);
+        frame(false);
+        ExpectProbes({{"cleared after a write", 150, 150, 0, 0, 0}, {"all of it", 300, 300, 0, 0, 0}}, path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        ReleaseShaderProgram();
+    }
+}
