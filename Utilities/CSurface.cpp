@@ -10,6 +10,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlStateReset.h"
 #include "Utilities/PictureBatch.h"
+#include "Utilities/ScreenFill.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
@@ -484,6 +485,28 @@ void DrawRect(float x, float y, float w, float h, const GL_Color& c1, const GL_C
     ColoredVertex v[6];
     BuildRectVertices(v, x, y, w, h, a, b);
     DrawColoredVertices(GL_TRIANGLES, v, 6);
+}
+
+void FillScreen(float w, float h, const GL_Color& colour)
+{
+    const GL_Color c = MultiplyColor255(colour, s_gl.draw.drawColors.Top());
+    // A clear lands wherever the scissor lets it and ignores the matrix, blending and the stencil:
+    // only an opaque fill over the whole render area, with nothing masked, is one.
+    const Matrix4& m = s_gl.draw.modelView.Current();
+    const Vec3 from = m.Transform(0.0f, 0.0f, 0.0f);
+    const Vec3 to = m.Transform(w, h, 0.0f);
+    const bool whole = m.m[1] == 0.0f && m.m[4] == 0.0f && from.x <= 0.0f && from.y <= 0.0f &&
+                       to.x >= static_cast<float>(g_RenderWidth) && to.y >= static_cast<float>(g_RenderHeight);
+    if (IsDrawRecording() || c.a < 1.0f || !whole || s_gl.draw.scissors.Size() > 1 ||
+        s_gl.draw.stencil.Current().mode != STENCIL_OFF) {
+        DrawRect(0.0f, 0.0f, w, h, colour);
+        return;
+    }
+    FlushImageBatch();
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Every other clear of the program (the window's bars around a stretched frame) is black.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void DrawRectInt(int x, int y, int w, int h, const GL_Color& c1, const GL_Color& c2)
