@@ -10,6 +10,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlStateReset.h"
 #include "Utilities/PictureBatch.h"
+#include "Utilities/ScreenFill.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
@@ -42,6 +43,12 @@ struct DrawingState {
     // before that program's next draw (see SetViewProjMatrixForNextDraw).
     bool viewProjPending = false;
     unsigned long long glDraws = 0;
+    // Whether the stencil may hold anything but the zeros of a clear: set by a stencil write, and
+    // for a framebuffer the frame has not cleared before (a new window size, the stretched target).
+    bool stencilWritten = true;
+    unsigned int stencilClearedFramebuffer = 0;
+    int stencilClearedWidth = 0, stencilClearedHeight = 0;
+    int stencilClearedWindowWidth = 0, stencilClearedWindowHeight = 0;
 };
 
 // The constant cache: each constant uses the slot its type selects.
@@ -480,6 +487,28 @@ void DrawRect(float x, float y, float w, float h, const GL_Color& c1, const GL_C
     DrawColoredVertices(GL_TRIANGLES, v, 6);
 }
 
+void FillScreen(float w, float h, const GL_Color& colour)
+{
+    const GL_Color c = MultiplyColor255(colour, s_gl.draw.drawColors.Top());
+    // A clear lands wherever the scissor lets it and ignores the matrix, blending and the stencil:
+    // only an opaque fill over the whole render area, with nothing masked, is one.
+    const Matrix4& m = s_gl.draw.modelView.Current();
+    const Vec3 from = m.Transform(0.0f, 0.0f, 0.0f);
+    const Vec3 to = m.Transform(w, h, 0.0f);
+    const bool whole = m.m[1] == 0.0f && m.m[4] == 0.0f && from.x <= 0.0f && from.y <= 0.0f &&
+                       to.x >= static_cast<float>(g_RenderWidth) && to.y >= static_cast<float>(g_RenderHeight);
+    if (IsDrawRecording() || c.a < 1.0f || !whole || s_gl.draw.scissors.Size() > 1 ||
+        s_gl.draw.stencil.Current().mode != STENCIL_OFF) {
+        DrawRect(0.0f, 0.0f, w, h, colour);
+        return;
+    }
+    FlushImageBatch();
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Every other clear of the program (the window's bars around a stretched frame) is black.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
 void DrawRectInt(int x, int y, int w, int h, const GL_Color& c1, const GL_Color& c2)
 {
     DrawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h), c1, c2);
@@ -605,6 +634,7 @@ void SetStencilMode(int mode, int reference, int mask, int function)
             glDisable(GL_ALPHA_TEST);
         break;
     case STENCIL_WRITE:
+        s_gl.draw.stencilWritten = true;
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(static_cast<GLenum>(function), reference, static_cast<GLuint>(mask));
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
@@ -662,7 +692,22 @@ void BeginFrame(RenderTarget* target, bool stretched)
     glViewport(0, 0, g_RenderWidth, g_RenderHeight);
     SetOrtho(0.0f, static_cast<float>(g_RenderWidth), static_cast<float>(g_RenderHeight), 0.0f, -50.0f, 50.0f);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil sits beside the depth bits in one buffer on the software rasteriser, so clearing
+    // it alone rewrites every pixel's word under a mask: a tenth of a frame's whole cost on a
+    // screen that never writes it. It is cleared only when something may have been written.
+    DrawingState& d = s_gl.draw;
+    const unsigned int framebuffer = stretched && target ? target->framebuffer : g_DefaultFramebuffer;
+    if (framebuffer != d.stencilClearedFramebuffer || g_RenderWidth != d.stencilClearedWidth ||
+        g_RenderHeight != d.stencilClearedHeight || g_WindowWidth != d.stencilClearedWindowWidth ||
+        g_WindowHeight != d.stencilClearedWindowHeight)
+        d.stencilWritten = true;
+    glClear(d.stencilWritten ? GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    d.stencilWritten = false;
+    d.stencilClearedFramebuffer = framebuffer;
+    d.stencilClearedWidth = g_RenderWidth;
+    d.stencilClearedHeight = g_RenderHeight;
+    d.stencilClearedWindowWidth = g_WindowWidth;
+    d.stencilClearedWindowHeight = g_WindowHeight;
 
     SetModelViewMatrix(Matrix4());
     const float s = GetScreenScale();

@@ -13,6 +13,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/FileHelper.h"
 #include "Utilities/FontControl.h"
+#include "Utilities/ScreenFill.h"
 #include "engine/core/ConfirmKey.h"
 #include "engine/core/InputCodes.h"
 #include "engine/core/SaveThread.h"
@@ -648,8 +649,7 @@ void Game::Render()
         // A plain backdrop in place of the title screen, and behind the editor while no run exists.
         {true, true,
          [] {
-             DrawRect(0.0f, 0.0f, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()),
-                      GL_Color(28, 40, 52, 1.0f));
+             FillScreen(static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(28, 40, 52, 1.0f));
          }},
         {title && mainMenu.gameOverResult == 0, mainMenu.CoversWindow(), [this] { mainMenu.Render(); }},
         {campaign, campaign && map->CoversWindow(),

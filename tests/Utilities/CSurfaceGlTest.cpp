@@ -14,6 +14,7 @@
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/LayerCache.h"
+#include "Utilities/ScreenFill.h"
 #include "Utilities/ShaderProgram.h"
 #include "engine/ui/ScreenStack.h"
 #include "support/LogCapture.h"
@@ -1041,6 +1042,96 @@ TEST_F(CSurfaceGlTest, AScreenUnderOneThatCoversTheWindowSendsNothingToGlAndTheP
         }
         for (GLuint id : {a.id, b.id})
             glDeleteTextures(1, &id);
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, TheFrameClearsTheStencilOnlyOnceTheDrawingHasWrittenIt)
+{
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        // Red shows wherever the stencil holds 2 when the frame draws.
+        auto frame = [](bool writeMask) {
+            BeginFrame(nullptr, false);
+            PushStencilMode();
+            if (writeMask) {
+                SetStencilMode(STENCIL_WRITE, 2, 2, GL_ALWAYS);
+                DrawRect(100, 100, 100, 100, COLOR_WHITE);
+            }
+            SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+            DrawRect(0, 0, 1280, 720, kRed);
+            PopStencilMode();
+            EndFrameScissor();
+        };
+        frame(true);
+        ExpectProbes({{"through this frame's mask", 150, 150, 255, 0, 0}, {"beside it", 300, 300, 0, 0, 0}}, path);
+        frame(false);
+        ExpectProbes({{"the last frame's mask is cleared", 150, 150, 0, 0, 0}}, path);
+        // Marked behind the drawing's back: a frame whose drawing wrote no stencil does not clear
+        // it again (the clear rewrites every pixel's depth-and-stencil word).
+        glDisable(GL_SCISSOR_TEST);
+        glClearStencil(2);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glClearStencil(0);
+        frame(false);
+        ExpectProbes({{"an unwritten stencil is left as it was", 300, 300, 255, 0, 0}}, path);
+        frame(true);
+        frame(false);
+        ExpectProbes({{"cleared after a write", 150, 150, 0, 0, 0}, {"all of it", 300, 300, 0, 0, 0}}, path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, AWholeScreenFillIsAClearWhereItCanBeAndLooksAsTheRectangle)
+{
+    const GL_Color backdrop(28, 40, 52, 1.0f);
+    struct Case {
+        const char* what;
+        std::function<void()> begin, end;
+        bool clear;
+    };
+    const std::vector<Case> cases = {
+        {"opaque over the whole screen", [] {}, [] {}, true},
+        {"faded", [] { PushColor(GL_Color(1, 1, 1, 0.5f)); }, [] { PopColor(); }, false},
+        {"moved", [] { PushMatrix(); Translate(100, 50, 0); }, [] { PopMatrix(); }, false},
+        {"clipped", [] { PushScissor(100, 100, 200, 100, true); }, [] { PopScissor(); }, false},
+        {"masked", [] { PushStencilMode(); SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL); },
+         [] { PopStencilMode(); }, false},
+    };
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        for (const Case& c : cases) {
+            std::vector<uint8_t> pictures[2];
+            unsigned long long draws[2] = {0, 0};
+            for (int fill = 0; fill < 2; ++fill) {
+                BeginFrame(nullptr, false);
+                DrawRect(0, 0, 1280, 720, kBlue);
+                // The blue stands for a frame's start (a clear or a screen under the backdrop).
+                FlushImageBatch();
+                const unsigned long long before = GetGlDrawCount();
+                c.begin();
+                if (fill)
+                    FillScreen(1280, 720, backdrop);
+                else
+                    DrawRect(0, 0, 1280, 720, backdrop);
+                c.end();
+                FlushImageBatch();
+                draws[fill] = GetGlDrawCount() - before;
+                DrawRect(600, 300, 40, 40, kGreen);
+                EndFrameScissor();
+                pictures[fill] = ReadFrame();
+            }
+            size_t differing = 0;
+            for (size_t p = 0; p < pictures[0].size(); ++p)
+                differing += std::abs(pictures[0][p] - pictures[1][p]) > 1;
+            EXPECT_EQ(differing, 0u) << path << ", " << c.what;
+            EXPECT_EQ(draws[1] < draws[0], c.clear) << path << ", " << c.what << ": " << draws[1] << " draws";
+            EXPECT_TRUE(Near(Pixel(620, 320), 0, 255, 0)) << path << ", " << c.what << ": what follows is drawn";
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         ReleaseShaderProgram();
     }
 }
