@@ -562,7 +562,8 @@ TEST_F(FontControlTest, BuiltInFontsOfThePreloadAreRasterisedAtTheirFirstTextAsA
     }
     // The language mapping reads the size of a font not rasterised yet: Chinese takes slot "24".
     currentLanguage = 2;
-    EXPECT_EQ(&FontControl::GetFont(18), &FontControl::GetFont(109));
+    const Font* mapped = &FontControl::GetFont(18);
+    EXPECT_EQ(mapped, &FontControl::GetFont(109));
     currentLanguage = 1;
     EXPECT_TRUE(IsFontWaitingForUse(18));
     EXPECT_EQ(s_FontTextureMemoryUsage, 0);
