@@ -3,15 +3,12 @@
 #include <thai/thbrk.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <map>
 #include <memory>
-#include <system_error>
 #include <iterator>
 #include <unordered_set>
 
@@ -20,7 +17,6 @@
 
 #include "Utilities/BitmapFont.h"
 #include "Utilities/FileHelper.h"
-#include "Utilities/FontRaster.h"
 #include "Utilities/FontSizing.h"
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
@@ -49,6 +45,14 @@ struct ArchivedFont {
     int slot = 0;
 };
 
+// A built-in TrueType font handed over and not rasterised yet: the file (shared by the ids that one
+// file fills), its point size and its outline stroke.
+struct NotedFace {
+    std::shared_ptr<const std::string> file;
+    int pointSize = 12;
+    int stroke = 2;
+};
+
 struct CharSets {
     bool loaded = false;
     CharSet base, latin, chinese, chineseStart, chineseEnd, traditional, traditionalStart, traditionalEnd, japanese,
@@ -73,10 +77,12 @@ struct FontState {
     std::unordered_map<std::string, int> resolved;
     // Bitmap fonts handed over from the archive and not read yet, by id: where each file lies.
     std::unordered_map<int, ArchivedFont> waiting;
-    // While the preload runs (a batch is open), the built-in TrueType fonts are rasterised on
-    // threads of their own as their files come, by id.
+    // While the preload runs (a batch is open), the built-in TrueType fonts are only noted, by id:
+    // each is rasterised when a text first asks for it.
     bool batchOpen = false;
-    std::map<int, std::future<RasterisedFace>> rasterising;
+    std::unordered_map<int, NotedFace> unrasterised;
+    // Built-in fonts whose file FreeType could not open: they draw with font 12 instead.
+    std::unordered_set<int> damaged;
     CharSets sets;
 };
 
@@ -188,12 +194,11 @@ bool EndsWith(const std::string& text, const std::string& suffix)
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-void FinishRasterising(int id);
-
 void ReleaseEntry(int id)
 {
     Fonts().waiting.erase(id);
-    FinishRasterising(id);
+    Fonts().unrasterised.erase(id);
+    Fonts().damaged.erase(id);
     auto it = Fonts().fonts.find(id);
     if (it != Fonts().fonts.end()) {
         it->second.Release();
@@ -347,34 +352,34 @@ void ReadArchivedFont(int id)
     ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot);
 }
 
-// Waits for the id's rasterisation, if one runs, and places it into the font (main thread: the
-// pages become textures). A rasterisation that failed leaves the font empty, reported.
-void FinishRasterising(int id)
+// Rasterises a built-in font now, into its entry, from what was noted of it, and forgets the note
+// (a face that would not open fails here as it did when it was noted).
+void RasteriseNotedFace(int id)
 {
-    auto it = Fonts().rasterising.find(id);
-    if (it == Fonts().rasterising.end())
+    auto it = Fonts().unrasterised.find(id);
+    if (it == Fonts().unrasterised.end())
         return;
-    std::future<RasterisedFace> job = std::move(it->second);
-    Fonts().rasterising.erase(it);
+    const NotedFace noted = std::move(it->second);
+    Fonts().unrasterised.erase(it);
     Font& font = Fonts().fonts[id];
-    try {
-        PlaceRasterisedFace(job.get(), font);
-    } catch (const std::exception& e) {
-        Log("Error: font %s could not be rasterised (%s)\n", font.name.c_str(), e.what());
-        const std::string name = font.name;
-        font.Release();
+    const std::string name = font.name;
+    if (!LoadTrueTypeFont(font, name, reinterpret_cast<const uint8_t*>(noted.file->data()), noted.file->size(),
+                          noted.pointSize, noted.stroke, LatinCharSet(), 1.0f)) {
         font.name = name;
+        Fonts().damaged.insert(id);
     }
 }
 
-// Rasterises a built-in TrueType font on a thread of its own; the font's entry stands at once
-// with its name and size, and is filled when the preload ends or a text first asks for it. The
-// thread has its own copy of the file and of the characters. Without a thread the font is
-// rasterised here and now.
-void StartRasterising(int id, const std::shared_ptr<const std::string>& file, const std::string& name,
-                      int pointSize, int stroke)
+// Notes a built-in TrueType font for its first text: the entry stands at once with its name and
+// size (what the language mapping and the size ladders read of it), without glyphs or pages. The
+// glyph atlases of a start are then those of the fonts its screens draw, not of every size of
+// every face. A file FreeType cannot open is reported now, with the start, and its ids draw with
+// the fallback font.
+void NoteFaceForFirstUse(int id, const std::shared_ptr<const std::string>& file, bool readable,
+                         const std::string& name, int pointSize, int stroke)
 {
-    FinishRasterising(id);
+    Fonts().unrasterised.erase(id);
+    Fonts().damaged.erase(id);
     Font& font = Fonts().fonts[id];
     font.Release();
     font.name = name;
@@ -382,27 +387,28 @@ void StartRasterising(int id, const std::shared_ptr<const std::string>& file, co
     font.yOffset = 0.0f;
     font.language = 0;
     font.scale = 1.0f;
-    auto characters = std::make_shared<const CharSet>(LatinCharSet());
-    TrueTypeRequest request = MakeTrueTypeRequest(name, reinterpret_cast<const uint8_t*>(file->data()), file->size(),
-                                                  pointSize, stroke, *characters, 1.0f);
-    try {
-        Fonts().rasterising[id] = std::async(std::launch::async, [request, file, characters] {
-            return RasteriseTrueTypeFont(request);
-        });
-    } catch (const std::system_error&) {
-        LoadTrueTypeFont(font, name, reinterpret_cast<const uint8_t*>(file->data()), file->size(), pointSize, stroke,
-                         *characters, 1.0f);
+    if (!readable) {
+        Fonts().damaged.insert(id);
+        return;
     }
+    NotedFace& noted = Fonts().unrasterised[id];
+    noted.file = file;
+    noted.pointSize = pointSize;
+    noted.stroke = stroke;
 }
 
-// The font of an id as drawing finds it: a noted bitmap font is read now, a font still being
-// rasterised is waited for.
+// The font of an id as drawing finds it: a noted bitmap font is read now, a noted TrueType font
+// rasterised now. A built-in font whose file is damaged gives font 12 in its place, so its texts
+// still show.
 Font& FontEntry(int id)
 {
     if (!Fonts().waiting.empty() && Fonts().waiting.count(id) != 0)
         ReadArchivedFont(id);
-    if (!Fonts().rasterising.empty())
-        FinishRasterising(id);
+    if (!Fonts().unrasterised.empty())
+        RasteriseNotedFace(id);
+    if (id != 12 && !Fonts().damaged.empty() && Fonts().damaged.count(id) != 0 && Fonts().damaged.count(12) == 0 &&
+        Fonts().fonts.count(12) != 0)
+        return FontEntry(12);
     return Fonts().fonts[id];
 }
 
@@ -471,27 +477,11 @@ void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t siz
     LoadFontFile(name, bytes, size, scale, &archive, &entry);
 }
 
-bool IsFontWaitingForUse(int id) { return Fonts().waiting.count(id) != 0; }
+bool IsFontWaitingForUse(int id) { return Fonts().waiting.count(id) != 0 || Fonts().unrasterised.count(id) != 0; }
 
 void BeginFontBatch() { Fonts().batchOpen = true; }
 
-void PlaceRasterisedFonts()
-{
-    for (auto it = Fonts().rasterising.begin(); it != Fonts().rasterising.end();) {
-        const int id = it->first;
-        ++it;
-        auto job = Fonts().rasterising.find(id);
-        if (job->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-            FinishRasterising(id);
-    }
-}
-
-void FinishFontBatch()
-{
-    Fonts().batchOpen = false;
-    while (!Fonts().rasterising.empty())
-        FinishRasterising(Fonts().rasterising.begin()->first);
-}
+void FinishFontBatch() { Fonts().batchOpen = false; }
 
 namespace {
 int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
@@ -519,6 +509,7 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
 
     bool builtIn = false;
     std::shared_ptr<const std::string> file;
+    bool readable = false;
     for (const TrueTypeSlot& slot : kTrueTypeFonts) {
         if (name != slot.file)
             continue;
@@ -529,14 +520,18 @@ int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, floa
         if (FilledAgainLater(name, slot.id))
             continue;
         if (Fonts().batchOpen) {
-            if (!file)
+            if (!file) {
                 file = std::make_shared<const std::string>(bytes ? std::string(bytes, size) : std::string());
-            StartRasterising(slot.id, file, name, slot.pointSize, slot.stroke);
+                readable = IsTrueTypeFaceReadable(name, reinterpret_cast<const uint8_t*>(file->data()), file->size());
+            }
+            NoteFaceForFirstUse(slot.id, file, readable, name, slot.pointSize, slot.stroke);
             continue;
         }
-        FinishRasterising(slot.id);
+        Fonts().unrasterised.erase(slot.id);
+        Fonts().damaged.erase(slot.id);
         Font& font = Fonts().fonts[slot.id];
-        LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f);
+        if (!LoadTrueTypeFont(font, name, data, size, slot.pointSize, slot.stroke, LatinCharSet(), 1.0f))
+            Fonts().damaged.insert(slot.id);
     }
     if (builtIn)
         return firstFree;
@@ -740,6 +735,8 @@ void FontControl::ReleaseAll()
         entry.second.Release();
     Fonts().fonts.clear();
     Fonts().waiting.clear();
+    Fonts().unrasterised.clear();
+    Fonts().damaged.clear();
     Fonts().resolved.clear();
     ForgetFontSizes();
 }

@@ -57,6 +57,17 @@ struct FtStroker {
     }
 };
 
+// Opens the face from memory; a damaged file is logged and leaves the font empty (its ids then
+// draw with the registry's fallback font) instead of ending the program.
+bool OpenFaceOrReport(FT_Library library, const std::string& name, const uint8_t* bytes, size_t count, FtFace& face)
+{
+    if (bytes && count != 0 && FT_New_Memory_Face(library, bytes, static_cast<FT_Long>(count), 0, &face.face) == 0)
+        return true;
+    face.face = nullptr;
+    Log("Error: FT_New_Face failed (there is probably a problem with your font file) %s\n", name.c_str());
+    return false;
+}
+
 // The atlas page's pixels as they are uploaded: its used rows, the height rounded up to a power
 // of two (those rows upload as empty).
 FontPagePixels PagePixels(const GlyphAtlas& atlas, bool linear)
@@ -280,6 +291,18 @@ TrueTypeRequest MakeTrueTypeRequest(const std::string& name, const uint8_t* byte
     return request;
 }
 
+bool IsTrueTypeFaceReadable(const std::string& name, const uint8_t* bytes, size_t count)
+{
+    FtLibrary library;
+    if (FT_Init_FreeType(&library.lib)) {
+        library.lib = nullptr;
+        Log("Error: FT_Init_FreeType failed\n");
+        return false;
+    }
+    FtFace face;
+    return OpenFaceOrReport(library.lib, name, bytes, count, face);
+}
+
 RasterisedFace RasteriseTrueTypeFont(const TrueTypeRequest& request)
 {
     RasterisedFace result;
@@ -306,13 +329,8 @@ RasterisedFace RasteriseTrueTypeFont(const TrueTypeRequest& request)
         return result;
     }
     FtFace face;
-    if (!bytes || count == 0 ||
-        FT_New_Memory_Face(library.lib, bytes, static_cast<FT_Long>(count), 0, &face.face)) {
-        face.face = nullptr;
-        // A damaged font leaves an empty font (drawn as nothing) instead of ending the program.
-        Log("Error: FT_New_Face failed (there is probably a problem with your font file) %s\n", name.c_str());
+    if (!OpenFaceOrReport(library.lib, name, bytes, count, face))
         return result;
-    }
     FtStroker stroker;
     if (FT_Stroker_New(library.lib, &stroker.stroker))
         stroker.stroker = nullptr;

@@ -85,6 +85,10 @@ int GetFontMaxTextureSize();
 unsigned int UploadFontTexture(const uint8_t* luminanceAlpha, int width, int height, bool linear, bool rgbaInternal);
 void DeleteFontTexture(unsigned int id);
 
+// True when FreeType opens the file held in memory as a face; a file it cannot open is logged as
+// a load of it would log it. Nothing is rasterised.
+bool IsTrueTypeFaceReadable(const std::string& name, const uint8_t* bytes, size_t count);
+
 // Fills the font from a TrueType file held in memory: every code point of the set is rasterised
 // once, then once more stroked for the outline quads when the outline atlas is on. A file that
 // FreeType cannot open is logged and leaves the font empty; false then.

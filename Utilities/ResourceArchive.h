@@ -79,15 +79,13 @@ bool VisitResourceEntries(const std::string& path, const std::string& prefix,
 // asks for it; the others are read now.
 void HandFontToRegistry(const std::string& name, const char* bytes, uint32_t size, float scale,
                         const std::string& archive, const ResourceEntryHeader& entry);
-// While a batch is open (the preload), the built-in TrueType fonts handed over are rasterised on
-// threads of their own; a text that asks for one waits for it, and finishing the batch places
-// them all (their pages become textures on the calling thread, which holds the GL context).
+// While a batch is open (the preload), the built-in TrueType fonts handed over are only noted (a
+// file FreeType cannot open is reported at once): each is rasterised on the thread that holds the
+// GL context when a text first asks for it, so a font no screen draws makes no glyph atlas.
 void BeginFontBatch();
 void FinishFontBatch();
-// Places the fonts of the batch whose rasterising has finished (their pages then leave memory
-// as they become textures); the others go on.
-void PlaceRasterisedFonts();
-// True while a bitmap font handed over from the archive has not been asked for yet (not read).
+// True while a font handed over has not been asked for yet: a bitmap font not read, a TrueType
+// font not rasterised.
 bool IsFontWaitingForUse(int id);
 // The bytes of a font entry that the font registry needs when it is handed over: of a bitmap font
 // (".font") its header only, of the others every byte. A bitmap font whose layout fails the

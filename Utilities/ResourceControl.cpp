@@ -406,7 +406,7 @@ bool ResourceControl::Preload(CEvent* handler)
     }
     SetPreloadFontOrder(std::move(fontOrder));
     PicturePrefetch prefetch(archivePath, std::move(pictures), QuietTextureFits(), GetPicturePrefetchThreads());
-    // The built-in fonts are rasterised on other cores while the pictures load here.
+    // The built-in fonts are only noted here; each is rasterised at its first text.
     BeginFontBatch();
     for (uint32_t i = 0; i < archive.GetCount(); ++i) {
         ++r.entriesLoaded;
@@ -480,7 +480,6 @@ bool ResourceControl::Preload(CEvent* handler)
             return false;
         }
         GetGameServices().UpdateOverlay();
-        PlaceRasterisedFonts();
     }
     archive.Close();
     FinishFontBatch();

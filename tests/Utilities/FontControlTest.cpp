@@ -521,20 +521,25 @@ TEST_F(FontControlTest, ANotedFontFollowsItsArchiveOrStaysBlank)
     EXPECT_TRUE(FontControl::GetFont(202, 1).IsEmpty());
 }
 
-// While the preload runs, the built-in fonts are rasterised on threads of their own: a text that
-// asks for one meanwhile waits for it, and each comes out as the font rasterised at once.
-TEST_F(FontControlTest, BuiltInFontsRasterisedBesideThePreloadAreTheFontsRasterisedAtOnce)
+// The preload only notes the built-in fonts: nothing is rasterised for a font no text asks for,
+// and the first text that asks for one gets the very font a load at once makes. A file FreeType
+// cannot open is reported with the start, and its ids draw with font 12.
+TEST_F(FontControlTest, BuiltInFontsOfThePreloadAreRasterisedAtTheirFirstTextAsAtOnce)
 {
     static const std::string face = ReadFace("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::string junk(2048, '\x5A');
     const char* const files[] = {"fonts/PellFont11Bold.ttf", "fonts/PellFont8.ttf", "fonts/Pell15.ttf"};
     const int ids[] = {12, 18, 20, 9, 15};
     for (const char* file : files)
         LoadBuiltIn(file);
     std::map<int, Font> atOnce;
+    std::map<int, int> bytesOf;
     for (int id : ids) {
         atOnce[id] = FontControl::GetFont(id, 1);
         ASSERT_FALSE(atOnce[id].glyphs.empty()) << id;
         ASSERT_FALSE(atOnce[id].textures.empty()) << id;
+        for (const FontTexture& texture : atOnce[id].textures)
+            bytesOf[id] += texture.bytes;
     }
     const int bytes = s_FontTextureMemoryUsage;
 
@@ -543,16 +548,39 @@ TEST_F(FontControlTest, BuiltInFontsRasterisedBesideThePreloadAreTheFontsRasteri
     BeginFontBatch();
     for (const char* file : files)
         HandFontToRegistry(file, face.data(), static_cast<uint32_t>(face.size()), 1.0f, "", ResourceEntryHeader());
-    for (int id : ids)
-        EXPECT_TRUE(FontControl::HasFont(id)) << id;
-    // Asked for before the batch ends: waited for.
-    ExpectSameFont(FontControl::GetFont(18, 1), atOnce[18]);
+    HandFontToRegistry("fonts/PellFont12.ttf", junk.data(), static_cast<uint32_t>(junk.size()), 1.0f, "",
+                       ResourceEntryHeader());
     FinishFontBatch();
+    std::string log = logged.Take();
+    EXPECT_NE(log.find("FT_New_Face failed (there is probably a problem with your font file) fonts/PellFont12.ttf"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    for (int id : ids) {
+        ASSERT_TRUE(FontControl::HasFont(id)) << id;
+        EXPECT_TRUE(IsFontWaitingForUse(id)) << id;
+    }
+    // The language mapping reads the size of a font not rasterised yet: Chinese takes slot "24".
+    currentLanguage = 2;
+    const Font* mapped = &FontControl::GetFont(18);
+    EXPECT_EQ(mapped, &FontControl::GetFont(109));
+    currentLanguage = 1;
+    EXPECT_TRUE(IsFontWaitingForUse(18));
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+
+    ExpectSameFont(FontControl::GetFont(18, 1), atOnce[18]);
+    EXPECT_FALSE(IsFontWaitingForUse(18));
+    EXPECT_TRUE(IsFontWaitingForUse(20));
+    EXPECT_EQ(s_FontTextureMemoryUsage, bytesOf[18]);
     for (int id : ids) {
         SCOPED_TRACE(id);
         ExpectSameFont(FontControl::GetFont(id, 1), atOnce[id]);
     }
     EXPECT_EQ(s_FontTextureMemoryUsage, bytes);
+
+    // The damaged face's id draws with font 12; the log has nothing more to say about it.
+    EXPECT_EQ(&FontControl::GetFont(16, 1), &FontControl::GetFont(12, 1));
+    EXPECT_GT(GetTextSize(FontControl::GetFont(16, 1), 100, 16, "Grid 7").x, 0.0f);
     EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
 }
 

@@ -177,9 +177,9 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
     currentLanguage = 1;
 }
 
-// The archive's bitmap fonts are read when a text first asks for them, in the middle of a frame:
-// the text then draws pixel for pixel as with the font read at once, and what was drawn before
-// it in the frame stays as it was.
+// The archive's bitmap fonts are read, and the preload's TrueType fonts rasterised, when a text
+// first asks for them, in the middle of a frame: the text then draws pixel for pixel as with the
+// font loaded at once, and what was drawn before it in the frame stays as it was.
 TEST_F(TextDrawGlTest, AFontReadWhenATextFirstAsksForItDrawsAsAFontReadAtOnce)
 {
     struct Case {
@@ -189,7 +189,8 @@ TEST_F(TextDrawGlTest, AFontReadWhenATextFirstAsksForItDrawsAsAFontReadAtOnce)
         int font;
     } cases[] = {{2, "Chinese_Simplified", "fonts/zh-Hans/black_16.font", 105},
                  {10, "Japanese", "fonts/jp/NotoSans_12.font", 202},
-                 {17, "Arabic", "fonts/ar/NotoSans_24.font", 609}};
+                 {17, "Arabic", "fonts/ar/NotoSans_24.font", 609},
+                 {1, "English", "fonts/PellFont11Bold.ttf", 18}};
     ASSERT_TRUE(UsePath(true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +216,15 @@ TEST_F(TextDrawGlTest, AFontReadWhenATextFirstAsksForItDrawsAsAFontReadAtOnce)
 
         FontControl::Reset();
         ClearTextLayoutCache();
-        ASSERT_TRUE(LoadFontResource("fonts/"));
+        if (c.language == 1) {
+            // As the preload hands it over.
+            BeginFontBatch();
+            FontControl::LoadFonts(c.file, bytes.get(), size, 1.0f);
+            FinishFontBatch();
+            EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        } else {
+            ASSERT_TRUE(LoadFontResource("fonts/"));
+        }
         ASSERT_TRUE(IsFontWaitingForUse(c.font));
         const std::vector<uint8_t> onFirstUse = frame();
         EXPECT_FALSE(IsFontWaitingForUse(c.font));
