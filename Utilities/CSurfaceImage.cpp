@@ -389,6 +389,58 @@ void DrawMultiImage(const MultiImage* batch, float r, float g, float b, float a)
     DrawMultiImageOnTarget(batch, g_TextureTarget, r, g, b, a);
 }
 
+namespace {
+// A batch of textured triangles drawn as a picture is (one filter at both ends, no filters of its
+// own to keep, a matrix in the screen plane, no index list) joins the run of pictures: a board's
+// buildings, drawn space after space from one sheet, are then one draw, and so are they with the
+// pictures beside them in a shared texture. Answers whether it joined.
+bool GatherTexturedBatch(const MultiImage* batch, unsigned int target, const GL_Color& c)
+{
+    const Matrix4& m = GetModelViewMatrix();
+    if (!s_gathering || s_flushing || batch->mode != GL_TRIANGLES || !batch->textured || batch->keepFilters ||
+        !batch->indices.empty() || batch->texture.id == 0 || target != g_TextureTarget ||
+        (g_bSmoothImages && !batch->smooth) || static_cast<size_t>(batch->vertexCount) > kMaxRunVertices ||
+        !KeepsScreenPlane(m))
+        return false;
+    if (IsOpenGL2Path()) {
+        // A batch drawn at once leaves the program's colour at the text colour, and a run is drawn
+        // with that colour under its own: only a plain white one joins.
+        const GL_Color text = GetTextColor();
+        if (text.r != 1.0f || text.g != 1.0f || text.b != 1.0f || text.a != 1.0f)
+            return false;
+        SetShaderColor(text);
+    }
+    const bool smooth = batch->smooth;
+    if (!s_colored.empty() ||
+        (!s_run.vertices.empty() &&
+         (s_run.texture != batch->texture.id || s_run.target != target || s_run.smooth != smooth ||
+          s_run.vertices.size() + static_cast<size_t>(batch->vertexCount) > kMaxRunVertices)))
+        FlushImageBatch();
+    if (s_run.vertices.empty()) {
+        if (IsOpenGL2Path())
+            UseShader(SHADER_VCOLOR_TEXTURE);
+        s_run.texture = batch->texture.id;
+        s_run.target = target;
+        s_run.smooth = smooth;
+    }
+    for (int i = 0; i < batch->vertexCount; ++i) {
+        const float* f = batch->vertices.data() + static_cast<size_t>(i) * static_cast<size_t>(batch->floatsPerVertex);
+        TexturedColoredVertex p;
+        p.x = m[0] * f[0] + m[4] * f[1] + m[12];
+        p.y = m[1] * f[0] + m[5] * f[1] + m[13];
+        p.u = f[batch->texCoordOffset];
+        p.v = f[batch->texCoordOffset + 1];
+        const float* col = batch->vertexColors ? f + batch->colorOffset : nullptr;
+        p.r = col ? col[0] * c.r : c.r;
+        p.g = col ? col[1] * c.g : c.g;
+        p.b = col ? col[2] * c.b : c.b;
+        p.a = col ? col[3] * c.a : c.a;
+        s_run.vertices.push_back(p);
+    }
+    return true;
+}
+}  // namespace
+
 void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float r, float g, float b, float a)
 {
     if (!batch || batch->vertexCount <= 0)
@@ -400,6 +452,8 @@ void DrawMultiImageOnTarget(const MultiImage* batch, unsigned int target, float 
         RecordDrawCall(DRAWCALL_BATCH, 0.0f, 0.0f, static_cast<float>(batch->vertexCount), 0.0f, c);
         return;
     }
+    if (GatherTexturedBatch(batch, target, c))
+        return;
     FlushImageBatch();
     const bool white = c.r == 1.0f && c.g == 1.0f && c.b == 1.0f && c.a == 1.0f;
 

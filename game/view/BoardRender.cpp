@@ -307,6 +307,7 @@ void Board::StepLook()
     // Once a tileset is shown its ground goes to one texture, here between frames rather than at
     // its load (the game loads one as it starts, long before a board is seen).
     PackGroundPictures(GetTileImages());
+    PackUnitPictures(pawns);
     anyZoneFlag = false;
     for (auto& column : spaces) {
         for (BoardSpace& space : column) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_set>
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
 #include "Utilities/CSurface.h"
+#include "Utilities/DrawRecorder.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -818,4 +821,58 @@ void Pawn::RenderOverlay(bool preview, int, int)
     if (!preview)
         for (XpMarker& marker : rewardAnims)
             marker.Draw();
+}
+
+// The sheets of the units on a board, their outlines, and the marks drawn over them go to shared
+// textures: a board of six units is otherwise a texture change (a copy of the driver's whole
+// drawing state) for every unit, and two more for each mech's turn marks. Only what has already
+// been drawn is packed (a sheet no screen showed keeps costing nothing), so the units' pictures
+// are looked at again at every step of the board's look; what was once offered is not offered
+// again, packed or not.
+void PackUnitPictures(const std::vector<Pawn*>& units)
+{
+    if (IsDrawRecording())
+        return;
+    static std::unordered_set<unsigned int> s_offered;
+    static const ImageRef kMarks[] = {ImageRef("combat/turn_icon_1.png"), ImageRef("combat/turn_icon_2.png"),
+                                      ImageRef("combat/icons/icon_boss_glow.png"),
+                                      ImageRef("combat/icons/icon_purple_glow.png"), ImageRef("combat/iceblock.png")};
+    std::vector<const ImageData*> shown;
+    for (const Pawn* unit : units)
+        if (unit)
+            for (const Animation& anim : unit->anims)
+                if (!anim.empty && anim.definition.image)
+                    shown.push_back(anim.definition.image);
+    std::vector<TextureRecord*> records;
+    auto offer = [&records](TextureRecord& record) {
+        if (record.id != 0 && !record.hasRegion && s_offered.count(record.id) == 0 &&
+            std::find(records.begin(), records.end(), &record) == records.end())
+            records.push_back(&record);
+    };
+    auto settled = [](const TextureRecord& record) {
+        return record.id == 0 || record.hasRegion || s_offered.count(record.id) != 0;
+    };
+    auto consider = [&offer, &settled](const ImageData* image) {
+        // Not drawn yet, or a stand-in for a missing picture: left alone.
+        if (!image || image->awaitsPixels || image->fallback || image->normal.id == 0 ||
+            (settled(image->normal) && (image->awaitsOutline || settled(image->outline))))
+            return;
+        // The registry's record (a unit's sheet may be a copy of it): the registry owns it.
+        ImageData* owned = ResourceControl::LookUpImage(image->name);
+        if (!owned || owned->fallback || owned->awaitsPixels)
+            return;
+        offer(owned->normal);
+        if (!owned->awaitsOutline)
+            offer(owned->outline);
+    };
+    for (const ImageData* image : shown)
+        consider(image);
+    for (const ImageRef& mark : kMarks)
+        consider(mark.Get());
+    // One texture alone gains nothing: it waits for a second.
+    if (records.size() < 2)
+        return;
+    for (const TextureRecord* record : records)
+        s_offered.insert(record->id);
+    PackPictures(records);
 }

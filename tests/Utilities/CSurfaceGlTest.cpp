@@ -731,6 +731,76 @@ TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDraw
     }
 }
 
+namespace {
+// Batches of textured triangles as the board draws its buildings (one sheet, a space after
+// another, at their own translations), tinted and with colours of their own, beside pictures of
+// the same texture; between them one of another texture and a font page's (which keeps its
+// filters and is drawn alone).
+void DrawSheetBatches(const TextureRecord& a, const TextureRecord& b)
+{
+    float U = 1.0f, V = 1.0f;
+    GetImageTexCoordExtent(4.0f, 4.0f, U, V);
+    auto quad = [U, V](const TextureRecord& t, float x, float r, float g, float bl, float al) {
+        return CreateQuadImage(&t, x, 10, 40, 40, 0, 0, U, V, r, g, bl, al, 0.0f);
+    };
+    PushMatrix();
+    Translate(10, 10, 0);
+    DrawMultiImageWhite(quad(a, 0, 1, 1, 1, 1).get());
+    PopMatrix();
+    DrawMultiImageWhite(quad(a, 60, 1, 0.5f, 0.5f, 1).get());
+    const GL_Color red = kRed.Normalize(), green = kGreen.Normalize();
+    const std::vector<TexturedColoredVertex> corners = {{110, 10, 0, 0, red.r, red.g, red.b, 1},
+                                                        {150, 10, U, 0, green.r, green.g, green.b, 1},
+                                                        {150, 50, U, V, 1, 1, 1, 0.5f},
+                                                        {110, 50, 0, V, 1, 1, 1, 1}};
+    DrawMultiImage(CreateMultiImageColor(&a, corners).get(), 1, 1, 0.5f, 1);
+    GL_BlitImageCommon(&a, false, 160, 10, 40, 40, 0, 1, 1, 1, 1, false);
+    DrawMultiImageWhite(quad(b, 210, 1, 1, 1, 1).get());
+    std::unique_ptr<MultiImage> page = quad(b, 260, 1, 1, 1, 1);
+    page->keepFilters = true;
+    DrawMultiImageWhite(page.get());
+    DrawMultiImage(quad(a, 310, 1, 1, 1, 1).get(), 1, 1, 1, 0.5f);
+}
+}  // namespace
+
+TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDrawnOneByOne)
+{
+    const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        const TextureRecord a = MakeQuarters(quartersA), b = MakeQuarters(quartersB);
+        unsigned long long draws[2] = {};
+        std::vector<uint8_t> frames[2];
+        for (int gathered = 0; gathered < 2; ++gathered) {
+            SetPictureGathering(gathered == 1);
+            BeginFrame(nullptr, false);
+            const unsigned long long before = GetGlDrawCount();
+            DrawSheetBatches(a, b);
+            EndFrameScissor();
+            draws[gathered] = GetGlDrawCount() - before;
+            frames[gathered] = ReadFrame();
+        }
+        // Gathered: the four of a, the one of b, the font page's, the last of a.
+        EXPECT_EQ(draws[0], 7u) << path;
+        EXPECT_EQ(draws[1], 4u) << path;
+        size_t differing = 0;
+        for (size_t p = 0; p < frames[1].size(); ++p)
+            differing += frames[1][p] != frames[0][p];
+        EXPECT_EQ(differing, 0u) << path << ": bytes that differ between the gathered and the single draws";
+        ExpectProbes({{"moved batch: red quarter", 15, 25, 255, 0, 0},
+                      {"tinted batch: green quarter, halved", 95, 25, 0, 128, 0},
+                      {"batch of b", 215, 15, 255, 255, 0},
+                      {"font page's batch", 295, 45, 128, 64, 32}},
+                     path);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        GLuint ids[2] = {a.id, b.id};
+        glDeleteTextures(2, ids);
+        ReleaseShaderProgram();
+    }
+}
+
 TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
 {
     ASSERT_TRUE(UsePath(true));
@@ -750,8 +820,17 @@ TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
         {"a picture of another texture", [&] { GL_BlitImageCommon(&other, false, 0, 0, 4, 4, 0, 1, 1, 1, 1, false); }, true},
         {"the same texture smooth", [&] { GL_BlitImageCommon(&tex, true, 0, 0, 4, 4, 0, 1, 1, 1, 1, false); }, true},
         {"a rectangle", [] { DrawRect(0, 0, 2, 2, kRed); }, true},
-        {"a vertex batch", [&] {
+        {"a vertex batch of the same texture", [&] {
              std::unique_ptr<MultiImage> m = CreateQuadImage(&tex, 0, 0, 4, 4, 0, 0, 1, 1, 1, 1, 1, 1, 0);
+             DrawMultiImageWhite(m.get());
+         }, false},
+        {"a vertex batch of another texture", [&] {
+             std::unique_ptr<MultiImage> m = CreateQuadImage(&other, 0, 0, 4, 4, 0, 0, 1, 1, 1, 1, 1, 1, 0);
+             DrawMultiImageWhite(m.get());
+         }, true},
+        {"a vertex batch keeping its filters", [&] {
+             std::unique_ptr<MultiImage> m = CreateQuadImage(&tex, 0, 0, 4, 4, 0, 0, 1, 1, 1, 1, 1, 1, 0);
+             m->keepFilters = true;
              DrawMultiImageWhite(m.get());
          }, true},
         {"a scissor", [] { PushScissor(0, 0, 10, 10, true); PopScissor(); }, true},
