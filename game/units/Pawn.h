@@ -644,6 +644,3 @@ inline bool operator==(const Pawn& a, const Pawn& b) { return &a == &b; }
 
 // The view's step of every unit it shows, by the frame delta.
 void AdvancePawnLooks(const std::vector<Pawn*>& units);
-// Puts the already drawn sheets of the units (and the marks over them) into shared textures
-// (game/view/PawnDraw.cpp).
-void PackUnitPictures(const std::vector<Pawn*>& units);

@@ -21,6 +21,7 @@
 #include "game/board/Board.h"
 #include "game/board/Tileset.h"
 #include "game/view/SpaceDraw.h"
+#include "game/view/PawnDraw.h"
 #include "game/units/Pawn.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "game/board/GameEvents.h"
 #include "game/units/ActiveLua.h"
 #include "game/units/Pawn.h"
+#include "game/view/PawnDraw.h"
 
 namespace {
 constexpr int kBody = 0, kBroken = 1, kWaterBroken = 2, kEmerge = 3, kWater = 4, kActive = 5, kDeath = 6, kOff = 7,
