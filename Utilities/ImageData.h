@@ -16,6 +16,9 @@ struct TextureRecord {
     float vOffset = 0.0f;
     float uScale = 1.0f;
     float vScale = 1.0f;
+    // Offered once to be packed into a shared texture (packed or refused, it is not offered again;
+    // a record made anew, as after a reload of the pictures, is offered afresh).
+    bool packOffered = false;
 
     TextureRecord() = default;
     TextureRecord(unsigned int textureId, int w, int h) : id(textureId), width(w), height(h) {}

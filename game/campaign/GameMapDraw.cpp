@@ -128,13 +128,12 @@ void GameMap::Render()
         // Under an open window the map and its dimming are one still picture (the window, the top
         // bar and the tips over it stay live); whatever moves on it keeps it drawn afresh. The
         // store, once grown open, only draws (its step lays it out): its body joins the picture,
-        // its tooltips, its question and the top bar stay live over it. The upgrade screen slid
-        // open joins it whole (its step slides it and places its tips): a fading tooltip or a
-        // line on its radio has it drawn afresh until it stands still again.
-        const FocusWindow* window = squad.GetOpenWindow();
-        const bool keptUnder = window && !flag && !sliding && !fading && !victoryInUse;
-        windowKept = keptUnder && ((window == &squad.store && !squad.store.openTimer.IsRunning()) ||
-                                   (window == &squad.research && !squad.research.slideTracker.running));
+        // its tooltips, its question and the top bar stay live over it. The upgrade screen stays
+        // live whole: its weapon preview and its items' alerts still step while drawn (a kept
+        // picture paints twice in a frame that changed), and the preview masks by the stencil,
+        // which the kept picture's paint does not clear.
+        const bool keptUnder = squad.GetOpenWindow() && !flag && !sliding && !fading && !victoryInUse;
+        windowKept = keptUnder && squad.GetOpenWindow() == &squad.store && !squad.store.openTimer.IsRunning();
         if (keptUnder) {
             underWindowLayer.DrawAsRecorded([&] {
                 map();

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_set>
 
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
@@ -834,7 +833,6 @@ void PackUnitPictures(const std::vector<Pawn*>& units)
 {
     if (IsDrawRecording())
         return;
-    static std::unordered_set<unsigned int> s_offered;
     static const ImageRef kMarks[] = {ImageRef("combat/turn_icon_1.png"), ImageRef("combat/turn_icon_2.png"),
                                       ImageRef("combat/icons/icon_boss_glow.png"),
                                       ImageRef("combat/icons/icon_purple_glow.png"), ImageRef("combat/iceblock.png")};
@@ -846,12 +844,12 @@ void PackUnitPictures(const std::vector<Pawn*>& units)
                     shown.push_back(anim.definition.image);
     std::vector<TextureRecord*> records;
     auto offer = [&records](TextureRecord& record) {
-        if (record.id != 0 && !record.hasRegion && s_offered.count(record.id) == 0 &&
+        if (record.id != 0 && !record.hasRegion && !record.packOffered &&
             std::find(records.begin(), records.end(), &record) == records.end())
             records.push_back(&record);
     };
     auto settled = [](const TextureRecord& record) {
-        return record.id == 0 || record.hasRegion || s_offered.count(record.id) != 0;
+        return record.id == 0 || record.hasRegion || record.packOffered;
     };
     auto consider = [&offer, &settled](const ImageData* image) {
         // Not drawn yet, or a stand-in for a missing picture: left alone.
@@ -873,7 +871,7 @@ void PackUnitPictures(const std::vector<Pawn*>& units)
     // One texture alone gains nothing: it waits for a second.
     if (records.size() < 2)
         return;
-    for (const TextureRecord* record : records)
-        s_offered.insert(record->id);
+    for (TextureRecord* record : records)
+        record->packOffered = true;
     PackPictures(records);
 }
