@@ -97,7 +97,6 @@ void UploadConstant(const CShaderProgram* program, int c)
 
 void UseBoundVariant()
 {
-    s_gl.draw.boundProgram->RestoreVariant(s_gl.draw.shaderFlags);
     glUseProgram(s_gl.draw.boundProgram->GetProgramId(s_gl.draw.shaderFlags));
     for (int c = 0; c < SHADER_CONST_COUNT; ++c)
         UploadConstant(s_gl.draw.boundProgram, c);
@@ -177,13 +176,6 @@ bool InitRenderer()
         if (!s_gl.programs[i]->Load(vs, ps))
             ok = false;
     }
-    // Every variant has compiled and linked: the ones no draw binds (the palette variants, and the
-    // texture-alpha program, which nothing selects) leave memory now that they are checked.
-    if (ok)
-        for (int i = 0; i < SHADER_COUNT; ++i)
-            for (int flags = 0; flags < SHADER_PROGRAM_COUNT; ++flags)
-                if (i == SHADER_TEXTURE_ALPHA || (flags & SHADER_FLAG_PALETTE) != 0)
-                    s_gl.programs[i]->ReleaseVariant(flags);
     return ok;
 }
 

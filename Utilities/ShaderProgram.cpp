@@ -57,7 +57,6 @@ bool CShaderProgram::LoadVariant(int index, const std::string& vertexPath, const
     if (v.program != 0)
         glDeleteProgram(v.program);
     v.program = 0;
-    v.released = false;
     for (int& location : v.locations)
         location = -1;
 
@@ -107,37 +106,8 @@ bool CShaderProgram::LoadVariant(int index, const std::string& vertexPath, const
     return true;
 }
 
-void CShaderProgram::ReleaseVariant(int flags)
-{
-    if (flags < 0 || flags >= SHADER_PROGRAM_COUNT || mVariants[flags].program == 0)
-        return;
-    Variant& v = mVariants[flags];
-    glDeleteProgram(v.program);
-    v.program = 0;
-    v.vertex.reset();
-    v.fragment.reset();
-    for (int& location : v.locations)
-        location = -1;
-    v.released = true;
-}
-
-bool CShaderProgram::IsVariantReleased(int flags) const
-{
-    return flags >= 0 && flags < SHADER_PROGRAM_COUNT && mVariants[flags].released;
-}
-
-bool CShaderProgram::RestoreVariant(int flags)
-{
-    if (!IsVariantReleased(flags))
-        return true;
-    mVariants[flags].released = false;
-    return LoadVariant(flags, mVertexPath, mFragmentPath);
-}
-
 bool CShaderProgram::Load(const std::string& vertexPath, const std::string& fragmentPath)
 {
-    mVertexPath = vertexPath;
-    mFragmentPath = fragmentPath;
     bool result = true;
     for (int v = 0; v < SHADER_PROGRAM_COUNT; ++v)
         if (!LoadVariant(v, vertexPath, fragmentPath))

@@ -21,14 +21,6 @@ public:
     // Builds and links all four variants; false when any of them failed (all are attempted).
     bool Load(const std::string& vertexPath, const std::string& fragmentPath);
 
-    // Drops a linked variant's program and stages once start-up has checked it, for a variant no
-    // draw binds: the driver's copy of a linked program is not small. It is built again (and
-    // logged again) should anything bind it after all.
-    void ReleaseVariant(int flags);
-    bool IsVariantReleased(int flags) const;
-    // Builds a released variant again; false when that fails (the variant then draws nothing).
-    bool RestoreVariant(int flags);
-
     unsigned int GetProgramId(int flags) const;
     // The uniform location of a constant in a variant, -1 when the variant lacks it.
     int GetConstLocation(int flags, int eShaderConst) const;
@@ -39,11 +31,8 @@ private:
         std::unique_ptr<CShader> fragment;
         int locations[SHADER_CONST_COUNT];
         unsigned int program = 0;
-        bool released = false;
     };
     bool LoadVariant(int v, const std::string& vertexPath, const std::string& fragmentPath);
 
     Variant mVariants[SHADER_PROGRAM_COUNT];
-    std::string mVertexPath;
-    std::string mFragmentPath;
 };

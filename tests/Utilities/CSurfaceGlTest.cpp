@@ -214,28 +214,8 @@ TEST_F(CSurfaceGlTest, ShaderConstantsReachWhicheverVariantIsBound)
 
     // The plain variant has no palette constants; binding it uploads the rest without error.
     EXPECT_EQ(program->GetConstLocation(0, SHADER_CONST_PALETTE_R), -1);
-    UseShader(SHADER_TEXTURE);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-
-    // Variants no draw binds were checked at start-up and left memory: the palette ones and the
-    // texture-alpha program. Bound all the same, a variant is built again and gets the constants.
-    for (int i = 0; i < SHADER_COUNT; ++i)
-        for (int flags = 0; flags < SHADER_PROGRAM_COUNT; ++flags) {
-            const bool drawn = i != SHADER_TEXTURE_ALPHA && (flags & SHADER_FLAG_PALETTE) == 0;
-            EXPECT_EQ(GetShaderProgram(i)->GetProgramId(flags) != 0, drawn) << i << " " << flags;
-        }
-    UseShader(SHADER_MATERIAL_COLOR);
-    {
-        test_support::LogCapture logged;
-        EnableShaderFlags(SHADER_FLAG_PALETTE);
-        EXPECT_NE(logged.Take().find("Loading shader shadersOGL/vcolor.ps (0x2)"), std::string::npos);
-    }
-    EXPECT_NE(program->GetProgramId(2), 0u);
-    EXPECT_EQ(current(), program->GetProgramId(2));
     EXPECT_GE(program->GetConstLocation(2, SHADER_CONST_PALETTE_R), 0);
-    EXPECT_EQ(materialColor(2), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-    DisableShaderFlags(SHADER_FLAG_PALETTE);
-    EXPECT_EQ(current(), program->GetProgramId(0));
+    UseShader(SHADER_TEXTURE);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     ReleaseShaderProgram();
