@@ -156,10 +156,15 @@ void RepowerSoldWeapon(Pawn& mech, Skill& weapon, const std::array<PowerSlotList
         const PowerSlotList& want = kept[static_cast<size_t>(k)];
         if (now.slots.empty())
             continue;
+        // The pips that were on when sold, and no more: a list powered in part comes back in part.
+        const int on = static_cast<int>(std::count_if(want.slots.begin(), want.slots.end(),
+                                                       [](int kind) { return kind != POWER_OFF; }));
         if (want.slots.size() == now.slots.size() && reactor.CanAfford(want)) {
             now.slots = want.slots;
-        } else if (reactor.GetFreePower() >= static_cast<int>(now.slots.size())) {
-            now.slots = reactor.Spend(static_cast<int>(now.slots.size()));
+        } else if (reactor.GetFreePower() >= on) {
+            const std::vector<int> paid = reactor.Spend(on);
+            for (size_t i = 0; i < now.slots.size(); ++i)
+                now.slots[i] = i < paid.size() ? paid[i] : POWER_OFF;
         } else {
             Log("Store: the reactor of %s has too little power free to power %s again\n",
                 mech.GetMechName().c_str(), weapon.GetId().c_str());

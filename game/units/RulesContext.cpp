@@ -12,6 +12,10 @@ RulesContext::~RulesContext()
     pawnFactory.Reset();
 }
 
+// STAND-IN: the makers do not yet hand the record down: the rules, the screens' one-argument
+// constructors (the bound map set by default), the weapon tip's small board and the editor's map
+// names all read the record bound now, and with none bound a spare record stands in. Each maker
+// taking the record from the one that made it would let the binding go.
 namespace {
 RulesContext* g_boundRulesContext = nullptr;
 

@@ -1,6 +1,8 @@
 // The corporate store's rules on the sample content, headless: the stock, buying and selling, the
 // undo (also after a save and load, and of the power an item drew), the challenges a purchase
 // breaks, and the store's and the rewards' save entries.
+#include <algorithm>
+
 #include "RewardsFixture.h"
 
 namespace {
@@ -282,7 +284,7 @@ TEST_F(RewardsTest, UndoPowersAnItemSoldOffAMechAgainWhereItsPowerIsStillFree)
 // line in the log.
 TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
 {
-    enum Between { NOTHING, BATTLE, RELOAD, SPENT, DAMAGED };
+    enum Between { NOTHING, BATTLE, RELOAD, SPENT, DAMAGED, HALF_UPGRADE };
     struct Case {
         const char* name;
         Between between;
@@ -290,6 +292,7 @@ TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
     const Case cases[] = {
         {"nothing between", NOTHING}, {"a battle between", BATTLE}, {"a save and load between", RELOAD},
         {"its core spent meanwhile", SPENT}, {"its saved power list damaged", DAMAGED},
+        {"its upgrade half powered, a battle between", HALF_UPGRADE},
     };
     ResearchControl& research = SquadCtl().research;
     for (const Case& c : cases) {
@@ -309,12 +312,16 @@ TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
         r.iUndoPower = weapon->GetPowerCost() + weapon->GetUpgradeCost(0);
         PowerSlotList power, upgrade;
         power.slots = r.Spend(weapon->GetPowerCost());
-        upgrade.slots = r.Spend(weapon->GetUpgradeCost(0));
+        // A half powered upgrade keeps its first pip on and the rest off.
+        const int upgradeOn = c.between == HALF_UPGRADE ? 1 : weapon->GetUpgradeCost(0);
+        upgrade.slots = r.Spend(upgradeOn);
+        upgrade.slots.resize(static_cast<size_t>(weapon->GetUpgradeCost(0)), POWER_OFF);
         weapon->SetPowerSlots(power);
         weapon->SetUpgradeSlots(0, upgrade);
         mech->UpdatePower();
         ASSERT_TRUE(mech->HasPoweredWeapon());
-        ASSERT_TRUE(weapon->IsUpgraded(0));
+        ASSERT_TRUE(c.between == HALF_UPGRADE || weapon->IsUpgraded(0));
+        const int freeBefore = r.GetFreePower();
         research.SelectMech(0);
         const int cores = mech->GetReactor().GetCoreCount();
         const size_t stored = Stored().size();
@@ -327,7 +334,7 @@ TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
         Store().Transact(entry);
         ASSERT_FALSE(mech->HasPoweredWeapon()) << "the sale left the mech without a weapon";
         test_support::LogCapture logged;
-        if (c.between == BATTLE) {
+        if (c.between == BATTLE || c.between == HALF_UPGRADE) {
             GameMap& map = Map();
             int region = 0;
             while (region < GameMap::kRegionCount && map.regions[region]->GetState() != IncidentRegion::STATE_MISSION)
@@ -385,11 +392,18 @@ TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
         EXPECT_EQ(back[1]->GetId(), "Ranged_Railbolt");
         EXPECT_EQ(Stored().size(), stored) << "nothing lands in the storage";
         EXPECT_EQ(mech->GetReactor().GetCoreCount(), cores) << "no core is made up or lost";
-        const bool spent = c.between == SPENT, damaged = c.between == DAMAGED;
+        const bool spent = c.between == SPENT, damaged = c.between == DAMAGED, half = c.between == HALF_UPGRADE;
         EXPECT_EQ(mech->HasPoweredWeapon(), !damaged) << "the map's mech tab shows no \"No weapon\" tag";
-        EXPECT_EQ(back[1]->IsUpgraded(0), !spent && !damaged) << "its upgrade is powered again where its cores are free";
+        if (half) {
+            const std::vector<int> pips = back[1]->GetUpgradeSlots(0).slots;
+            EXPECT_EQ(std::count_if(pips.begin(), pips.end(), [](int kind) { return kind != POWER_OFF; }), 1)
+                << "a half powered upgrade comes back half powered";
+            EXPECT_EQ(mech->GetReactor().GetFreePower(), freeBefore) << "it takes back only what it held";
+        } else {
+            EXPECT_EQ(back[1]->IsUpgraded(0), !spent && !damaged) << "its upgrade is powered again where its cores are free";
+            EXPECT_EQ(mech->GetReactor().GetFreePower(), damaged ? free : spent ? 1 : 0) << "no core is spent twice";
+        }
         EXPECT_EQ(mech->GetHealthPower().IsPowered(), spent) << "a core spent since the sale stays there";
-        EXPECT_EQ(mech->GetReactor().GetFreePower(), damaged ? free : spent ? 1 : 0) << "no core is spent twice";
         EXPECT_EQ(log.find("Error: the store's sale record") != std::string::npos, damaged) << log;
     }
 }
