@@ -167,23 +167,14 @@ void AlertText::Draw()
 AlertFont GetAlertFont(int language, bool largeFont, int boxScale)
 {
     AlertFont f;
-    int k = 0;
-    switch (language) {
-    case 2: k = 1; break;
-    case 10: k = 2; break;
-    case 11: k = 3; break;
-    case 12: k = 4; break;
-    case 15: k = 5; break;
-    case 17: k = 6; break;
-    default: break;
-    }
-    if (k == 0)
+    const int block = GetLanguageFontBlock(language);
+    if (block == 0)
         return f;
     if (!largeFont) {
-        f.font = 100 * k + 1;
+        f.font = block + 1;
         return f;
     }
-    f.font = 100 * k + 7;
+    f.font = block + 7;
     f.scale = 0.5f;
     f.offset = boxScale == 2 ? Point(7, 7) : Point(0, 4);
     return f;

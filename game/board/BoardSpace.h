@@ -261,7 +261,6 @@ public:
     void DrawMoveArrow(const PathMark& piece, float alpha);
     void DrawPushArrow(int dir, float alpha);
     void DrawEmitters(int layer);
-    void DrawAddedAnims(int layer);
     float GetBounceOffset() const;
     float GetBounceAlpha() const;
     Point GetTileSink() const;

@@ -106,8 +106,6 @@ public:
     void ScreenPoint(float& sx, float& sy) const;
 
 protected:
-    // Draws with the colour given (the air strike fades its own).
-    void DrawWith(const GL_Color& tint);
     void LoadImage(const std::string& name);
 
 private:

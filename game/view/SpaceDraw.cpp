@@ -257,9 +257,9 @@ void BoardSpace::DrawEmitters(int layer)
             emitter->Draw();
 }
 
-void BoardSpace::DrawAddedAnims(int layer)
+void DrawAddedAnims(BoardSpace& space, int layer)
 {
-    for (Animation& a : addedAnims)
+    for (Animation& a : space.addedAnims)
         if (!a.empty && a.definition.layer == layer)
             a.Draw(COLOR_WHITE);
 }
@@ -592,7 +592,7 @@ void BoardSpace::DrawGround(bool isolated)
         DrawBorderLines(*this, parity, h);
         DrawQueuedMarks(*this, tileset, h);
     }
-    DrawAddedAnims(3);
+    DrawAddedAnims(*this, 3);
     // These play on in the space's own update; the drawing only shows their current frame.
     if (IsAnimationRunning(animTileDestroyed))
         animTileDestroyed.Draw(COLOR_WHITE);

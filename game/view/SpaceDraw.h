@@ -36,6 +36,9 @@ void Show(Animation& animation, const GL_Color& colour);
 int Parity(const BoardSpace& space);
 }  // namespace spacedraw
 
+// The animations added to a space by the scripts that play on one of its layers (0 to 4).
+void DrawAddedAnims(BoardSpace& space, int layer);
+
 // A building's floating population text (drawn from its space's preview layer).
 void DrawPopText(BoardSpace& space);
 // While the battle's turn banner crosses the board the buildings' speech bubbles are not drawn

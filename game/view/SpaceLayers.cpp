@@ -241,7 +241,7 @@ void DrawItemsAndGroundAnims(BoardSpace& space, const Pawn* standing, int sink)
         Own(space.look.itemImage, COLOR_WHITE);
     if (!space.state.usedItem.empty() && t != TERRAIN_WATER && t != TERRAIN_HOLE && space.state.pod == 0)
         Own(space.state.usedItem, COLOR_WHITE);
-    space.DrawAddedAnims(4);
+    DrawAddedAnims(space, 4);
     if (IsAnimationRunning(space.look.animMountainCollapse)) {
         PushMatrix();
         if (space.IsWater())
@@ -425,7 +425,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
         DrawSelectedEdges(*this, h, DIR_LEFT, DIR_UP);
     if (pad && bSelected && !isolated && !IsCursorHighlighted())
         At("combat/joy_box.png", -28, h + 1, COLOR_YELLOW);
-    DrawAddedAnims(2);
+    DrawAddedAnims(*this, 2);
     DrawEmitters(2);
 
     PowerGlow glow;
@@ -451,7 +451,7 @@ void BoardSpace::DrawBuildingsAndUnits(bool isolated)
     // asking for this space's place would move it on by the move's length a second time.
     if (previewPawn && !isolated)
         previewPawn->Render(false, IsWater() ? 1 : 2);
-    DrawAddedAnims(1);
+    DrawAddedAnims(*this, 1);
     DrawEmitters(1);
     DrawWalls(*this);
     if (pad && bSelected && !isolated && !IsCursorHighlighted())
@@ -490,7 +490,7 @@ void BoardSpace::DrawFront(bool isolated)
 {
     if (IsCursorHighlighted() && !isolated)
         DrawSelectedEdges(*this, GetTileSink().y, DIR_DOWN, DIR_RIGHT);
-    DrawAddedAnims(0);
+    DrawAddedAnims(*this, 0);
     Pawn* standing = GetFirstPawn();
     if (bEmerging && (!standing || standing->IsBusy())) {
         const ImageRef* glow = &kEmergeGlow;

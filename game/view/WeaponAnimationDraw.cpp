@@ -14,40 +14,44 @@
 
 // ---------------------------------------------------------------- projectile and air strike
 
-void ProjectileAnimation::Draw() { DrawWith(colour); }
-
-void ProjectileAnimation::DrawWith(const GL_Color& tint)
+namespace {
+// A shell or an air strike with the colour given (the air strike fades its own).
+void DrawProjectileTinted(const ProjectileAnimation& p, const GL_Color& tint)
 {
-    if (!IsActive() || !imageData || !imageData->Normal())
+    const ImageData* picture = p.imageData;
+    if (!p.IsActive() || !picture || !picture->Normal())
         return;
-    if (trail)
-        trail->Draw();
-    if (!bFlying || !target)
+    if (p.trail)
+        p.trail->Draw();
+    if (!p.bFlying || !p.target)
         return;
     float sx = 0.0f;
     float sy = 0.0f;
-    ScreenPoint(sx, sy);
-    const int w = imageData->GetWidth();
-    const int h = imageData->GetHeight();
-    if (!bArc) {
-        if (image.find("grapple") != std::string::npos) {
-            Point from = target->ToScreenF(startX, startY);
+    p.ScreenPoint(sx, sy);
+    const int w = picture->GetWidth();
+    const int h = picture->GetHeight();
+    if (!p.bArc) {
+        if (p.image.find("grapple") != std::string::npos) {
+            Point from = p.target->ToScreenF(p.startX, p.startY);
             const float fx = static_cast<float>(from.x);
             const float fy = static_cast<float>(from.y) - 3.0f;
             DrawLine(fx, fy, sx, sy - 3.0f, 1.0f, COLOR_BLACK);
-            const float down = (direction == 1 || direction == 2) ? 5.0f : 8.0f;
+            const float down = (p.direction == 1 || p.direction == 2) ? 5.0f : 8.0f;
             DrawLine(fx, fy + down, sx, sy - 3.0f + down, 1.0f, COLOR_BLACK.WithAlpha(0.3f));
         }
-        imageData->Render(static_cast<int>(sx) - w / 2, static_cast<int>(sy) - h / 2, bFlip, tint);
+        picture->Render(static_cast<int>(sx) - w / 2, static_cast<int>(sy) - h / 2, p.bFlip, tint);
         return;
     }
-    if (lastScreenX != FLT_MAX)
-        imageData->RenderEx(static_cast<int>(angle), static_cast<int>(lastScreenX) - w / 2,
-                            static_cast<int>(lastScreenY) - h / 2, tint);
+    if (p.lastScreenX != FLT_MAX)
+        picture->RenderEx(static_cast<int>(p.angle), static_cast<int>(p.lastScreenX) - w / 2,
+                          static_cast<int>(p.lastScreenY) - h / 2, tint);
     // The shadow stays on the ground under the shell.
-    Point ground = target->ToScreenF(x, y);
+    Point ground = p.target->ToScreenF(p.x, p.y);
     DrawCircle(ground.x, ground.y, 3.0f, GL_Color(0.0f, 0.0f, 0.0f, 0.45f));
 }
+}  // namespace
+
+void ProjectileAnimation::Draw() { DrawProjectileTinted(*this, colour); }
 
 void ProjectileAnimation::DrawArcPreview() const
 {
@@ -81,7 +85,7 @@ void ProjectileAnimation::DrawArcPreview() const
     }
 }
 
-void AirAnimation::Draw() { DrawWith(GL_Color(1.0f, 1.0f, 1.0f, GetAlpha())); }
+void AirAnimation::Draw() { DrawProjectileTinted(*this, GL_Color(1.0f, 1.0f, 1.0f, GetAlpha())); }
 
 void LaserAnimation::Draw()
 {
