@@ -136,6 +136,41 @@ protected:
                 return true;
         return false;
     }
+    // A region of the map that holds a mission, with the training offer of a new profile's first
+    // island declined and the office that greets the squad dismissed, as a player does before
+    // choosing a mission.
+    void FindMissionRegion(int& region)
+    {
+        GameMap& map = Map();
+        region = 0;
+        while (region < GameMap::kRegionCount && map.regions[region]->GetState() != IncidentRegion::STATE_MISSION)
+            ++region;
+        ASSERT_LT(region, GameMap::kRegionCount);
+        map.squad.tutorialOffer.open = false;
+        if (map.squad.office.IsOpen())
+            map.squad.office.Close();
+        for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
+            game->Update();
+    }
+    // The region's battle from its start: the squad deployed, the enemies killed, the battle won,
+    // and the frames run until the victory window has given its rewards.
+    void WinBattleInRegion(int region)
+    {
+        GameMap& map = Map();
+        ASSERT_TRUE(map.OpenRegion(region));
+        map.GetRegion(region)->Deploy();
+        for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
+            game->Update();
+        BoardPlayer* battle = map.GetActiveBattle();
+        ASSERT_TRUE(battle);
+        Deploy(*battle);
+        battle->board->KillTeam(TEAM_ENEMY);
+        for (int i = 0; i < 200 && battle->board->IsBusy(); ++i)
+            game->Update();
+        battle->iForcedResult = VICTORY_WON;
+        for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
+            game->Update();
+    }
     // The squad's table as the run save writes it, read back into the squad.
     void SaveAndLoadSquad()
     {

@@ -399,32 +399,11 @@ TEST_F(RewardsScreenTest, TheMissionEndFrameHasNoOverlappingBoxesOrTexts)
 {
     GameMap& map = Map();
     int r = 0;
-    while (r < GameMap::kRegionCount && map.regions[r]->GetState() != IncidentRegion::STATE_MISSION)
-        ++r;
-    ASSERT_LT(r, GameMap::kRegionCount);
-    // The training offer of a new profile's first island is declined, and the office that greets
-    // the squad is dismissed, as a player does before choosing a mission.
-    map.squad.tutorialOffer.open = false;
-    if (map.squad.office.IsOpen())
-        map.squad.office.Close();
-    for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
-        game->Update();
+    ASSERT_NO_FATAL_FAILURE(FindMissionRegion(r));
     // From the battle's start to the window's last frame no script may fail (the program logs it
     // and goes on, so only the log tells).
     test_support::LogCapture logged;
-    ASSERT_TRUE(map.OpenRegion(r));
-    map.GetRegion(r)->Deploy();
-    for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
-        game->Update();
-    BoardPlayer* battle = map.GetActiveBattle();
-    ASSERT_TRUE(battle);
-    Deploy(*battle);
-    battle->board->KillTeam(TEAM_ENEMY);
-    for (int i = 0; i < 200 && battle->board->IsBusy(); ++i)
-        game->Update();
-    battle->iForcedResult = VICTORY_WON;
-    for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
-        game->Update();
+    ASSERT_NO_FATAL_FAILURE(WinBattleInRegion(r));
     const std::string log = logged.Take();
     EXPECT_EQ(log.find("Script error"), std::string::npos) << log;
     ASSERT_TRUE(map.victoryInUse);

@@ -337,27 +337,8 @@ TEST_F(RewardsTest, UndoPowersAWeaponSoldOffAMechAsItWasSold)
         if (c.between == BATTLE || c.between == HALF_UPGRADE) {
             GameMap& map = Map();
             int region = 0;
-            while (region < GameMap::kRegionCount && map.regions[region]->GetState() != IncidentRegion::STATE_MISSION)
-                ++region;
-            ASSERT_LT(region, GameMap::kRegionCount);
-            map.squad.tutorialOffer.open = false;
-            if (map.squad.office.IsOpen())
-                map.squad.office.Close();
-            for (int i = 0; i < 30 && map.squad.office.IsOpen(); ++i)
-                game->Update();
-            ASSERT_TRUE(map.OpenRegion(region));
-            map.GetRegion(region)->Deploy();
-            for (int i = 0; i < 300 && !map.GetActiveBattle(); ++i)
-                game->Update();
-            BoardPlayer* battle = map.GetActiveBattle();
-            ASSERT_TRUE(battle);
-            Deploy(*battle);
-            battle->board->KillTeam(TEAM_ENEMY);
-            for (int i = 0; i < 200 && battle->board->IsBusy(); ++i)
-                game->Update();
-            battle->iForcedResult = VICTORY_WON;
-            for (int i = 0; i < 2000 && !(map.victoryInUse && map.victoryInUse->AreRewardsDone()); ++i)
-                game->Update();
+            ASSERT_NO_FATAL_FAILURE(FindMissionRegion(region));
+            ASSERT_NO_FATAL_FAILURE(WinBattleInRegion(region));
             ASSERT_TRUE(map.victoryInUse);
             map.victoryInUse->Close();
             for (int i = 0; i < 300 && map.GetActiveBattle(); ++i)
