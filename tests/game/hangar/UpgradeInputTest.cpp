@@ -40,6 +40,23 @@ protected:
     }
     // One frame as the campaign runs it: update, then the drawing that lays the panel out (the
     // window has slid in).
+    // The pilot column and the reactor as the sample places them on a 1280 x 720 screen, the
+    // pictures' real sizes loaded, and the second mech's tab open with a pilot whose ability
+    // takes power.
+    void OpenCourierAtThePilotColumn()
+    {
+        unsigned int nextTexture = 0;
+        ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+        Run(R"(
+            local loc = GetImageLoc
+            local L = { upgrade_pilotskill1_3 = Point(251, 362), upgrade_pilotskill2_3 = Point(251, 424),
+                        upgrade_pilotskill3_3 = Point(251, 486), upgrade_button = Point(483, 432) }
+            function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
+        )");
+        ResourceControl::ReloadLayoutData();
+        mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
+        screen->OpenTab(1);
+    }
     void Frame()
     {
         screen->slideTracker.Stop();
@@ -1063,18 +1080,7 @@ TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
 // out buttons free: the tip asks the player to power the pilot from the reactor with them.
 TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
 {
-    unsigned int nextTexture = 0;
-    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
-    // The pilot column and the reactor as the sample places them on a 1280 x 720 screen.
-    Run(R"(
-        local loc = GetImageLoc
-        local L = { upgrade_pilotskill1_3 = Point(251, 362), upgrade_pilotskill2_3 = Point(251, 424),
-                    upgrade_pilotskill3_3 = Point(251, 486), upgrade_button = Point(483, 432) }
-        function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
-    )");
-    ResourceControl::ReloadLayoutData();
-    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
-    screen->OpenTab(1);
+    ASSERT_NO_FATAL_FAILURE(OpenCourierAtThePilotColumn());
     // The tip as the pilot panel shows it the first time (without a profile the panel never does).
     screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
     Frame();
@@ -1197,18 +1203,7 @@ TEST_F(UpgradeInputTest, DrawingTheScreenTwiceAFrameMovesNothing)
 // player uses to pay for that ability.
 TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
 {
-    unsigned int nextTexture = 0;
-    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
-    // The pilot column and the reactor as the sample places them on a 1280 x 720 screen.
-    Run(R"(
-        local loc = GetImageLoc
-        local L = { upgrade_pilotskill1_3 = Point(251, 362), upgrade_pilotskill2_3 = Point(251, 424),
-                    upgrade_pilotskill3_3 = Point(251, 486), upgrade_button = Point(483, 432) }
-        function GetImageLoc(n) if L[n] then return L[n] end return loc(n) end
-    )");
-    ResourceControl::ReloadLayoutData();
-    mechs[1]->SetPilot(std::make_shared<Pilot>(g_ActiveLua, "Pilot_Courier"));
-    screen->OpenTab(1);
+    ASSERT_NO_FATAL_FAILURE(OpenCourierAtThePilotColumn());
     Frame();
     ASSERT_TRUE(screen->tips.empty());
     ASSERT_GT(screen->pilotPowerToggle.hitRect.w, 0) << "no powered ability shown";
