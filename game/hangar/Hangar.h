@@ -125,6 +125,10 @@ public:
     // The sky, the bays' lights and the launch's stages, a frame on.
     void StepScene();
     void DrawScene();
+    // The parts of `outer` outside `hole` (clipped to `outer`), as at most four rectangles that do
+    // not overlap: above, below, left and right of it. The kept picture of the scene is copied
+    // only there; the sky's band is drawn afresh in the hole.
+    static std::vector<Rect2D> PartsAround(const Rect2D& outer, const Rect2D& hole);
     void BeginLaunch();
     void ResetLaunch();
 

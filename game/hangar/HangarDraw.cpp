@@ -12,6 +12,7 @@
 #include "Utilities/FontIds.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
+#include "Utilities/ScreenFill.h"
 #include "Utilities/SoundControl.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
@@ -163,6 +164,23 @@ void Hangar::StepScene()
     }
 }
 
+std::vector<Rect2D> Hangar::PartsAround(const Rect2D& outer, const Rect2D& hole)
+{
+    const int left = std::clamp(hole.x, outer.x, outer.x + outer.w);
+    const int right = std::clamp(hole.x + hole.w, left, outer.x + outer.w);
+    const int top = std::clamp(hole.y, outer.y, outer.y + outer.h);
+    const int bottom = std::clamp(hole.y + hole.h, top, outer.y + outer.h);
+    const Rect2D parts[4] = {Rect2D(outer.x, outer.y, outer.w, top - outer.y),
+                             Rect2D(outer.x, bottom, outer.w, outer.y + outer.h - bottom),
+                             Rect2D(outer.x, top, left - outer.x, bottom - top),
+                             Rect2D(right, top, outer.x + outer.w - right, bottom - top)};
+    std::vector<Rect2D> kept;
+    for (const Rect2D& r : parts)
+        if (r.w > 0 && r.h > 0)
+            kept.push_back(r);
+    return kept;
+}
+
 void Hangar::DrawScene()
 {
     const GL_Color letterbox(9, 7, 8, 1.0f);
@@ -180,23 +198,43 @@ void Hangar::DrawScene()
         DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
         PopMatrix();
     };
-    // The black and the picture stand still: kept in one picture of the screen and copied, they
-    // cost one opaque copy a frame instead of several screens of blended fill. Not while the scene
-    // fades in (the copy is opaque) nor when the calls are recorded (a test reads them all).
+    // The sky scrolls behind the picture's window, cut out by the stencil picture; the band it
+    // takes (in the picture's pixels) is drawn afresh every frame.
+    const ImageData* skyTop = ResourceControl::GetImage("strategy/hangar_sky_top.png");
+    const ImageData* skyBottom = ResourceControl::GetImage("strategy/hangar_sky_bottom.png");
+    const int skyW = std::max(1, skyBottom->GetWidth());
+    const int bx0 = std::max(0, std::min(33, static_cast<int>(skyOffset) - skyW + 33));
+    const int bx1 = std::min(w, std::max(33 + skyTop->GetWidth(), static_cast<int>(skyOffset) + 33 + skyW));
+    const int by0 = std::max(0, std::min(34, 113));
+    const int by1 = std::min(h, std::max(34 + skyTop->GetHeight(), 113 + skyBottom->GetHeight()));
+    const Rect2D band(x0 + bx0 * s, y0 + by0 * s, std::max(0, bx1 - bx0) * s, std::max(0, by1 - by0) * s);
+    // The black and the picture stand still: kept in one picture of the screen, they cost a clear
+    // and one opaque copy of the picture's part outside the band instead of several screens of
+    // blended fill. Not while the scene fades in (the copy is opaque) nor when the calls are
+    // recorded (a test reads them all).
     const bool still = !IsDrawRecording() && SceneOpacity() >= 1.0f;
     if (still) {
         const std::string look = hangarImage + " " + LayerCache::PictureLook(image) + " " + std::to_string(s) + " " +
                                  std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(ScreenSizeX()) +
                                  "x" + std::to_string(ScreenSizeY());
-        backdropLayer.Draw(look, [&] {
-            DrawRect(0.0f, 0.0f, sx, sy, letterbox);
-            ScopedDrawScenery picture;
-            drawPicture();
-        });
-        // What moves is drawn only over the picture: the black around it is not drawn again.
+        // The black around the picture is a clear of the whole screen (the software rasteriser's
+        // copy costs as much per pixel as a picture); the kept picture is copied only where it
+        // shows the hangar and the band does not draw over it.
+        FillScreen(sx, sy, letterbox);
         const int left = std::max(0, x0), top = std::max(0, y0);
-        PushScissor(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
-                    std::max(0, std::min(y0 + hs, ScreenSizeY()) - top), true);
+        const Rect2D shown(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
+                           std::max(0, std::min(y0 + hs, ScreenSizeY()) - top));
+        for (const Rect2D& part : PartsAround(shown, band)) {
+            PushScissor(part.x, part.y, part.w, part.h, true);
+            backdropLayer.Draw(look, [&] {
+                DrawRect(0.0f, 0.0f, sx, sy, letterbox);
+                ScopedDrawScenery picture;
+                drawPicture();
+            });
+            PopScissor();
+        }
+        // What moves is drawn only over the picture: the black around it is not drawn again.
+        PushScissor(shown.x, shown.y, shown.w, shown.h, true);
     } else {
         backdropLayer.Release();
         // The hangar stands over the whole title screen: its landscape, its buttons and its notice
@@ -211,21 +249,10 @@ void Hangar::DrawScene()
     Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
     Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
 
-    // The sky scrolls behind the picture's window, cut out by the stencil picture.
-    const ImageData* skyTop = ResourceControl::GetImage("strategy/hangar_sky_top.png");
-    const ImageData* skyBottom = ResourceControl::GetImage("strategy/hangar_sky_bottom.png");
-    const int skyW = std::max(1, skyBottom->GetWidth());
-    if (still) {
-        // Over the kept picture the sky's band is drawn again from the black up, the sky, then
-        // the picture over it: as it stands when the whole scene is drawn.
-        const int bx0 = std::max(0, std::min(33, static_cast<int>(skyOffset) - skyW + 33));
-        const int bx1 = std::min(w, std::max(33 + skyTop->GetWidth(), static_cast<int>(skyOffset) + 33 + skyW));
-        const int by0 = std::max(0, std::min(34, 113));
-        const int by1 = std::min(h, std::max(34 + skyTop->GetHeight(), 113 + skyBottom->GetHeight()));
-        PushScissor(x0 + bx0 * s, y0 + by0 * s, std::max(0, bx1 - bx0) * s, std::max(0, by1 - by0) * s, true);
-        DrawRect(static_cast<float>(bx0), static_cast<float>(by0), static_cast<float>(bx1 - bx0),
-                 static_cast<float>(by1 - by0), letterbox);
-    }
+    // In the band the kept picture is not copied: the screen's clear left it black, and the sky,
+    // then the picture over it, are drawn on that black as when the whole scene is drawn.
+    if (still)
+        PushScissor(band.x, band.y, band.w, band.h, true);
     PushStencilMode();
     SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
     DrawImageAt("strategy/hangar_stencil.png", 0, 0, COLOR_WHITE);

@@ -1517,3 +1517,31 @@ TEST_F(HangarTest, TheMechRowsClassNamesShareOneFont)
     EXPECT_EQ(fonts.size(), 1u) << "the three class names in " << fonts.size() << " fonts";
 }
 }  // namespace
+
+// The kept picture of the scene is copied only around the sky's band, which is drawn afresh: the
+// parts and the band (as far as it lies on the picture) cover each pixel of the picture once, so
+// no strip shows black and none is copied twice, wherever the band stands.
+TEST(HangarPartsAroundTest, ThePartsAndTheBandCoverThePictureOnce)
+{
+    const Rect2D outer(2, 3, 12, 9);
+    const struct {
+        const char* name;
+        Rect2D hole;
+    } cases[] = {
+        {"inside", Rect2D(5, 6, 4, 3)},        {"at the left edge", Rect2D(2, 5, 5, 2)},
+        {"past the right edge", Rect2D(9, 4, 9, 3)}, {"across the top", Rect2D(0, 0, 20, 5)},
+        {"the whole picture", Rect2D(0, 0, 20, 20)}, {"beside it", Rect2D(20, 4, 3, 3)},
+        {"empty", Rect2D(6, 6, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Rect2D> parts = Hangar::PartsAround(outer, c.hole);
+        EXPECT_LE(parts.size(), 4u) << c.name;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) {
+                auto in = [x, y](const Rect2D& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
+                const int covered = static_cast<int>(std::count_if(parts.begin(), parts.end(), in)) +
+                                    (in(c.hole) && in(outer) ? 1 : 0);
+                ASSERT_EQ(covered, in(outer) ? 1 : 0) << c.name << " at " << x << "," << y;
+            }
+    }
+}
