@@ -182,6 +182,8 @@ public:
     // picture of the screen: what moves (the sky behind the window, the bays' lights, the mechs)
     // is drawn over it, only where it can show.
     LayerCache backdropLayer;
+    // The squad panel's inside (its fill, rows, buttons and achievements) while it stands still.
+    LayerCache squadLayer;
     AnimTracker sceneTimer{1.0f, false, true};
     std::vector<Animation> dropAnims;
     int launchStage = -2;

@@ -537,10 +537,7 @@ void Hangar::DrawSquadPanel()
     }
     const bool focused = IsSquadColumnFocused();
     DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, kSquadPanelW, h), currentSquad.GetName(), "");
-    DrawRectOutline(px, wy, kSquadPanelW, h, 2, focused ? COLOR_GOLD : COLOR_BLUE_LIGHT, kWindowFill);
     const bool hasMechs = !currentSquad.mechs.empty();
-    DrawSquadButtons(px, wy, h, focused, hasMechs);
-    DrawTooltipBox(px, wy, 420, h);
     const Point A(px + 106, randomOrCustom ? wy + 15 : wy + 25);
     int cx = px + 65, cy = py + 115;
     if (IsGamepad()) {
@@ -555,17 +552,35 @@ void Hangar::DrawSquadPanel()
     const int nameStyle = FontControl::GetFontStyle(currentLanguage, "HangarNames");
     const int rowW = IsGamepad() ? 338 : px + 420 - 8 - cx;
     const int classFont = hasMechs ? PickClassNameFont(rowW) : static_cast<int>(FONT_SMALL);
-    if (hasMechs) {
+    if (hasMechs)
         SeatPilots();
-        std::set<std::string> passives;
-        for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i) {
-            DrawMechRow(i, Point(cx, cy), rowW, focused, nameStyle, classFont, passives, hoveredSkill);
-            cy += 105;
+    // Everything inside the panel's frame, painted over its opaque fill. It may run twice in a
+    // frame (recorded, then drawn): each run starts its own count of the passives shown.
+    auto body = [&] {
+        DrawRectOutline(px, wy, kSquadPanelW, h, 2, focused ? COLOR_GOLD : COLOR_BLUE_LIGHT, kWindowFill);
+        DrawSquadButtons(px, wy, h, focused, hasMechs);
+        if (hasMechs) {
+            std::set<std::string> passives;
+            for (int i = 0; i < 3 && i < static_cast<int>(currentSquad.mechs.size()); ++i)
+                DrawMechRow(i, Point(cx, cy + 105 * i), rowW, focused, nameStyle, classFont, passives, hoveredSkill);
         }
+        achievements.SetSelection(focused ? gamepadItem : -1);
+        achievements.Render(A.x + 80, A.y, 10);
+        achievements.RenderVictories(A.x - 100, A.y + 20);
+    };
+    // The panel's inside stands still while nothing in it is hovered or typed: kept as a picture
+    // and copied within its frame, it costs one opaque copy instead of its fill, rows, sprites and
+    // texts blended anew. Only while the panel is wholly opaque (not while the scene or the
+    // interface fades in or out).
+    if (SceneOpacity() >= 1.0f && interfaceOpacity >= 1.0f) {
+        PushScissor(px, wy, kSquadPanelW, h, true);
+        squadLayer.DrawAsRecorded(body);
+        PopScissor();
+    } else {
+        squadLayer.Release();
+        body();
     }
-    achievements.SetSelection(focused ? gamepadItem : -1);
-    achievements.Render(A.x + 80, A.y, 10);
-    achievements.RenderVictories(A.x - 100, A.y + 20);
+    DrawTooltipBox(px, wy, 420, h);
     if (hoveredSkill)
         DrawSquadWeaponTooltip(*hoveredSkill);
     if (IsGamepad() && IsMechItemFocused() && gamepadItem - 4 < static_cast<int>(currentSquad.mechs.size())) {
