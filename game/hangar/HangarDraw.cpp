@@ -191,22 +191,29 @@ void Hangar::DrawScene()
     const int x0 = ScreenSizeX() / 2 - ws + 100 * s;
     const int y0 = ScreenSizeY() / 2 - hs / 2 - 100;
     const float sx = static_cast<float>(ScreenSizeX()), sy = static_cast<float>(ScreenSizeY());
-    auto drawPicture = [&] {
-        PushMatrix();
-        Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
-        Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
-        DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
-        PopMatrix();
-    };
-    // The sky scrolls behind the picture's window, cut out by the stencil picture; the band it
-    // takes (in the picture's pixels) is drawn afresh every frame.
-    const ImageData* skyTop = ResourceControl::GetImage("strategy/hangar_sky_top.png");
+    // The sky behind the picture's window, cut out by the stencil picture, then the picture over
+    // it (in the picture's pixels): the still sky at the top, and with `clouds` the strip of
+    // clouds that scrolls along its foot.
     const ImageData* skyBottom = ResourceControl::GetImage("strategy/hangar_sky_bottom.png");
     const int skyW = std::max(1, skyBottom->GetWidth());
-    const int bx0 = std::max(0, std::min(33, static_cast<int>(skyOffset) - skyW + 33));
-    const int bx1 = std::min(w, std::max(33 + skyTop->GetWidth(), static_cast<int>(skyOffset) + 33 + skyW));
-    const int by0 = std::max(0, std::min(34, 113));
-    const int by1 = std::min(h, std::max(34 + skyTop->GetHeight(), 113 + skyBottom->GetHeight()));
+    auto drawSkyAndPicture = [&](bool clouds) {
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
+        DrawImageAt("strategy/hangar_stencil.png", 0, 0, COLOR_WHITE);
+        SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
+        DrawImageAt("strategy/hangar_sky_top.png", 33, 34, COLOR_WHITE);
+        if (clouds) {
+            DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, COLOR_WHITE);
+            DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, COLOR_WHITE);
+        }
+        PopStencilMode();
+        DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
+    };
+    // Only the clouds move: the band they take on the screen is drawn afresh every frame.
+    const int bx0 = std::max(0, static_cast<int>(skyOffset) - skyW + 33);
+    const int bx1 = std::min(w, static_cast<int>(skyOffset) + 33 + skyW);
+    const int by0 = std::max(0, 113);
+    const int by1 = std::min(h, 113 + skyBottom->GetHeight());
     const Rect2D band(x0 + bx0 * s, y0 + by0 * s, std::max(0, bx1 - bx0) * s, std::max(0, by1 - by0) * s);
     // The black and the picture stand still: kept in one picture of the screen, they cost a clear
     // and one opaque copy of the picture's part outside the band instead of several screens of
@@ -214,9 +221,12 @@ void Hangar::DrawScene()
     // recorded (a test reads them all).
     const bool still = !IsDrawRecording() && SceneOpacity() >= 1.0f;
     if (still) {
-        const std::string look = hangarImage + " " + LayerCache::PictureLook(image) + " " + std::to_string(s) + " " +
-                                 std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(ScreenSizeX()) +
-                                 "x" + std::to_string(ScreenSizeY());
+        const std::string look =
+            hangarImage + " " + LayerCache::PictureLook(image) + " " +
+            LayerCache::PictureLook(ResourceControl::GetImage("strategy/hangar_stencil.png")) + " " +
+            LayerCache::PictureLook(ResourceControl::GetImage("strategy/hangar_sky_top.png")) + " " + std::to_string(s) +
+            " " + std::to_string(x0) + "," + std::to_string(y0) + " " + std::to_string(ScreenSizeX()) + "x" +
+            std::to_string(ScreenSizeY());
         // The black around the picture is a clear of the whole screen (the software rasteriser's
         // copy costs as much per pixel as a picture); the kept picture is copied only where it
         // shows the hangar and the band does not draw over it.
@@ -229,7 +239,16 @@ void Hangar::DrawScene()
             backdropLayer.Draw(look, [&] {
                 DrawRect(0.0f, 0.0f, sx, sy, letterbox);
                 ScopedDrawScenery picture;
-                drawPicture();
+                PushMatrix();
+                Translate(static_cast<float>(x0), static_cast<float>(y0), 0.0f);
+                Scale(static_cast<float>(s), static_cast<float>(s), 1.0f);
+                // The kept picture's stencil starts empty, as the screen's does.
+                PushStencilMode();
+                SetStencilMode(STENCIL_WRITE, 0, 2, STENCIL_ALWAYS);
+                DrawRect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), COLOR_WHITE);
+                PopStencilMode();
+                drawSkyAndPicture(false);
+                PopMatrix();
             });
             PopScissor();
         }
@@ -253,15 +272,7 @@ void Hangar::DrawScene()
     // then the picture over it, are drawn on that black as when the whole scene is drawn.
     if (still)
         PushScissor(band.x, band.y, band.w, band.h, true);
-    PushStencilMode();
-    SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_ALWAYS);
-    DrawImageAt("strategy/hangar_stencil.png", 0, 0, COLOR_WHITE);
-    SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_EQUAL);
-    DrawImageAt("strategy/hangar_sky_top.png", 33, 34, COLOR_WHITE);
-    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) + 33, 113, COLOR_WHITE);
-    DrawImageAt("strategy/hangar_sky_bottom.png", static_cast<int>(skyOffset) - skyW + 33, 113, COLOR_WHITE);
-    PopStencilMode();
-    DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
+    drawSkyAndPicture(true);
     if (still)
         PopScissor();
 
