@@ -1300,3 +1300,29 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
     }
     EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
+
+// The screen in two parts: a hovered weapon's tooltip, with the preview that plays in it, is drawn
+// by the live part over the still one, which the map keeps in its picture (in it, the preview would
+// have the picture painted again each time it moves).
+TEST_F(UpgradeInputTest, AHoveredWeaponsTooltipIsDrawnLiveOverTheStillPanel)
+{
+    SetMouseInputMode();
+    screen->OpenTab(1);
+    Frame();
+    const Rect2D slot = screen->items[0]->GetRect();
+    const Point over(slot.x + slot.w / 2, slot.y + slot.h / 2);
+    SetMousePosition(over);
+    screen->MouseMove(over.x, over.y);
+    Frame();
+    ASSERT_TRUE(screen->items[0]->IsHighlighted()) << "the weapon is not hovered";
+    auto masks = [this](void (ResearchControl::*part)()) {
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        (*screen.*part)();
+        return std::count_if(rec.calls.begin(), rec.calls.end(),
+                             [](const DrawCall& c) { return c.kind == DRAWCALL_STENCIL; });
+    };
+    EXPECT_EQ(masks(&ResearchControl::RenderStill), 0) << "the preview is in the still panel";
+    EXPECT_GT(masks(&ResearchControl::RenderLive), 0) << "no preview drawn live";
+    SetMousePosition(Point(-1, -1));
+}
