@@ -44,9 +44,14 @@ void LayerCache::Draw(const std::string& look, const std::function<void()>& pain
         glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
         const bool scissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
         glDisable(GL_SCISSOR_TEST);
-        // The frame starts from black; so does the picture, so that it holds the same pixels.
+        // The frame starts from black; so does the picture, so that it holds the same pixels. Its
+        // stencil starts empty too, as the frame's does: a mask the layer draws (a tooltip's
+        // preview window) then clips what it draws as on the screen, never by an old mask left
+        // from an earlier paint.
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // Painted with the frame's own starting matrix: the picture lines up with the screen.
         PushMatrix();
         SetModelViewMatrix(Matrix4());

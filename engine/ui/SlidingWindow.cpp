@@ -78,6 +78,14 @@ float SlidingWindow::GetOpenProgress()
     return 1.0f;
 }
 
+float SlidingWindow::GetContentsAlpha()
+{
+    if (!slideTracker.running)
+        return 1.0f;
+    const float progress = GetOpenProgress();
+    return progress > 0.65f ? (progress - 0.65f) / 0.35f : 0.0f;
+}
+
 bool SlidingWindow::MouseMoveTabs(int x, int y)
 {
     hoveredTab = -1;
@@ -218,10 +226,7 @@ void SlidingWindow::Draw()
         DrawPanel();
     }
     DrawTabs(false);
-    float a = 1.0f;
-    if (sliding)
-        a = progress > 0.65f ? (progress - 0.65f) / 0.35f : 0.0f;
-    PushColor(GL_Color(1.0f, 1.0f, 1.0f, a));
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, GetContentsAlpha()));
     DrawContents();
     PopColor();
 }

@@ -21,6 +21,8 @@ public:
     void ControllerButton(int action, int button) override;
     void Key(int action, int key) override;
     float GetOpenProgress() override;
+    // The contents' alpha: they fade in over the end of the slide.
+    float GetContentsAlpha();
 
     virtual void OnTabStep(int) {}
     virtual void DrawGamepadTabs() {}

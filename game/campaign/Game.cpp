@@ -210,6 +210,8 @@ void Game::CloseConfirm()
 
 void Game::Update()
 {
+    // The weapons' tooltip pictures shown last frame play on, once a frame however often drawn.
+    StepShownTipImages();
     std::string requested = TakeRequestedConfirm();
     if (!requested.empty())
         AskConfirm(requested);

@@ -128,17 +128,18 @@ void GameMap::Render()
         // Under an open window the map and its dimming are one still picture (the window, the top
         // bar and the tips over it stay live); whatever moves on it keeps it drawn afresh. The
         // store, once grown open, only draws (its step lays it out): its body joins the picture,
-        // its tooltips, its question and the top bar stay live over it. The upgrade screen stays
-        // live whole: its weapon preview and its items' alerts still step while drawn (a kept
-        // picture paints twice in a frame that changed), and the preview masks by the stencil,
-        // which the kept picture's paint does not clear.
-        const bool keptUnder = squad.GetOpenWindow() && !flag && !sliding && !fading && !victoryInUse;
-        windowKept = keptUnder && squad.GetOpenWindow() == &squad.store && !squad.store.openTimer.IsRunning();
+        // its tooltips, its question and the top bar stay live over it. The upgrade screen slid
+        // open joins it but for what moves over its panel (its tooltips with their weapon
+        // previews, its radio line, a name being typed, the carried item, its tips), drawn live.
+        const FocusWindow* window = squad.GetOpenWindow();
+        const bool keptUnder = window && !flag && !sliding && !fading && !victoryInUse;
+        windowKept = keptUnder && ((window == &squad.store && !squad.store.openTimer.IsRunning()) ||
+                                   (window == &squad.research && !squad.research.slideTracker.running));
         if (keptUnder) {
             underWindowLayer.DrawAsRecorded([&] {
                 map();
                 if (windowKept)
-                    squad.RenderWindows(flag);
+                    squad.RenderStillWindow(flag);
             });
         } else {
             underWindowLayer.Release();
@@ -153,7 +154,9 @@ void GameMap::Render()
         DrawDimOverlay(1.0f);
         activeBattle->DrawGrid();
     }
-    if (!IsBattleRunning() && !windowKept)
+    if (windowKept)
+        squad.RenderLiveWindow(flag);
+    else if (!IsBattleRunning())
         squad.RenderWindows(flag);
     const bool dimmed = mapDim < 1.0f && !IsBattleRunning();
     if (dimmed)

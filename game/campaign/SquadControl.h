@@ -83,6 +83,10 @@ public:
     void RenderIslandWindow(bool flag);
     // The first open window, over the dimming that Render laid.
     void RenderWindows(bool flag);
+    // The same in two parts, one after the other: what of it stands still (the store's body, the
+    // upgrade screen's panel), which the map may keep in its picture, and what moves over that.
+    void RenderStillWindow(bool flag);
+    void RenderLiveWindow(bool flag);
     // The store's touch buy and sell buttons (and its tooltips) while it is the open window.
     void RenderTouchControls(bool flag);
     // What the open window draws over everything the map draws (the top bar and gear included):

@@ -259,6 +259,26 @@ void SquadControl::RenderWindows(bool flag)
     }
 }
 
+void SquadControl::RenderStillWindow(bool flag)
+{
+    if (flag)
+        return;
+    ScopedDrawOverlay over;
+    FocusWindow* window = GetOpenWindow();
+    if (window == &research)
+        research.RenderStill();
+    else if (window)
+        window->Render();
+}
+
+void SquadControl::RenderLiveWindow(bool flag)
+{
+    if (flag || GetOpenWindow() != &research)
+        return;
+    ScopedDrawOverlay over;
+    research.RenderLive();
+}
+
 void SquadControl::RenderTouchControls(bool flag)
 {
     if (!flag && GetOpenWindow() == &store)

@@ -65,17 +65,17 @@ int FitToggleFont(int font, const std::string& text, int room)
 }
 
 
-// The alert in red over a column while its timer runs; the timer advances here.
-bool DrawAlert(AnimTracker& timer, const std::string& text, int font, int cx, int cy, int width)
+// The alert in red over a column while its timer runs (the owner's step advances the timer).
+bool DrawAlert(const AnimTracker& timer, const std::string& text, int font, int cx, int cy, int width)
 {
-    if (!timer.running)
-        return false;
-    timer.Update();
     if (!timer.running)
         return false;
     DrawTextCenteredAtScaled(font, cx, cy, width, text, COLOR_RED);
     return true;
 }
+
+// The font of an item's name on its plate.
+int ItemNameFont() { return currentLanguage == 10 ? 201 : currentLanguage == 11 ? 301 : 10; }
 }  // namespace
 
 // --- layout lookups ---------------------------------------------------------------------------
@@ -140,6 +140,8 @@ void SkillToggle::ShowAlert(const std::string& text)
     alertText = text;
     alertTimer.Start(0.0f);
 }
+
+void SkillToggle::Step() { alertTimer.Update(); }
 
 PowerSlots SkillToggle::GetSlots() const { return weapon ? weapon->GetUpgradeSlots(upgrade) : ownSlots; }
 
@@ -290,6 +292,20 @@ void InventoryItem::ShowAlert(const std::string& text)
     alertTimer.Start(0.0f);
 }
 
+void InventoryItem::Step()
+{
+    alertTimer.Update();
+    for (auto& toggle : toggles)
+        toggle->Step();
+    // A name too long for its plate scrolls at 50 pixels a second, whatever its length.
+    const std::string name = entry.GetName();
+    if (name.empty())
+        return;
+    const float textW = GetTextSizeForStyle(ItemNameFont(), INT_MAX, name).x;
+    scrollPhase += g_fFrameDelta * 0.0625f * 50.0f / std::max(textW, 1.0f);
+    scrollPhase -= std::floor(scrollPhase);
+}
+
 Rect2D InventoryItem::Layout()
 {
     const int s = doubleSize ? 2 : 1;
@@ -314,7 +330,7 @@ void InventoryItem::Render(int xOffset, int part)
 {
     const int s = doubleSize ? 2 : 1;
     const std::string name = entry.GetName();
-    const int nameFont = currentLanguage == 10 ? 201 : currentLanguage == 11 ? 301 : 10;
+    const int nameFont = ItemNameFont();
     const float textW = GetTextSizeForStyle(nameFont, INT_MAX, name).x;
     const Point loc = UpgradeLoc(*lua, "upgrade_skillimage");
     const Rect2D r = Layout();
@@ -325,8 +341,6 @@ void InventoryItem::Render(int xOffset, int part)
     const bool highlighted = IsHighlighted();
     const bool unitWeapon = entry.weapon && entry.weapon->GetOwnerId() != -1;
     if (isItem) {
-        scrollPhase += g_fFrameDelta * 0.0625f * 50.0f / std::max(textW, 1.0f);
-        scrollPhase -= std::floor(scrollPhase);
         DrawRectOutline(r.x, r.y, r.w, r.h, s, highlighted ? COLOR_GOLD : COLOR_BLUE_LIGHT, kItemFill);
         if (!small && (kind == KIND_STORAGE || kind == KIND_PILOT))
             DrawPortraitBackground(2.0f * s, 0, r.x + 1, r.y + 1);

@@ -52,6 +52,8 @@ public:
 
     void SetUpgrade(int i, const std::shared_ptr<Skill>& w);
     void ShowAlert(const std::string& text);
+    // One frame of its alert (the owner's step; drawing only draws).
+    void Step();
     // The upgrade's slot list, or the own slots of a plain toggle.
     PowerSlots GetSlots() const;
     bool IsOn() const;
@@ -101,6 +103,9 @@ public:
     void SelectToggle(int i);
     int GetHighlightedToggle();
     void ShowAlert(const std::string& text);
+    // One frame of its alert, its toggles' alerts and its scrolling name (the owner's step;
+    // drawing only draws).
+    void Step();
 
     // Lays the item out at its position and draws it (and the toggles that part names).
     void Render(int xOffset, int part);

@@ -85,6 +85,13 @@ public:
     void Close() override;
     void Update() override;
     void Render() override;
+    // The window in two parts, drawn one after the other by Render: what stands still while the
+    // player reads it (the panel, the tabs, the title, the armory and the items), which the map
+    // may keep in its picture, and what moves or comes and goes over it (the tooltips and their
+    // weapon previews, a name being typed, the radio's line, the touch confirmation, the carried
+    // item, the question and the tips), drawn live over it.
+    void RenderStill();
+    void RenderLive();
     void MouseMove(int x, int y) override;
     void MouseButton(int action, int button) override;
     void TouchEvent(int action, int x, int y) override;
@@ -193,6 +200,7 @@ public:
     void DrawItem(InventoryItem& item, int offset);
     bool IsReactorHot();
     void DrawOverlays();
+    void DrawLiveOverlays();
     void DrawTitleBar();
     // The controller's row over the title: trigger glyphs and the previous, current and next mech.
     void DrawGamepadMechBar(int x, int y, int w);

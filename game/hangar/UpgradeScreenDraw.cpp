@@ -44,9 +44,23 @@ static bool WeaponFitsMech(const std::string& weaponClass, const std::string& me
 
 void ResearchControl::Render()
 {
+    RenderStill();
+    RenderLive();
+}
+
+void ResearchControl::RenderStill()
+{
+    if (open)
+        Draw();
+}
+
+void ResearchControl::RenderLive()
+{
     if (!open)
         return;
-    Draw();
+    PushColor(GL_Color(1.0f, 1.0f, 1.0f, GetContentsAlpha()));
+    DrawLiveOverlays();
+    PopColor();
     if (IsDragging())
         items[static_cast<size_t>(heldItem)]->DrawDragged(pointerX - 35, pointerY - 35);
     if (confirmBox.open) {
@@ -62,6 +76,16 @@ void ResearchControl::DrawOverlays()
     if (!selectedMech)
         return;
     DrawTitleBar();
+    if (!IsGamepad() || gamepadFocus == FOCUS_PICKER)
+        DrawArmory();
+    if (!IsGamepad())
+        DrawTestMech();
+}
+
+void ResearchControl::DrawLiveOverlays()
+{
+    if (!selectedMech)
+        return;
     if (renameField.IsActive()) {
         if (!renamingPilot) {
             const Rect2D r = GetTabRect();
@@ -76,10 +100,6 @@ void ResearchControl::DrawOverlays()
                                COLOR_WHITE);
         }
     }
-    if (!IsGamepad() || gamepadFocus == FOCUS_PICKER)
-        DrawArmory();
-    if (!IsGamepad())
-        DrawTestMech();
     classFit = 0;
     if (!IsDragging() && touchChoice == -1) {
         const bool shoulder = !IsGamepad() || IsLeftShoulderHeld();

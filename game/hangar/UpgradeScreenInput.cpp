@@ -46,6 +46,11 @@ void ResearchControl::Update()
 {
     if (!open)
         return;
+    // The items' red alerts and scrolling names, and the switches' alerts, run for their time.
+    for (auto& item : items)
+        item->Step();
+    for (SkillToggle* toggle : {&pilotPowerToggle, &healthToggle, &moveToggle})
+        toggle->Step();
     // The slide and the tabs step here, once a frame, as everything below: the drawing only draws
     // (the map may draw the screen twice in a frame, once recorded, to see whether its kept picture
     // still holds).

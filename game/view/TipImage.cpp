@@ -385,7 +385,8 @@ void TipImage::Advance(float frameDelta)
     MarkPreview(iPhase);
 }
 
-void TipImage::Step(int x, int y)
+template <typename F>
+void TipImage::InPreview(F&& body)
 {
     // The preview's board has no listener and is flagged a preview: what its rules do makes no
     // sound, says no voice line, shakes no pad, raises no event, teaches no tip, counts nothing
@@ -398,29 +399,54 @@ void TipImage::Step(int x, int y)
         lua->CallFunction<void>("SetBoard", pBoard.get());
         if (pUnit)
             lua->CallFunction<void>("SetPawn", pUnit);
-        if (iPhase < 0)
-            PlayTurn(0);
-        PushMatrix();
-        Translate(static_cast<float>(x), static_cast<float>(y), 0.0f);
-        pBoard->Render(0);
-        pBoard->RenderOverlay();
-        PopMatrix();
-        pBoard->Update();
-        pBoard->StepLook();
-        Advance(g_fFrameDelta);
+        body();
     }
     SetPreviewedPassive(std::string());
 }
 
+void TipImage::Step()
+{
+    InPreview([this] {
+        if (iPhase < 0)
+            PlayTurn(0);
+        pBoard->Update();
+        pBoard->StepLook();
+        Advance(g_fFrameDelta);
+    });
+}
+
 void TipImage::Draw(int x, int y)
 {
+    shown = true;
     PushStencilMode();
     SetStencilMode(STENCIL_WRITE, 1, 1, STENCIL_ALWAYS);
     DrawRectInt(x, y, kWindowW, kWindowH, GL_Color(0.0f, 0.0f, 0.0f, 1.0f));
     SetStencilMode(STENCIL_TEST, 1, 1, STENCIL_EQUAL);
-    Step(x - 185, y - 50);
+    InPreview([this, x, y] {
+        // Its first turn sets the board up: shown before its first step, it stands ready to aim.
+        if (iPhase < 0)
+            PlayTurn(0);
+        PushMatrix();
+        Translate(static_cast<float>(x - 185), static_cast<float>(y - 50), 0.0f);
+        pBoard->Render(0);
+        pBoard->RenderOverlay();
+        PopMatrix();
+    });
     DrawRectOutline(x, y, kWindowW, kWindowH, 1, GL_Color(73.0f / 255.0f, 92.0f / 255.0f, 121.0f / 255.0f, 1.0f));
     PopStencilMode();
+}
+
+void StepShownTipImages()
+{
+    for (auto& entry : Cache()) {
+        TipImage& image = *entry.second;
+        if (!image.shown)
+            continue;
+        image.shown = false;
+        // A picture whose units were deleted behind its back is built again when next drawn.
+        if (image.IsIntact())
+            image.Step();
+    }
 }
 
 TipImage* GetTipImage(ActiveLua& lua, const std::string& weaponId)

@@ -2,7 +2,9 @@
 // A weapon's animated picture in its tooltip: a private 6 x 6 board with the weapon's carrier, a few
 // enemies and friends, terrain and a target, all read from the weapon's tip data; it aims (the
 // preview marks), then fires, and loops. One picture per weapon id, kept for the run, and only
-// advanced while a tooltip draws it. Nothing it does may reach the real game: see Step.
+// advanced while a tooltip shows it: drawing only draws, and the frame's step advances once every
+// picture drawn since the last step (a screen drawn twice in a frame plays it at its pace).
+// Nothing it does may reach the real game: see Step.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -38,9 +40,11 @@ public:
     // The window the scene is drawn into.
     static constexpr int kWindowW = 160;
     static constexpr int kWindowH = 135;
-    // Draws the scene into the 160 x 135 window whose top left corner is (x, y) and advances it.
+    // Draws the scene into the 160 x 135 window whose top left corner is (x, y); it moves nothing
+    // (a picture not yet started is set up at its first turn).
     void Draw(int x, int y);
-    void Step(int x, int y);
+    // One frame of the scene: its board's step and the timeline that aims, fires and loops.
+    void Step();
     void PlayTurn(int phase);
     void MarkPreview(int phase);
     void Advance(float frameDelta);
@@ -80,8 +84,13 @@ public:
     int iShots = 1;
     int iPhase = -1;
     int iRain = -1;
+    // Drawn since the last step (the frame's step advances it).
+    bool shown = false;
 
 private:
+    // Runs `body` with what the preview shares with the real game switched over to the picture.
+    template <typename F>
+    void InPreview(F&& body);
     void ReadKeys(const std::vector<std::string>& keys, const std::vector<Point>& spaces,
                   const std::string& customEnemy);
     Pawn* Place(const std::string& type, const Point& p, const std::string& key);
@@ -101,6 +110,9 @@ TipImageState& GetTipImageState();
 
 // The cached picture of a weapon id, built on first use.
 TipImage* GetTipImage(ActiveLua& lua, const std::string& weaponId);
+// Advances, once, every cached picture drawn since the last call: called once a frame by the
+// game's step.
+void StepShownTipImages();
 // Appends every unit of the cached pictures (on their boards or waiting to emerge there): the
 // campaign's sweeps of unused units keep them, since the pictures own them until ClearTipImages.
 void AppendTipImagePawns(std::vector<Pawn*>& out);

@@ -944,7 +944,8 @@ TEST_F(CSurfaceGlTest, CachedBackdropLooksAsWhenDrawnAfreshAndIsPaintedAgainOnly
 
 namespace {
 // What a map under a window shows: a ground over the whole screen, a bar as long as a value, a
-// label (its words and its colour, lit while hovered) and the window's dimming.
+// label (its words and its colour, lit while hovered), a picture masked by the stencil to a small
+// window that stands further right as the value grows, and the window's dimming.
 struct ShownUnder {
     int value = 3;
     std::string words = "Island";
@@ -962,6 +963,12 @@ void DrawUnderWindow(const TextureRecord& ground, const ShownUnder& shown)
     const float width = 12.0f * static_cast<float>(shown.words.size());
     RecordDrawText(shown.words, 600, 500, label, 600, 500, width, 20);
     DrawRect(600, 500, width, 20, label);
+    PushStencilMode();
+    SetStencilMode(STENCIL_WRITE, 1, 1, STENCIL_ALWAYS);
+    DrawRect(static_cast<float>(60 * shown.value), 100, 80, 60, COLOR_WHITE);
+    SetStencilMode(STENCIL_TEST, 1, 1, STENCIL_EQUAL);
+    DrawRect(0, 0, static_cast<float>(ScreenSizeX()), 250, kRed);
+    PopStencilMode();
     DrawRect(0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), GL_Color(0, 0, 0, 0.75f));
 }
 }  // namespace
@@ -1031,7 +1038,8 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             cache.DrawAsRecorded([&] { DrawUnderWindow(ground, shown); });
         }
         EXPECT_EQ(recorder.Texts(), std::vector<std::string>{"Insel"}) << path;
-        EXPECT_EQ(recorder.Size(), 5u) << path;
+        // The ground, the bar, the label's words and box, the mask's three modes and two boxes, the dimming.
+        EXPECT_EQ(recorder.Size(), 10u) << path;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         glDeleteTextures(1, &ground.id);
         ReleaseShaderProgram();

@@ -254,6 +254,7 @@ TEST_F(RunSaveTest, WeaponPicturesKeepTheirUnitsThroughALoadAndGoFirstAtQuit)
         EXPECT_EQ(GetTipImage(g_ActiveLua, weapons[i]), pictures[i]) << weapons[i];
         GetTipImage(g_ActiveLua, weapons[i])->Draw(0, 0);
     }
+    StepShownTipImages();
     EXPECT_EQ(g_ActiveLua.GetLastError(), "");
 
     game->Shutdown();

@@ -1109,10 +1109,11 @@ TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
     screen->tips.clear();
 }
 
-// The screen slides open and shut, grows its tabs, hides the item it carries, places its tips and
-// ends a name typed by the keyboard once the controller takes over in its step, once a frame: drawn
-// twice in a frame (once recorded, to see whether a kept picture still holds) it opens and shuts in
-// as many frames as drawn once, and nothing of it waits for a drawing.
+// The screen slides open and shut, grows its tabs, hides the item it carries, places its tips, ends
+// a name typed by the keyboard once the controller takes over, runs its red alerts and scrolls its
+// items' long names in its step, once a frame: drawn twice in a frame (once recorded, to see whether
+// a kept picture still holds) it opens and shuts in as many frames as drawn once, and nothing of it
+// waits for a drawing.
 TEST_F(UpgradeInputTest, DrawingTheScreenTwiceAFrameMovesNothing)
 {
     SetMouseInputMode();
@@ -1157,6 +1158,7 @@ TEST_F(UpgradeInputTest, DrawingTheScreenTwiceAFrameMovesNothing)
     screen->slideTracker.Stop();
     frame(1);
     screen->AddWeapon("Science_Lobber");
+    ASSERT_FALSE(screen->items[0]->toggles.empty()) << "the first weapon has no upgrades";
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -1188,6 +1190,14 @@ TEST_F(UpgradeInputTest, DrawingTheScreenTwiceAFrameMovesNothing)
              SetGamepadInputMode();
          },
          [&] { return !screen->renameField.IsActive() && mechs[1]->GetMechName() == "Rust Bucket"; }},
+        {"an item's red alert runs", [&] { screen->items[0]->ShowAlert("x"); },
+         [&] { return screen->items[0]->alertTimer.GetProgress() > 0.0f; }},
+        {"an upgrade's red alert runs", [&] { screen->items[0]->toggles.at(0)->ShowAlert("x"); },
+         [&] { return screen->items[0]->toggles.at(0)->alertTimer.GetProgress() > 0.0f; }},
+        {"a switch's red alert runs", [&] { screen->healthToggle.ShowAlert("x"); },
+         [&] { return screen->healthToggle.alertTimer.GetProgress() > 0.0f; }},
+        {"an item's long name scrolls", [&] { screen->items[0]->scrollPhase = 0.0f; },
+         [&] { return screen->items[0]->scrollPhase > 0.0f; }},
     };
     for (const Case& c : cases) {
         c.make();
@@ -1289,4 +1299,30 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
         EXPECT_NEAR(c.by, at[i].y + 2.0f * a.by, 1.0f) << i;
     }
     EXPECT_GT(next, 0u) << "some mech shows an alert";
+}
+
+// The screen in two parts: a hovered weapon's tooltip, with the preview that plays in it, is drawn
+// by the live part over the still one, which the map keeps in its picture (in it, the preview would
+// have the picture painted again each time it moves).
+TEST_F(UpgradeInputTest, AHoveredWeaponsTooltipIsDrawnLiveOverTheStillPanel)
+{
+    SetMouseInputMode();
+    screen->OpenTab(1);
+    Frame();
+    const Rect2D slot = screen->items[0]->GetRect();
+    const Point over(slot.x + slot.w / 2, slot.y + slot.h / 2);
+    SetMousePosition(over);
+    screen->MouseMove(over.x, over.y);
+    Frame();
+    ASSERT_TRUE(screen->items[0]->IsHighlighted()) << "the weapon is not hovered";
+    auto masks = [this](void (ResearchControl::*part)()) {
+        DrawRecorder rec;
+        ScopedDrawRecording recording(rec);
+        (*screen.*part)();
+        return std::count_if(rec.calls.begin(), rec.calls.end(),
+                             [](const DrawCall& c) { return c.kind == DRAWCALL_STENCIL; });
+    };
+    EXPECT_EQ(masks(&ResearchControl::RenderStill), 0) << "the preview is in the still panel";
+    EXPECT_GT(masks(&ResearchControl::RenderLive), 0) << "no preview drawn live";
+    SetMousePosition(Point(-1, -1));
 }

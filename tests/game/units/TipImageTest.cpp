@@ -153,8 +153,10 @@ TEST_F(SampleTipImageTest, DrawingEverySampleWeaponLeavesTheRealGameAlone)
         TipImage* image = GetTipImage(g_ActiveLua, id);
         ASSERT_NE(image, nullptr) << id;
         // Whole loops, so that every weapon aims, fires and starts again.
-        for (int frame = 0; frame < 40; ++frame)
+        for (int frame = 0; frame < 40; ++frame) {
             image->Draw(100, 100);
+            StepShownTipImages();
+        }
         if (!image->IsDisabled())
             ++played;
         Snapshot after = Take();
@@ -247,8 +249,10 @@ TEST_F(SampleTipImageTest, HoveringEveryTooltipLeavesNoTraceInTheRealGame)
     int played = 0;
     for (const std::string& id : weapons) {
         // Whole loops of the tooltip's picture: aim, fire, start again.
-        for (int frame = 0; frame < 40; ++frame)
+        for (int frame = 0; frame < 40; ++frame) {
             DrawWeaponTooltip(g_ActiveLua, false, nullptr, {}, 300, 100, id, "Prime", -1, -1);
+            StepShownTipImages();
+        }
         played += GetTipImage(g_ActiveLua, id)->IsDisabled() ? 0 : 1;
         EXPECT_TRUE(tracker.unlocked.empty()) << id << " unlocked " << tracker.unlocked.front().name;
         EXPECT_TRUE(tracker.achievementPopups.empty()) << id;
@@ -308,6 +312,7 @@ TEST_F(TipImageTest, TheLoopAimsThenFiresOnItsTimeline)
     std::vector<int> phases;
     for (int frame = 0; frame < 60; ++frame) {
         image->Draw(0, 0);
+        StepShownTipImages();
         phases.push_back(image->GetPhase());
     }
     // Frame n has advanced the timer to (n + 1) * 0.1 s; the next loop waits for the shot to settle.
@@ -344,6 +349,7 @@ TEST_F(TipImageTest, EveryLoopStartsFromTheTipData)
     int last = -1;
     for (int frame = 0; frame < 200 && loops < 3; ++frame) {
         image->Draw(0, 0);
+        StepShownTipImages();
         int phase = image->GetPhase();
         if (phase == 0 && last != 0) {
             ++loops;
@@ -403,8 +409,10 @@ TEST_F(TipImageTest, BadIndexesFromContentAreLoggedAndSkipped)
     TipImage* bad = nullptr;
     std::string log = Captured([&] {
         bad = GetTipImage(g_ActiveLua, "Test_BadTip");
-        for (int frame = 0; frame < 20; ++frame)
+        for (int frame = 0; frame < 20; ++frame) {
             bad->Draw(0, 0);
+            StepShownTipImages();
+        }
     });
     EXPECT_NE(log.find("Error: tip image of Test_BadTip has the queued key Queued0"), std::string::npos) << log;
     EXPECT_NE(log.find("queued key QueuedX"), std::string::npos) << log;
@@ -458,6 +466,7 @@ TEST_F(SampleTipImageTest, TheBeamTheBomberAndTheBoulderDrawTheirShots)
         for (int frame = 0; frame < 160; ++frame) {
             rec.Clear();
             image->Draw(100, 100);
+            StepShownTipImages();
             EXPECT_EQ(rec.Count("nullResource.png"), 0) << "picture frame " << frame;
             seen += shotSeen(c.shot) ? 1 : 0;
         }
@@ -504,8 +513,10 @@ TEST_F(SampleTipImageTest, PicturesAskForNoUnitTypeTheContentLacks)
     g_fFrameDelta = 4.0f;
     std::string log = Captured([&] {
         for (const std::string& id : weapons)
-            for (int frame = 0; frame < 8; ++frame)
+            for (int frame = 0; frame < 8; ++frame) {
                 GetTipImage(g_ActiveLua, id)->Draw(0, 0);
+                StepShownTipImages();
+            }
     });
     EXPECT_EQ(log.find("does not exist"), std::string::npos) << log;
     for (const char* id : {"Skill_Repair", "Passive_Skirmish"}) {
@@ -565,6 +576,7 @@ TEST_F(TipImageTest, AGoneCurrentUnitNeverReachesTheScripts)
     g_ActiveLua.ClearLastError();
     std::string log = Captured([&] {
         GetTipImage(g_ActiveLua, "Prime_Ramfist")->Draw(0, 0);
+        StepShownTipImages();
         GetTipImage(g_ActiveLua, "Prime_Ramfist")->Draw(0, 0);
     });
     EXPECT_EQ(g_ActiveLua.GetLastError(), "");
@@ -576,6 +588,7 @@ TEST_F(TipImageTest, AGoneCurrentUnitNeverReachesTheScripts)
     Pawn* live = GetPawnFactory().CreatePawn("Scuttler", TEAM_ENEMY);
     g_ActiveLua.CallFunction<void>("SetPawn", live);
     GetTipImage(g_ActiveLua, "Science_Lobber")->Draw(0, 0);
+    StepShownTipImages();
     EXPECT_EQ(g_ActiveLua.ScriptCallGlobalPawn("GetPawn"), live);
     g_ActiveLua.CallFunction<void>("SetPawn", static_cast<Pawn*>(nullptr));
 }
@@ -603,3 +616,36 @@ TEST_F(TipImageTest, PreviewUnitTable)
 }
 
 }  // namespace
+
+// The frame's step plays a picture once whether it was drawn once or twice (a screen may draw twice
+// in a frame, once recorded, to see whether a kept picture still holds); drawing alone, or a step
+// after a frame it was not drawn in, moves nothing.
+TEST_F(TipImageTest, APicturePlaysAtItsPaceHoweverOftenItIsDrawnAFrame)
+{
+    g_fFrameDelta = 1.0f;
+    auto play = [](int draws) {
+        ClearTipImages();
+        TipImage* image = GetTipImage(g_ActiveLua, "Prime_Ramfist");
+        std::vector<float> seen;
+        for (int frame = 0; frame < 40; ++frame) {
+            StepShownTipImages();
+            for (int i = 0; i < draws; ++i)
+                image->Draw(40, 60);
+            seen.push_back(static_cast<float>(image->GetPhase()) + image->timer.GetProgress());
+        }
+        return seen;
+    };
+    const std::vector<float> once = play(1);
+    EXPECT_NE(once.front(), once.back()) << "the picture does not play";
+    EXPECT_EQ(play(2), once);
+    TipImage* image = GetTipImage(g_ActiveLua, "Prime_Ramfist");
+    const float before = image->timer.GetProgress();
+    image->Draw(40, 60);
+    EXPECT_EQ(image->timer.GetProgress(), before) << "drawing moved it";
+    StepShownTipImages();
+    const float stepped = image->timer.GetProgress();
+    EXPECT_NE(stepped, before);
+    StepShownTipImages();
+    EXPECT_EQ(image->timer.GetProgress(), stepped) << "not shown, yet it played on";
+    ClearTipImages();
+}
