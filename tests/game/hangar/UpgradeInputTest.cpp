@@ -1076,36 +1076,60 @@ TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
     ResourceControl::Reset();
 }
 
-// The powered pilot's tip points at the ability's toggle and leaves the reactor's Install and Take
-// out buttons free: the tip asks the player to power the pilot from the reactor with them.
+// The powered pilot's tip points at the ability's toggle as drawn and leaves the reactor's Install
+// and Take out buttons free: the tip asks the player to power the pilot from the reactor with them.
+// By controller the pilot panel is drawn 130 right of its hit boxes: the tip pointed at the place
+// the toggle's hit box gives, left of the toggle.
 TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
 {
     ASSERT_NO_FATAL_FAILURE(OpenCourierAtThePilotColumn());
-    // The tip as the pilot panel shows it the first time (without a profile the panel never does).
-    screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
-    Frame();
-    ASSERT_EQ(screen->tips.size(), 1u);
-    TipWindow& tip = *screen->tips.front();
-    ASSERT_GT(screen->pilotPowerToggle.hitRect.w, 0) << "no powered ability shown";
-    tip.openAnim.Stop();
-    tip.Update();
-    Frame();
-    Frame();
-    const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
-    ASSERT_GT(tip.rect.w, 0);
     auto overlap = [](const Rect2D& a, const Rect2D& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    const Rect2D& toggle = screen->pilotPowerToggle.hitRect;
-    EXPECT_FALSE(overlap(frame, screen->installButton.hitRect)) << "the tip covers Install";
-    EXPECT_FALSE(overlap(frame, screen->undoButton.hitRect)) << "the tip covers Take out";
-    EXPECT_FALSE(overlap(frame, toggle)) << "the tip covers the toggle it explains";
-    // Its arrow still points at the toggle.
-    EXPECT_GE(tip.anchor.x, toggle.x);
-    EXPECT_LE(tip.anchor.x, toggle.x + toggle.w);
-    EXPECT_GE(tip.anchor.y, toggle.y);
-    EXPECT_LE(tip.anchor.y, toggle.y + toggle.h);
-    EXPECT_LE(frame.y + frame.h, ScreenSizeY());
+    for (void (*mode)() : {SetMouseInputMode, SetGamepadInputMode}) {
+        mode();
+        const std::string by = IsGamepad() ? "by controller" : "by mouse";
+        // The tip as the pilot panel shows it the first time (without a profile the panel never does).
+        screen->tips.clear();
+        screen->tips.push_back(
+            std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
+        Frame();
+        ASSERT_EQ(screen->tips.size(), 1u) << by;
+        TipWindow& tip = *screen->tips.front();
+        const Rect2D hit = screen->pilotPowerToggle.hitRect;
+        ASSERT_GT(hit.w, 0) << by << ": no powered ability shown";
+        tip.openAnim.Stop();
+        tip.Update();
+        Frame();
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        // The toggle where it is drawn: the last frame of its size at its height (it stands over the
+        // skill button it powers).
+        Rect2D toggle(-1, -1, 0, 0);
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && std::lround(std::fabs(c.ex - c.sx)) == hit.w &&
+                std::lround(std::fabs(c.ey - c.sy)) == hit.h && std::lround(std::min(c.sy, c.ey)) == hit.y)
+                toggle = Rect2D(static_cast<int>(std::lround(std::min(c.sx, c.ex))), hit.y, hit.w, hit.h);
+        ASSERT_GT(toggle.w, 0) << by << ": the toggle is not drawn";
+        const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
+        ASSERT_GT(tip.rect.w, 0) << by;
+        if (!IsGamepad()) {
+            EXPECT_FALSE(overlap(frame, screen->installButton.hitRect)) << "the tip covers Install";
+            EXPECT_FALSE(overlap(frame, screen->undoButton.hitRect)) << "the tip covers Take out";
+        }
+        EXPECT_FALSE(overlap(frame, toggle)) << by << ": the tip covers the toggle it explains";
+        // Its arrow still points at the toggle.
+        EXPECT_GE(tip.anchor.x, toggle.x) << by;
+        EXPECT_LE(tip.anchor.x, toggle.x + toggle.w) << by;
+        EXPECT_GE(tip.anchor.y, toggle.y) << by;
+        EXPECT_LE(tip.anchor.y, toggle.y + toggle.h) << by;
+        EXPECT_LE(frame.y + frame.h, ScreenSizeY()) << by;
+    }
     screen->tips.clear();
 }
 
