@@ -1268,7 +1268,8 @@ TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
 }
 
 // With the window closed the controller's map view shows the three mechs at double size, and each
-// mech's alert with them: at double size, its place in the mech's own units.
+// mech's alert with them: at double size, starting over its mech, in a column above the mechs (at
+// their places in the mechs' own units the left mech's alert lay across the middle mech).
 TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
 {
     SetGamepadInputMode();
@@ -1296,11 +1297,11 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
     const std::vector<DrawCall> closed = alertText([&] { screen->DrawClosedView(); });
     const int y0 = ScreenSizeY() - 225;
     const Point at[3] = {Point(142, y0 - 7), Point(85, y0 + 38), Point(199, y0 + 38)};
-    const int offset[3] = {0, 3, 25};
     size_t next = 0;
+    std::vector<const DrawCall*> shown;
     for (int i = 0; i < 3; ++i) {
         const std::vector<DrawCall> alone =
-            alertText([&] { screen->DrawMechAlert(mechs[static_cast<size_t>(i)], 0, offset[i], true); });
+            alertText([&] { screen->DrawMechAlert(mechs[static_cast<size_t>(i)], 0, 0, true); });
         if (alone.empty())
             continue;
         ASSERT_LT(next, closed.size()) << "mech " << i << "'s alert in the closed view";
@@ -1310,7 +1311,15 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
         EXPECT_EQ(c.image, a.image) << i;
         EXPECT_NEAR(c.w, 2.0f * a.w, 1.0f) << "mech " << i << "'s alert at double size";
         EXPECT_NEAR(c.bx, at[i].x + 2.0f * a.bx, 1.0f) << i;
-        EXPECT_NEAR(c.by, at[i].y + 2.0f * a.by, 1.0f) << i;
+        // Above every mech's middle (these test mechs' sheets are empty: their sprites have no
+        // height of their own).
+        for (const Point& mech : at)
+            EXPECT_LE(c.by + c.h, static_cast<float>(mech.y)) << "mech " << i << "'s alert over a mech";
+        shown.push_back(&c);
     }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_TRUE(shown[i]->by + shown[i]->h <= shown[j]->by || shown[j]->by + shown[j]->h <= shown[i]->by)
+                << "two alerts over each other";
     EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
