@@ -459,6 +459,10 @@ void BoardPlayer::DrawInterface()
         (!enemyBusy || !IsBoardBusy())) {
         // A tip beside a unit near the objective box would hide what the mission asks for.
         tips.front().keepClearOf = objectives.ShownRects();
+        // The environment's own tip points under the notice where it stands: stepped down under
+        // the deployment panel, the notice stood under the tip pointing at its usual place.
+        if (tips.front().GetText() == "Tutorial_Environment" && tips.front().GetPoint() == Point(-1, -1))
+            tips.front().offset = envWarning.shownShift;
         tips.front().Render();
     }
     // 15. Info mode.
@@ -490,6 +494,8 @@ void BoardPlayer::DrawEnvironmentNotice(bool deployment, bool gamepad)
             envWarning.keepClearOf.push_back(r);
         }
     }
+    envWarning.shownRect = Rect2D(-1, -1, 0, 0);
+    envWarning.shownShift = Point(0, 0);
     DrawBox(envWarning);
 }
 

@@ -176,7 +176,10 @@ void SkillToggle::Render()
     const int font = ToggleFont(currentLanguage);
     const int cx = r.x + r.w / 2;
     const int cy = r.y + r.h / 2 - 10;
-    if (!DrawAlert(alertTimer, alertText, font, cx, cy, r.w) && !label.empty()) {
+    // An alert may take two lines: it is centred in the room between the frame's inner line and the
+    // pip row, where 10 above the middle its first line stood on the frame.
+    const int alertY = (r.y + 4 + r.y + r.h - 19) / 2;
+    if (!DrawAlert(alertTimer, alertText, font, cx, alertY, r.w) && !label.empty()) {
         const std::string text = GetText(label);
         DrawTextCenteredAtScaled(FitToggleFont(font, text, r.w - 8), cx, cy, r.w, text, on ? COLOR_WHITE : COLOR_BLUE_LIGHT);
     }

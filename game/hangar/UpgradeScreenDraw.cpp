@@ -568,7 +568,11 @@ void ResearchControl::PlaceTutorialTips()
             // A box right of the toggle would lie on the reactor's Install and Take out buttons,
             // which the tip asks the player to use: it stands under the toggle and points up at it,
             // raised where the screen's bottom edge leaves too little room under the toggle.
-            const Rect2D& t = pilotPowerToggle.hitRect;
+            // The toggle as drawn: the controller's arrangement draws the pilot panel 130 right of
+            // its hit boxes' frame.
+            Rect2D t = pilotPowerToggle.hitRect;
+            if (IsGamepad())
+                t.x += 130;
             const int tipHeight = tip->rect.h > 0 ? tip->rect.h : tip->layout.GetRect().h;
             tip->arrowKind = 1;
             anchor = Point(t.x + t.w / 2, std::min(t.y + t.h, ScreenSizeY() - 20 - tipHeight - 45));

@@ -11,6 +11,7 @@
 #include "engine/core/InputCodes.h"
 #include "engine/core/Screen.h"
 #include "engine/script/ScriptLine.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
@@ -330,17 +331,33 @@ void ResearchControl::DrawClosedView()
     const int y0 = ScreenSizeY() - 225;
     ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, COLOR_WHITE);
     static const Point kAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
-    static const int kAlert[3] = {0, 3, 25};
-    for (size_t i = 0; i < mechs.size() && i < 3; ++i) {
+    const size_t count = std::min<size_t>(mechs.size(), 3);
+    // The mechs' heads: the alerts stand above the highest of them.
+    int heads = y0 + kAt[0].y;
+    for (size_t i = 0; i < count; ++i) {
         if (!mechs[i])
             continue;
-        // The mech and its alert stand at double size together: the alert's place is in the
-        // mech's own units.
         PushMatrix();
         TranslateInt(kAt[i].x, y0 + kAt[i].y);
         ScaleUniform(2.0f);
         mechs[i]->DrawSprite(0, 0, 1.0f, COLOR_WHITE, -2);
-        DrawMechAlert(mechs[i], 0, kAlert[i], true);
+        PopMatrix();
+        const Animation* sprite = mechs[i]->GetAnim(8);
+        const int half = sprite && !sprite->empty ? sprite->definition.frameHeight : 0;
+        heads = std::min(heads, y0 + kAt[i].y - half);
+    }
+    // Each alert stands at double size with its mech, starting over its mech, in a column above
+    // the mechs' heads (the middle mech's lowest): at their places in the mechs' own units the left
+    // mech's alert lay across the middle and right mechs, and the right mech's across itself. An
+    // alert's box stands 14 to 32 of its units above its point.
+    for (size_t i = 0; i < count; ++i) {
+        if (!mechs[i])
+            continue;
+        const int bottom = heads - 2 - 38 * static_cast<int>(i);
+        PushMatrix();
+        TranslateInt(kAt[i].x, bottom + 28);
+        ScaleUniform(2.0f);
+        DrawMechAlert(mechs[i], 0, 0, true);
         PopMatrix();
     }
     // While another of the squad's windows (the store, a reward) takes the pad, X does not open

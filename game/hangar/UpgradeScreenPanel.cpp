@@ -216,6 +216,10 @@ void ResearchControl::DrawHealthUpgrade()
     }
     const bool hover = healthToggle.IsHovered() || healthTip.IsHovered();
     healthTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
+    // The toggle's alert ("needs power") stands in the label's place while it shows, as on a
+    // weapon's upgrade: drawn both, the two texts stood over each other.
+    if (healthToggle.alertTimer.running)
+        return;
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? COLOR_YELLOW : COLOR_WHITE);
     selectedMech->DrawStatIcon(0, hover, iconX, r.y + 6);
 }
@@ -233,6 +237,10 @@ void ResearchControl::DrawMoveUpgrade()
     }
     const bool hover = moveToggle.IsHovered() || moveTip.IsHovered();
     moveTip.hitRect = Rect2D(labelX, r.y + 8, w + 30, 22);
+    // The toggle's alert ("needs power") stands in the label's place while it shows, as on a
+    // weapon's upgrade: drawn both, the two texts stood over each other.
+    if (moveToggle.alertTimer.running)
+        return;
     DrawText(GetUpgradeFontId(), labelX, r.y + 8, label, hover ? COLOR_YELLOW : COLOR_WHITE);
     selectedMech->DrawStatIcon(1, hover, iconX, r.y + 6);
 }

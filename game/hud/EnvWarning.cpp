@@ -57,9 +57,12 @@ void EnvWarning::SetEnvironment(const std::string& name)
 
 void EnvWarning::DrawContents()
 {
+    shownRect = Rect2D(-1, -1, 0, 0);
+    shownShift = Point(0, 0);
     if (!iconImage || GetInputMode() != INPUT_MOUSE)
         return;
-    Point at = LuaGetImageLoc(*lua, "environment_info");
+    const Point usual = LuaGetImageLoc(*lua, "environment_info");
+    Point at = usual;
     // Large text, long names and a narrow screen's right column (its turn box and attack order
     // moved left) would stand over the panel: it then moves left until its widest line clears them.
     const std::string header = GetText("Warn_Header");
@@ -94,8 +97,12 @@ void EnvWarning::DrawContents()
                       bHovered ? GL_Color(255, 255, 50, 1.0f) : GL_Color(255, 255, 255, 1.0f));
     DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y - 10, header, GL_Color(255, 255, 255, 1.0f),
                              GL_Color(0, 0, 0, 1.0f));
-    DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y + iconRect.h + 2, name,
-                             GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
+    const TextSize nameSize = DrawTextOutlinedCentered(FONT_BOLD, cx, iconRect.y + iconRect.h + 2, name,
+                                                    GL_Color(255, 255, 255, 1.0f), GL_Color(0, 0, 0, 1.0f));
+    // The header's room as the clearing above reckons it.
+    const int top = at.y - above;
+    shownShift = at - usual;
+    shownRect = Rect2D(cx - half, top, 2 * half, iconRect.y + iconRect.h + 2 + static_cast<int>(nameSize.y) - top);
 }
 
 void EnvWarning::DrawTooltip()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 #include "engine/ui/NetworkedBox.h"
 
@@ -36,4 +37,9 @@ public:
     // Boxes standing right of the panel (the attack order, the turn box): the panel's icon and
     // texts keep left of those that share its height.
     std::vector<Rect2D> keepClearOf;
+    // The panel as last drawn (its header, icon and name), empty while it is not drawn, and how far
+    // it stood from its layout place to clear the boxes above: the environment's tip points at the
+    // panel where it is.
+    Rect2D shownRect{-1, -1, 0, 0};
+    Point shownShift{0, 0};
 };

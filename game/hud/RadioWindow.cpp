@@ -278,6 +278,7 @@ std::pair<std::string, std::string> RadioWindow::GetShownText() const
 
 void RadioWindow::Render()
 {
+    shownRect = Rect2D(-1, -1, 0, 0);
     if (!IsBusy() || current.text.empty())
         return;
     const int language = GetTextLanguage();
@@ -359,6 +360,7 @@ void RadioWindow::Render()
         }
         const int px = left ? at.x - width - 10 - frameW : at.x;
         DrawRectOutline(px, at.y, frameW, frameH, 2, frame, COLOR_BLUE_DARK);
+        shownRect = Rect2D(px, at.y, frameW, frameH);
         std::shared_ptr<Pilot> pilot = current.speaker ? current.speaker->GetPilot() : nullptr;
         if (pilot) {
             // Pilot portraits are drawn at the scale that fills the frame.
@@ -395,6 +397,15 @@ void RadioWindow::Render()
         d.title = "Title_CEO_Briefing";
     DrawSpeechBox(font, width - 30, d);
     PopMatrix();
+    // The speech box as measured (its frame 7 wider than the wrapped text's room), with the portrait.
+    const Rect2D box(textX, textY, width + 7, measured.h);
+    if (shownRect.w <= 0) {
+        shownRect = box;
+    } else {
+        const int l = std::min(shownRect.x, box.x), t = std::min(shownRect.y, box.y);
+        const int r = std::max(shownRect.x + shownRect.w, box.x + box.w), b = std::max(shownRect.y + shownRect.h, box.y + box.h);
+        shownRect = Rect2D(l, t, r - l, b - t);
+    }
     if (current.radioPosition.x > 0) {
         radioAnim.SetPosition(static_cast<float>(current.radioPosition.x), static_cast<float>(current.radioPosition.y));
         radioAnim.Draw(COLOR_WHITE);

@@ -65,6 +65,9 @@ public:
     // Panels a window opening to the left leaves in view where they stand at its height (the
     // battle's unit panel and deployment boxes beside the objective box's briefing).
     std::vector<Rect2D> keepClearOf;
+    // What the last drawing covered (the portrait's frame and the speech box); empty when it drew
+    // no line: what must stay in view of the line while it shows.
+    Rect2D shownRect{-1, -1, 0, 0};
     bool noPortrait = false;
     int textStyle = 12;
     bool centred = false;

@@ -1,7 +1,9 @@
 // The battle screen's tips, radio and banners: when a tip shows and closes, the fallen grid's flash
 // and banner, and what stands over what between them.
 #include "BattleScreenFixture.h"
+#include "engine/core/CApp.h"
 #include "engine/core/KeyBindings.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -494,6 +496,71 @@ TEST_F(BattleScreenTest, ATipBesideAUnitLeavesTheObjectiveBoxInView)
                 std::abs(left - static_cast<float>(frame.x + frame.w)) > 1.0f)
                 found += space + ": the arrow stands apart from the frame\n";
         }
+    EXPECT_TRUE(found.empty()) << found;
+}
+
+// The environment's tip points at the notice from under it and leaves it in view, in deployment
+// and in the player's turn, at the smallest windows and the common one, with Large text off and
+// on: stepped down under the deployment panel, the notice stood under the tip, which pointed at the
+// notice's usual place.
+TEST_F(BattleScreenTest, ATipLeavesTheEnvironmentsNoticeInView)
+{
+    CApp app;
+    std::string found;
+    auto text = [](const Rect2D& r) {
+        return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
+    };
+    for (const Point& size : {Point(1024, 720), Point(1024, 768), Point(1280, 720)}) {
+        {
+            test_support::LogCapture logged;
+            app.OnWindowResize(size.x, size.y);
+            ReloadLayoutData();
+            logged.Take();
+        }
+        for (int large = 0; large <= 1; ++large) {
+            SetSetting("large_font", large);
+            const std::string where = std::to_string(size.x) + "x" + std::to_string(size.y) + (large ? ", Large text" : "");
+            // During deployment (the notice steps down under the deployment panel) and in the
+            // player's turn.
+            for (int turn = 0; turn <= 1; ++turn) {
+                BoardPlayer& b = NewBattle("Mission_Hold");
+                if (turn) {
+                    Deploy(b);
+                    ASSERT_TRUE(ReachPlayerTurn(b)) << where;
+                } else {
+                    ASSERT_TRUE(RunUntil(b, [&] { return b.iState == PHASE_DEPLOYMENT && !b.IsBannerShowing(); }))
+                        << where;
+                }
+                ASSERT_TRUE(b.envWarning.iconImage) << where;
+                const std::string state = where + (turn ? ", player's turn" : ", deployment");
+                b.tips.clear();
+                b.AddInterfaceTip("Tutorial_Environment", Point(-1, -1), 1, false);
+                b.tips.front().openAnim.Stop();
+                b.tips.front().opened = true;
+                Record(b);
+                Record(b);
+                const Rect2D notice = b.envWarning.shownRect;
+                ASSERT_GT(notice.w, 0) << state;
+                const Rect2D r = b.tips.front().rect;
+                const Rect2D frame(r.x - 7, r.y - 7, r.w + 14, r.h + 14);
+                if (frame.x < notice.x + notice.w && notice.x < frame.x + frame.w && frame.y < notice.y + notice.h &&
+                    notice.y < frame.y + frame.h)
+                    found += state + ": the tip " + text(frame) + " over the notice " + text(notice) + "\n";
+                // Its arrow points at the notice from under it.
+                const Point a = b.tips.front().anchor + b.tips.front().offset;
+                if (a.x < notice.x || a.x > notice.x + notice.w || a.y < notice.y + notice.h || a.y > notice.y + notice.h + 10)
+                    found += state + ": the tip points at " + std::to_string(a.x) + "," + std::to_string(a.y) +
+                             ", not under the notice " + text(notice) + "\n";
+            }
+        }
+    }
+    SetSetting("large_font", 0);
+    {
+        test_support::LogCapture logged;
+        app.OnWindowResize(1280, 720);
+        ReloadLayoutData();
+        logged.Take();
+    }
     EXPECT_TRUE(found.empty()) << found;
 }
 

@@ -199,6 +199,62 @@ TEST_F(CampaignScreenTest, UnderTheUnlockNoticeTheWorldMapKeepsNoRegionOfTheIsla
     GetUnlockWindow() = before;
 }
 
+// The new run's island tip leaves the radio's line in view: it waits for the line to end, at the
+// smallest windows and the common one, with Large text off and on. Shown with the line, under the
+// second island on a 1024 wide window, it stood over the line's end for as long as the line showed.
+TEST_F(CampaignScreenTest, TheNewRunsIslandTipLeavesTheRadiosLineInView)
+{
+    struct RestoreScreen {
+        ~RestoreScreen() { ResetScreen(); }
+    } restore;
+    Profile* profile = GetProfile("");
+    ASSERT_TRUE(profile);
+    profile->hide_tutorials = false;
+    profile->unlocked_island = 1;
+    const std::vector<std::string> seen = {"Tutorial_Combat", "Tutorial_Rewards", "Tutorial_Final",
+                                           "Tutorial_PowerGrid", "Tutorial_Money"};
+    std::string found;
+    const struct {
+        int w, h;
+    } sizes[] = {{1024, 720}, {1024, 768}, {1280, 720}};
+    for (const auto& size : sizes) {
+        g_WindowWidth = g_RenderWidth = size.w;
+        g_WindowHeight = g_RenderHeight = size.h;
+        g_WindowAspect = g_RenderAspect = static_cast<float>(size.w) / static_cast<float>(size.h);
+        for (int large = 0; large <= 1; ++large) {
+            SetSetting("large_font", large);
+            const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + (large ? ", Large text" : "");
+            // The tip not seen yet, and a pilot's line on the map's radio as the run arrives.
+            map->tips.clear();
+            profile->tutorials = seen;
+            map->radio.Reset();
+            map->radio.AddLine("Cinematic_Opening_1", "", 0, 0, 0, 0, "Ines Valkoja");
+            bool spoke = false, tipShown = false;
+            for (int i = 0; i < 600 && !tipShown; ++i) {
+                Frames(1);
+                Record();
+                const Rect2D line = map->radio.shownRect;
+                spoke = spoke || line.w > 0;
+                if (map->tips.empty() || !map->tips.front().opened)
+                    continue;
+                tipShown = true;
+                const Rect2D r = map->tips.front().rect;
+                const Rect2D frame(r.x - 7, r.y - 7, r.w + 14, r.h + 14);
+                if (line.w > 0 && frame.x < line.x + line.w && line.x < frame.x + frame.w && frame.y < line.y + line.h &&
+                    line.y < frame.y + frame.h)
+                    found += where + ": the tip " + std::to_string(frame.x) + "," + std::to_string(frame.y) + " " +
+                             std::to_string(frame.w) + "x" + std::to_string(frame.h) + " over the radio's line " +
+                             std::to_string(line.x) + "," + std::to_string(line.y) + " " + std::to_string(line.w) +
+                             "x" + std::to_string(line.h) + "\n";
+            }
+            EXPECT_TRUE(spoke) << where << ": the radio said no line";
+            EXPECT_TRUE(tipShown) << where << ": the island tip never showed";
+        }
+    }
+    SetSetting("large_font", 0);
+    EXPECT_TRUE(found.empty()) << found;
+}
+
 // A new run on a profile that has opened the second island asks the player to pick one: the tip's
 // box and its arrow stand on the screen, the arrow points at the second island (its far end, 45
 // units further on, lies on the island's picture), at every window size, and the tip follows the

@@ -1076,36 +1076,60 @@ TEST_F(UpgradeInputTest, AStoredWeaponOfAnotherClassSaysSoInItsTooltip)
     ResourceControl::Reset();
 }
 
-// The powered pilot's tip points at the ability's toggle and leaves the reactor's Install and Take
-// out buttons free: the tip asks the player to power the pilot from the reactor with them.
+// The powered pilot's tip points at the ability's toggle as drawn and leaves the reactor's Install
+// and Take out buttons free: the tip asks the player to power the pilot from the reactor with them.
+// By controller the pilot panel is drawn 130 right of its hit boxes: the tip pointed at the place
+// the toggle's hit box gives, left of the toggle.
 TEST_F(UpgradeInputTest, ThePoweredPilotTipLeavesTheReactorButtonsFree)
 {
     ASSERT_NO_FATAL_FAILURE(OpenCourierAtThePilotColumn());
-    // The tip as the pilot panel shows it the first time (without a profile the panel never does).
-    screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
-    Frame();
-    ASSERT_EQ(screen->tips.size(), 1u);
-    TipWindow& tip = *screen->tips.front();
-    ASSERT_GT(screen->pilotPowerToggle.hitRect.w, 0) << "no powered ability shown";
-    tip.openAnim.Stop();
-    tip.Update();
-    Frame();
-    Frame();
-    const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
-    ASSERT_GT(tip.rect.w, 0);
     auto overlap = [](const Rect2D& a, const Rect2D& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     };
-    const Rect2D& toggle = screen->pilotPowerToggle.hitRect;
-    EXPECT_FALSE(overlap(frame, screen->installButton.hitRect)) << "the tip covers Install";
-    EXPECT_FALSE(overlap(frame, screen->undoButton.hitRect)) << "the tip covers Take out";
-    EXPECT_FALSE(overlap(frame, toggle)) << "the tip covers the toggle it explains";
-    // Its arrow still points at the toggle.
-    EXPECT_GE(tip.anchor.x, toggle.x);
-    EXPECT_LE(tip.anchor.x, toggle.x + toggle.w);
-    EXPECT_GE(tip.anchor.y, toggle.y);
-    EXPECT_LE(tip.anchor.y, toggle.y + toggle.h);
-    EXPECT_LE(frame.y + frame.h, ScreenSizeY());
+    for (void (*mode)() : {SetMouseInputMode, SetGamepadInputMode}) {
+        mode();
+        const std::string by = IsGamepad() ? "by controller" : "by mouse";
+        // The tip as the pilot panel shows it the first time (without a profile the panel never does).
+        screen->tips.clear();
+        screen->tips.push_back(
+            std::make_unique<TipWindow>(g_ActiveLua, false, Point(-1, -1), "Tutorial_PoweredPilot", Point(-1, -1)));
+        Frame();
+        ASSERT_EQ(screen->tips.size(), 1u) << by;
+        TipWindow& tip = *screen->tips.front();
+        const Rect2D hit = screen->pilotPowerToggle.hitRect;
+        ASSERT_GT(hit.w, 0) << by << ": no powered ability shown";
+        tip.openAnim.Stop();
+        tip.Update();
+        Frame();
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        // The toggle where it is drawn: the last frame of its size at its height (it stands over the
+        // skill button it powers).
+        Rect2D toggle(-1, -1, 0, 0);
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_OUTLINE && std::lround(std::fabs(c.ex - c.sx)) == hit.w &&
+                std::lround(std::fabs(c.ey - c.sy)) == hit.h && std::lround(std::min(c.sy, c.ey)) == hit.y)
+                toggle = Rect2D(static_cast<int>(std::lround(std::min(c.sx, c.ex))), hit.y, hit.w, hit.h);
+        ASSERT_GT(toggle.w, 0) << by << ": the toggle is not drawn";
+        const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
+        ASSERT_GT(tip.rect.w, 0) << by;
+        if (!IsGamepad()) {
+            EXPECT_FALSE(overlap(frame, screen->installButton.hitRect)) << "the tip covers Install";
+            EXPECT_FALSE(overlap(frame, screen->undoButton.hitRect)) << "the tip covers Take out";
+        }
+        EXPECT_FALSE(overlap(frame, toggle)) << by << ": the tip covers the toggle it explains";
+        // Its arrow still points at the toggle.
+        EXPECT_GE(tip.anchor.x, toggle.x) << by;
+        EXPECT_LE(tip.anchor.x, toggle.x + toggle.w) << by;
+        EXPECT_GE(tip.anchor.y, toggle.y) << by;
+        EXPECT_LE(tip.anchor.y, toggle.y + toggle.h) << by;
+        EXPECT_LE(frame.y + frame.h, ScreenSizeY()) << by;
+    }
     screen->tips.clear();
 }
 
@@ -1254,7 +1278,8 @@ TEST_F(UpgradeInputTest, ThePilotSkillTooltipsLeaveTheReactorButtonsFree)
 }
 
 // With the window closed the controller's map view shows the three mechs at double size, and each
-// mech's alert with them: at double size, its place in the mech's own units.
+// mech's alert with them: at double size, starting over its mech, in a column above the mechs (at
+// their places in the mechs' own units the left mech's alert lay across the middle mech).
 TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
 {
     SetGamepadInputMode();
@@ -1282,11 +1307,11 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
     const std::vector<DrawCall> closed = alertText([&] { screen->DrawClosedView(); });
     const int y0 = ScreenSizeY() - 225;
     const Point at[3] = {Point(142, y0 - 7), Point(85, y0 + 38), Point(199, y0 + 38)};
-    const int offset[3] = {0, 3, 25};
     size_t next = 0;
+    std::vector<const DrawCall*> shown;
     for (int i = 0; i < 3; ++i) {
         const std::vector<DrawCall> alone =
-            alertText([&] { screen->DrawMechAlert(mechs[static_cast<size_t>(i)], 0, offset[i], true); });
+            alertText([&] { screen->DrawMechAlert(mechs[static_cast<size_t>(i)], 0, 0, true); });
         if (alone.empty())
             continue;
         ASSERT_LT(next, closed.size()) << "mech " << i << "'s alert in the closed view";
@@ -1296,8 +1321,16 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
         EXPECT_EQ(c.image, a.image) << i;
         EXPECT_NEAR(c.w, 2.0f * a.w, 1.0f) << "mech " << i << "'s alert at double size";
         EXPECT_NEAR(c.bx, at[i].x + 2.0f * a.bx, 1.0f) << i;
-        EXPECT_NEAR(c.by, at[i].y + 2.0f * a.by, 1.0f) << i;
+        // Above every mech's middle (these test mechs' sheets are empty: their sprites have no
+        // height of their own).
+        for (const Point& mech : at)
+            EXPECT_LE(c.by + c.h, static_cast<float>(mech.y)) << "mech " << i << "'s alert over a mech";
+        shown.push_back(&c);
     }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_TRUE(shown[i]->by + shown[i]->h <= shown[j]->by || shown[j]->by + shown[j]->h <= shown[i]->by)
+                << "two alerts over each other";
     EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
 

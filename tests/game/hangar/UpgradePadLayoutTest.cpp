@@ -1,6 +1,7 @@
 // The sample game's own upgrade screen laid out for the controller, touch and the mouse at each
 // window size: its panels, hints, names and tooltips stand apart and on the screen.
 #include "ResearchControlFixture.h"
+#include "engine/core/Settings.h"
 
 namespace {
 
@@ -682,6 +683,40 @@ TEST_F(UpgradePadLayoutTest, ATappedWeaponsConfirmButtonLeavesItsTooltipAndItsNo
         }
     }
     EXPECT_GT(upgradesTapped, 0) << "no upgrade was chosen";
+}
+
+}  // namespace
+
+namespace {
+
+// A stat upgrade's "needs power" alert stands in its label's place, inside its toggle's frame, at
+// the smallest windows and the common one, by mouse and by controller, with Large text off and on:
+// the move upgrade's alert stood over its label, and its second line on the toggle's frame.
+TEST_F(UpgradePadLayoutTest, AStatUpgradesAlertStandsInItsLabelsPlace)
+{
+    CApp app;
+    std::string found;
+    for (const Point& size : {Point(1024, 720), Point(1024, 768), Point(1280, 720)}) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        for (void (*mode)() : {SetMouseInputMode, SetGamepadInputMode}) {
+            for (int large = 0; large <= 1; ++large) {
+                SetSetting("large_font", large);
+                Use(mode);
+                screen->OpenTab(1);
+                const std::string state = std::string(IsGamepad() ? "controller" : "mouse") + (large ? ", Large text" : "");
+                for (const auto& [what, toggle] : {std::make_pair("health", &screen->healthToggle),
+                                                   std::make_pair("move", &screen->moveToggle)}) {
+                    toggle->ShowAlert(GetText("Upgrade_NoPower", "1"));
+                    Frames();
+                    found += Findings(state + ", the " + what + " upgrade's alert");
+                    toggle->alertTimer.Stop();
+                }
+            }
+        }
+    }
+    SetSetting("large_font", 0);
+    EXPECT_EQ(found, "");
 }
 
 }  // namespace
