@@ -75,6 +75,15 @@ void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outl
                      std::vector<GlyphQuad>& glyphs, std::vector<float>* advances,
                      std::unordered_map<uint32_t, uint32_t>* glyphMap, CharSet* missing);
 
+// The pages of a bitmap font kept as the file holds them until a text first draws from them.
+struct FontPagesToMake {
+    bool smooth = true;
+    // Per page: its bytes while it waits, empty once made (or for a page made at the load).
+    std::vector<std::vector<uint8_t>> waiting;
+    int count = 0;
+    bool lost = false;
+};
+
 // Reads `length` bytes at `offset` of a font file into `out`; false when they cannot be read.
 using FontFilePartReader = std::function<bool(int64_t offset, int64_t length, std::vector<uint8_t>& out)>;
 // Whether a font file of `fileSize` bytes, whose first `headSize` bytes are at `head`, passes every

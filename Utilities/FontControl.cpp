@@ -275,11 +275,12 @@ float SlotYOffset(const LanguageFonts& b, int slot) { return static_cast<float>(
 
 // Reads a bitmap font file into its slot: its language's characters, linear pages but for the
 // "Warning" slot, and the slot's own line offset in place of the file's.
-void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const LanguageFonts& b, int slot)
+void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const LanguageFonts& b, int slot,
+                    bool pagesAtFirstDraw = false)
 {
     Fonts().waiting.erase(id);
     Font& font = Fonts().fonts[id];
-    font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), slot != 10);
+    font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), slot != 10, pagesAtFirstDraw);
     font.yOffset = SlotYOffset(b, slot);
     font.language = b.language;
 }
@@ -349,7 +350,8 @@ void ReadArchivedFont(int id)
         font.name = from.entry.name;
         return;
     }
-    ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot);
+    // Read for a text about to be drawn: its pages are made as glyphs of each are first drawn.
+    ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot, true);
 }
 
 // Rasterises a built-in font now, into its entry, from what was noted of it, and forgets the note
@@ -409,7 +411,15 @@ Font& FontEntry(int id)
     if (id != 12 && !Fonts().damaged.empty() && Fonts().damaged.count(id) != 0 && Fonts().damaged.count(12) == 0 &&
         Fonts().fonts.count(12) != 0)
         return FontEntry(12);
-    return Fonts().fonts[id];
+    Font& font = Fonts().fonts[id];
+    if (font.LostAPage()) {
+        // Nothing half-built is kept: a font a page failed in is emptied, as its load at once
+        // would have left it.
+        const std::string name = font.name;
+        font.Release();
+        font.name = name;
+    }
+    return font;
 }
 
 int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
@@ -425,6 +435,7 @@ void Font::Release()
         s_FontTextureMemoryUsage -= std::min(texture.bytes, s_FontTextureMemoryUsage);
     }
     textures.clear();
+    pagesToMake.reset();
     glyphs.clear();
     outlineGlyphs.clear();
     advances.clear();

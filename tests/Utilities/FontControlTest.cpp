@@ -425,10 +425,63 @@ TEST_F(FontControlTest, AnArchivedBitmapFontIsReadOnItsFirstUseAsADirectLoadRead
         EXPECT_EQ(s_FontTextureMemoryUsage, 0);
         const Font& used = FontControl::GetFont(c.id, 1);
         EXPECT_FALSE(IsFontWaitingForUse(c.id));
+        // Its pages are made as texts draw from them: 'B' lies on the first, 'A' and 'C' on the
+        // second; measuring makes none.
+        EXPECT_EQ(used.PagesToMake(), 2);
+        EXPECT_GT(GetTextSize(used, kNoWrap, c.id, "BAC").x, 0.0f);
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, c.id, 1.0f, "B").batches.size(), 1u);
+        EXPECT_EQ(used.PagesToMake(), 1);
+        EXPECT_EQ(s_FontTextureMemoryUsage, direct.textures[0].bytes);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, c.id, 1.0f, "BAC").batches.size(), 2u);
+        EXPECT_EQ(used.PagesToMake(), 0);
         ExpectSameFont(used, direct);
         EXPECT_EQ(s_FontTextureMemoryUsage, directBytes);
         EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
     }
+}
+
+// A page whose pixels do not decode passes the start's check and is found when a text first draws
+// from it: logged, nothing of it drawn, and from the next lookup the font is as empty as a load at
+// once leaves it; texts in it still lay out.
+TEST_F(FontControlTest, APageFoundDamagedAtItsFirstDrawIsLoggedAndItsFontEmptied)
+{
+    fontgen::Bytes bytes = TwoPageBitmapFont();
+    auto be32 = [&](size_t at) {
+        return static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
+               static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    // The second page's stream: every flag bit a reference, the first reaching before the output.
+    const size_t page = be32(be32(16) + 12);
+    const size_t pixels = page + be32(page + 16);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(pixels + 4),
+              bytes.begin() + static_cast<std::ptrdiff_t>(pixels + be32(page + 20)), 0xFF);
+    const std::string file(bytes.begin(), bytes.end());
+    const std::string name = "fonts/ko/NotoSans_12.font";
+
+    const std::string fault = "Error uncompressing texture\nError loading texture for font " + name + "\n";
+    test_support::LogCapture logged;
+    FontControl::LoadFonts(name, file.data(), static_cast<uint32_t>(file.size()), 1.0f);
+    const std::string atOnce = logged.Take();
+    EXPECT_NE(atOnce.find(fault), std::string::npos) << atOnce;
+    const Font direct = FontControl::GetFont(302, 1);
+    EXPECT_TRUE(direct.IsEmpty());
+
+    FontControl::Reset();
+    UseArchive({{name, file}});
+    ASSERT_TRUE(LoadFontResource("fonts/"));
+    const Font& used = FontControl::GetFont(302, 1);
+    EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "B").batches.size(), 1u);
+    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+    const TextGeometry drawn = BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "BAC");
+    EXPECT_EQ(logged.Take(), fault);
+    ASSERT_EQ(drawn.batches.size(), 1u);
+    EXPECT_EQ(drawn.batches[0].page, 0);
+    const Font& after = FontControl::GetFont(302, 1);
+    ExpectSameFont(after, direct);
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    EXPECT_TRUE(BuildTextGeometry(after, 0, 0, kNoWrap, 302, 1.0f, "BAC").batches.empty());
+    EXPECT_EQ(logged.Take(), "");
 }
 
 // The sample's fonts: an English start notes sizes 12 and 16 of every other script and reads
