@@ -611,7 +611,7 @@ bool PageCanWait(const uint8_t* page, int64_t size, FontTexture& texture)
 }  // namespace
 
 bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth,
-                          bool pagesAtFirstDraw)
+                          bool pagesAtFirstDraw, FontFilePartReader reread)
 {
     FontFileLayout layout;
     const bool headerSound = ReadFontHeader(data, dataSize, layout);
@@ -652,13 +652,19 @@ bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& 
     if (pagesAtFirstDraw) {
         later = std::make_shared<FontPagesToMake>();
         later->smooth = smooth;
-        later->waiting.resize(layout.textureBlocks.size());
+        later->pages.resize(layout.textureBlocks.size());
+        later->reread = std::move(reread);
     }
     for (const auto& block : layout.textureBlocks) {
         FontTexture texture;
         const uint8_t* page = data + block.first;
         if (later && PageCanWait(page, block.second, texture)) {
-            later->waiting[textures.size()].assign(page, page + block.second);
+            FontPagesToMake::Page& waiting = later->pages[textures.size()];
+            waiting.waiting = true;
+            waiting.offset = block.first;
+            waiting.size = block.second;
+            if (!later->reread)
+                waiting.bytes.assign(page, page + block.second);
             ++later->count;
             textures.push_back(texture);
             continue;
@@ -681,9 +687,16 @@ bool Font::ReadyPage(int page) const
     FontPagesToMake& pages = *pagesToMake;
     if (pages.lost)
         return false;
-    if (page < 0 || static_cast<size_t>(page) >= pages.waiting.size() || pages.waiting[page].empty())
+    if (page < 0 || static_cast<size_t>(page) >= pages.pages.size() || !pages.pages[page].waiting)
         return true;
-    std::vector<uint8_t>& bytes = pages.waiting[page];
+    FontPagesToMake::Page& waiting = pages.pages[page];
+    std::vector<uint8_t> read;
+    if (pages.reread && !pages.reread(waiting.offset, waiting.size, read)) {
+        Log("Error: font %s could not be read again from the resource file; texts in it stay blank\n", name.c_str());
+        pages.lost = true;
+        return false;
+    }
+    const std::vector<uint8_t>& bytes = pages.reread ? read : waiting.bytes;
     FontTexture texture;
     if (!LoadFontTexture(texture, bytes.data(), static_cast<int64_t>(bytes.size()), pages.smooth)) {
         Log("Error loading texture for font %s\n", name.c_str());
@@ -691,7 +704,8 @@ bool Font::ReadyPage(int page) const
         return false;
     }
     textures[static_cast<size_t>(page)] = texture;
-    std::vector<uint8_t>().swap(bytes);
+    waiting.waiting = false;
+    std::vector<uint8_t>().swap(waiting.bytes);
     --pages.count;
     return true;
 }
@@ -747,13 +761,13 @@ bool BitmapFontLayoutIsSound(const uint8_t* head, int64_t headSize, int64_t file
 }
 
 void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize,
-                          const CharSet& characters, bool smooth, bool pagesAtFirstDraw)
+                          const CharSet& characters, bool smooth, bool pagesAtFirstDraw, FontFilePartReader reread)
 {
     Release();
     name = fontName;
     // A damaged file leaves no half-built font behind: glyphs without their textures would
     // measure text that never shows.
-    if (!ReadBitmapFont(data, dataSize, characters, smooth, pagesAtFirstDraw)) {
+    if (!ReadBitmapFont(data, dataSize, characters, smooth, pagesAtFirstDraw, std::move(reread))) {
         Release();
         name = fontName;
     }

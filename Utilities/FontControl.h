@@ -5,6 +5,7 @@
 // Arabic blocks, 700 to 705 fixed aliases. Also the per-language character sets and the Thai
 // line breaker. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,8 +44,11 @@ struct Font {
     // leave the font empty. With pagesAtFirstDraw, each page whose header passes every check is
     // kept as the file holds it (compressed) and decoded when a text first draws from it: a few
     // of a large script's pages are drawn on one screen, each several times its packed size.
+    // With `reread` as well, a waiting page keeps only its place and is read again from the file
+    // through it when it is made.
     void LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize, const CharSet& characters,
-                        bool smooth, bool pagesAtFirstDraw = false);
+                        bool smooth, bool pagesAtFirstDraw = false,
+                        std::function<bool(int64_t, int64_t, std::vector<uint8_t>&)> reread = nullptr);
     // True when the page can be drawn: made now when it is still as the file holds it. A page
     // whose pixels fail to decode is logged and draws nothing, and the font is then lost
     // (LostAPage).
@@ -56,7 +60,7 @@ struct Font {
 
 private:
     bool ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth,
-                        bool pagesAtFirstDraw);
+                        bool pagesAtFirstDraw, std::function<bool(int64_t, int64_t, std::vector<uint8_t>&)> reread);
     std::shared_ptr<FontPagesToMake> pagesToMake;
 };
 

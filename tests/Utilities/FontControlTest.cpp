@@ -441,47 +441,65 @@ TEST_F(FontControlTest, AnArchivedBitmapFontIsReadOnItsFirstUseAsADirectLoadRead
     }
 }
 
-// A page whose pixels do not decode passes the start's check and is found when a text first draws
-// from it: logged, nothing of it drawn, and from the next lookup the font is as empty as a load at
-// once leaves it; texts in it still lay out.
-TEST_F(FontControlTest, APageFoundDamagedAtItsFirstDrawIsLoggedAndItsFontEmptied)
+// A page that cannot be made when a text first draws from it: its pixels do not decode (they
+// passed the start's check, which reads none), or the archive it is read again from is gone.
+// Logged, nothing of it drawn, and from the next lookup the font is as empty as a load at once of
+// a damaged file leaves it; texts in it still lay out.
+TEST_F(FontControlTest, APageThatCannotBeMadeAtItsFirstDrawIsLoggedAndItsFontEmptied)
 {
-    fontgen::Bytes bytes = TwoPageBitmapFont();
+    const fontgen::Bytes sound = TwoPageBitmapFont();
+    fontgen::Bytes damaged = sound;
     auto be32 = [&](size_t at) {
-        return static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
-               static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        return static_cast<size_t>(damaged[at]) << 24 | static_cast<size_t>(damaged[at + 1]) << 16 |
+               static_cast<size_t>(damaged[at + 2]) << 8 | damaged[at + 3];
     };
     // The second page's stream: every flag bit a reference, the first reaching before the output.
     const size_t page = be32(be32(16) + 12);
     const size_t pixels = page + be32(page + 16);
-    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(pixels + 4),
-              bytes.begin() + static_cast<std::ptrdiff_t>(pixels + be32(page + 20)), 0xFF);
-    const std::string file(bytes.begin(), bytes.end());
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(pixels + 4),
+              damaged.begin() + static_cast<std::ptrdiff_t>(pixels + be32(page + 20)), 0xFF);
     const std::string name = "fonts/ko/NotoSans_12.font";
-
-    const std::string fault = "Error uncompressing texture\nError loading texture for font " + name + "\n";
     test_support::LogCapture logged;
-    FontControl::LoadFonts(name, file.data(), static_cast<uint32_t>(file.size()), 1.0f);
+    const std::string damagedFile(damaged.begin(), damaged.end());
+    FontControl::LoadFonts(name, damagedFile.data(), static_cast<uint32_t>(damagedFile.size()), 1.0f);
     const std::string atOnce = logged.Take();
-    EXPECT_NE(atOnce.find(fault), std::string::npos) << atOnce;
-    const Font direct = FontControl::GetFont(302, 1);
-    EXPECT_TRUE(direct.IsEmpty());
+    const Font empty = FontControl::GetFont(302, 1);
+    EXPECT_TRUE(empty.IsEmpty());
 
-    FontControl::Reset();
-    UseArchive({{name, file}});
-    ASSERT_TRUE(LoadFontResource("fonts/"));
-    const Font& used = FontControl::GetFont(302, 1);
-    EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "B").batches.size(), 1u);
-    EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
-    const TextGeometry drawn = BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "BAC");
-    EXPECT_EQ(logged.Take(), fault);
-    ASSERT_EQ(drawn.batches.size(), 1u);
-    EXPECT_EQ(drawn.batches[0].page, 0);
-    const Font& after = FontControl::GetFont(302, 1);
-    ExpectSameFont(after, direct);
-    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
-    EXPECT_TRUE(BuildTextGeometry(after, 0, 0, kNoWrap, 302, 1.0f, "BAC").batches.empty());
-    EXPECT_EQ(logged.Take(), "");
+    struct Case {
+        const char* what;
+        const fontgen::Bytes& file;
+        bool archiveGone;
+        std::string fault;
+    } cases[] = {
+        {"pixels that do not decode", damaged, false,
+         "Error uncompressing texture\nError loading texture for font " + name + "\n"},
+        {"an archive gone", sound, true,
+         "Error: font " + name + " could not be read again from the resource file; texts in it stay blank\n"},
+    };
+    EXPECT_NE(atOnce.find(cases[0].fault), std::string::npos) << atOnce;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontControl::Reset();
+        const std::string path = UseArchive({{name, std::string(c.file.begin(), c.file.end())}});
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        const Font& used = FontControl::GetFont(302, 1);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "B").batches.size(), 1u);
+        EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+        if (c.archiveGone)
+            std::remove(path.c_str());
+        const TextGeometry drawn = BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "BAC");
+        const std::string log = logged.Take();
+        EXPECT_NE(log.find(c.fault), std::string::npos) << log;
+        ASSERT_EQ(drawn.batches.size(), 1u);
+        EXPECT_EQ(drawn.batches[0].page, 0);
+        const Font& after = FontControl::GetFont(302, 1);
+        ExpectSameFont(after, empty);
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        EXPECT_TRUE(BuildTextGeometry(after, 0, 0, kNoWrap, 302, 1.0f, "BAC").batches.empty());
+        EXPECT_GT(GetTextSize(after, kNoWrap, 302, "BAC").y, 0.0f);
+        EXPECT_EQ(logged.Take(), "");
+    }
 }
 
 // The sample's fonts: an English start notes sizes 12 and 16 of every other script and reads
