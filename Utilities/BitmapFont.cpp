@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "Utilities/DecodedPicture.h"
 #include "Utilities/FontControl.h"
@@ -594,7 +595,23 @@ bool ReadTextureBlocks(const uint8_t* table, int64_t dataSize, FontFileLayout& l
 }
 }  // namespace
 
-bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth)
+namespace {
+// Whether a page may wait for its first draw: it passes every check that needs no decoding, so
+// that only a damaged stream of pixels is left to be found then. Fills its record but for the
+// texture and its bytes, which come when it is made.
+bool PageCanWait(const uint8_t* page, int64_t size, FontTexture& texture)
+{
+    QuietChecks quiet;
+    TexFileHeader header;
+    if (!ParseTexFile(page, size, header) || header.format != 64)
+        return false;
+    texture = FontTexture{0, header.width, header.height, 0};
+    return true;
+}
+}  // namespace
+
+bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth,
+                          bool pagesAtFirstDraw, FontFilePartReader reread)
 {
     FontFileLayout layout;
     const bool headerSound = ReadFontHeader(data, dataSize, layout);
@@ -631,16 +648,71 @@ bool Font::ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& 
         BuildGlyphQuads(outline, characters, layout.layers, layout.glyphScale, outlineGlyphs, nullptr, nullptr,
                         nullptr);
 
+    std::shared_ptr<FontPagesToMake> later;
+    if (pagesAtFirstDraw) {
+        later = std::make_shared<FontPagesToMake>();
+        later->smooth = smooth;
+        later->pages.resize(layout.textureBlocks.size());
+        later->reread = std::move(reread);
+    }
     for (const auto& block : layout.textureBlocks) {
         FontTexture texture;
-        if (!LoadFontTexture(texture, data + block.first, block.second, smooth)) {
+        const uint8_t* page = data + block.first;
+        if (later && PageCanWait(page, block.second, texture)) {
+            FontPagesToMake::Page& waiting = later->pages[textures.size()];
+            waiting.waiting = true;
+            waiting.offset = block.first;
+            waiting.size = block.second;
+            if (!later->reread)
+                waiting.bytes.assign(page, page + block.second);
+            ++later->count;
+            textures.push_back(texture);
+            continue;
+        }
+        if (!LoadFontTexture(texture, page, block.second, smooth)) {
             REPORT("Error loading texture for font %s\n", name.c_str());
             return false;
         }
         textures.push_back(texture);
     }
+    if (later && later->count > 0)
+        pagesToMake = std::move(later);
     return true;
 }
+
+bool Font::ReadyPage(int page) const
+{
+    if (!pagesToMake)
+        return true;
+    FontPagesToMake& pages = *pagesToMake;
+    if (pages.lost)
+        return false;
+    if (page < 0 || static_cast<size_t>(page) >= pages.pages.size() || !pages.pages[page].waiting)
+        return true;
+    FontPagesToMake::Page& waiting = pages.pages[page];
+    std::vector<uint8_t> read;
+    if (pages.reread && !pages.reread(waiting.offset, waiting.size, read)) {
+        Log("Error: font %s could not be read again from the resource file; texts in it stay blank\n", name.c_str());
+        pages.lost = true;
+        return false;
+    }
+    const std::vector<uint8_t>& bytes = pages.reread ? read : waiting.bytes;
+    FontTexture texture;
+    if (!LoadFontTexture(texture, bytes.data(), static_cast<int64_t>(bytes.size()), pages.smooth)) {
+        Log("Error loading texture for font %s\n", name.c_str());
+        pages.lost = true;
+        return false;
+    }
+    textures[static_cast<size_t>(page)] = texture;
+    waiting.waiting = false;
+    std::vector<uint8_t>().swap(waiting.bytes);
+    --pages.count;
+    return true;
+}
+
+bool Font::LostAPage() const { return pagesToMake && pagesToMake->lost; }
+
+int Font::PagesToMake() const { return pagesToMake ? pagesToMake->count : 0; }
 
 bool BitmapFontLayoutIsSound(const uint8_t* head, int64_t headSize, int64_t fileSize, const FontFilePartReader& read)
 {
@@ -689,13 +761,13 @@ bool BitmapFontLayoutIsSound(const uint8_t* head, int64_t headSize, int64_t file
 }
 
 void Font::LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize,
-                          const CharSet& characters, bool smooth)
+                          const CharSet& characters, bool smooth, bool pagesAtFirstDraw, FontFilePartReader reread)
 {
     Release();
     name = fontName;
     // A damaged file leaves no half-built font behind: glyphs without their textures would
     // measure text that never shows.
-    if (!ReadBitmapFont(data, dataSize, characters, smooth)) {
+    if (!ReadBitmapFont(data, dataSize, characters, smooth, pagesAtFirstDraw, std::move(reread))) {
         Release();
         name = fontName;
     }

@@ -77,6 +77,22 @@ void BuildGlyphQuads(const CharInfoMap& map, const CharSet& characters, int outl
 
 // Reads `length` bytes at `offset` of a font file into `out`; false when they cannot be read.
 using FontFilePartReader = std::function<bool(int64_t offset, int64_t length, std::vector<uint8_t>& out)>;
+
+// The pages of a bitmap font not made yet, until a text first draws from them: each page's place
+// in the file and, unless the file can be read again (`reread`), its bytes as the file holds them.
+struct FontPagesToMake {
+    struct Page {
+        bool waiting = false;
+        int64_t offset = 0;
+        int64_t size = 0;
+        std::vector<uint8_t> bytes;
+    };
+    bool smooth = true;
+    std::vector<Page> pages;
+    FontFilePartReader reread;
+    int count = 0;
+    bool lost = false;
+};
 // Whether a font file of `fileSize` bytes, whose first `headSize` bytes are at `head`, passes every
 // check of the loader that needs no decoding: its header, the texture table, the character records
 // and each texture's header with the size its compressed pixels claim. Reads those parts alone

@@ -275,11 +275,14 @@ float SlotYOffset(const LanguageFonts& b, int slot) { return static_cast<float>(
 
 // Reads a bitmap font file into its slot: its language's characters, linear pages but for the
 // "Warning" slot, and the slot's own line offset in place of the file's.
-void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const LanguageFonts& b, int slot)
+void ReadBitmapSlot(int id, const std::string& name, const uint8_t* data, uint32_t size, const LanguageFonts& b, int slot,
+                    FontFilePartReader pagesFrom = nullptr)
 {
     Fonts().waiting.erase(id);
     Font& font = Fonts().fonts[id];
-    font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), slot != 10);
+    const bool pagesAtFirstDraw = pagesFrom != nullptr;
+    font.LoadBitmapFont(name, data, size, GetCharSetForLanguage(b.language), slot != 10, pagesAtFirstDraw,
+                        std::move(pagesFrom));
     font.yOffset = SlotYOffset(b, slot);
     font.language = b.language;
 }
@@ -328,8 +331,8 @@ void ReadArchivedFont(int id)
     std::unique_ptr<char[]> data;
     uint32_t size = 0;
     ResourceArchive archive;
+    ResourceEntryHeader header;
     if (archive.Open(from.archive)) {
-        ResourceEntryHeader header;
         if (archive.ReadHeader(from.entry.index, header, true) && header.name == from.entry.name &&
             header.dataOffset == from.entry.dataOffset && header.size == from.entry.size) {
             data = archive.ReadData(header, false);
@@ -349,7 +352,29 @@ void ReadArchivedFont(int id)
         font.name = from.entry.name;
         return;
     }
-    ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot);
+    // Read for a text about to be drawn: its pages are made as glyphs of each are first drawn, each
+    // read again from the archive then (the file's bytes go now), from the entry just read.
+    FontFilePartReader pagesFrom = [path = from.archive, entry = header](int64_t offset, int64_t length,
+                                                                          std::vector<uint8_t>& out) {
+        out.clear();
+        if (offset < 0 || length <= 0 || offset + length > static_cast<int64_t>(entry.size))
+            return false;
+        ResourceArchive file;
+        ResourceEntryHeader now;
+        if (!file.Open(path) || !file.ReadHeader(entry.index, now, true) || now.name != entry.name ||
+            now.dataOffset != entry.dataOffset || now.size != entry.size)
+            return false;
+        ResourceEntryHeader part = entry;
+        part.dataOffset = entry.dataOffset + static_cast<uint32_t>(offset);
+        part.size = static_cast<uint32_t>(length);
+        std::unique_ptr<char[]> piece = file.ReadData(part, false);
+        if (!piece)
+            return false;
+        out.assign(piece.get(), piece.get() + length);
+        return true;
+    };
+    ReadBitmapSlot(id, from.entry.name, reinterpret_cast<const uint8_t*>(data.get()), size, b, from.slot,
+                   std::move(pagesFrom));
 }
 
 // Rasterises a built-in font now, into its entry, from what was noted of it, and forgets the note
@@ -409,7 +434,15 @@ Font& FontEntry(int id)
     if (id != 12 && !Fonts().damaged.empty() && Fonts().damaged.count(id) != 0 && Fonts().damaged.count(12) == 0 &&
         Fonts().fonts.count(12) != 0)
         return FontEntry(12);
-    return Fonts().fonts[id];
+    Font& font = Fonts().fonts[id];
+    if (font.LostAPage()) {
+        // Nothing half-built is kept: a font a page failed in is emptied, as its load at once
+        // would have left it.
+        const std::string name = font.name;
+        font.Release();
+        font.name = name;
+    }
+    return font;
 }
 
 int LoadFontFile(const std::string& name, const char* bytes, uint32_t size, float scale, const std::string* archive,
@@ -425,6 +458,7 @@ void Font::Release()
         s_FontTextureMemoryUsage -= std::min(texture.bytes, s_FontTextureMemoryUsage);
     }
     textures.clear();
+    pagesToMake.reset();
     glyphs.clear();
     outlineGlyphs.clear();
     advances.clear();

@@ -5,17 +5,24 @@
 // Arabic blocks, 700 to 705 fixed aliases. Also the per-language character sets and the Thai
 // line breaker. Main thread only.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "Utilities/FreeType.h"
 
+// The pages of a bitmap font not made into textures yet, as the file holds them.
+struct FontPagesToMake;
+
 struct Font {
     std::string name;
     float size = 0.0f;
     float yOffset = 0.0f;
-    std::vector<FontTexture> textures;
+    // Drawing holds a font const; a bitmap font read for drawing makes each page there, on the
+    // first glyph drawn from it (ReadyPage).
+    mutable std::vector<FontTexture> textures;
     std::vector<GlyphQuad> glyphs;
     std::vector<GlyphQuad> outlineGlyphs;
     std::vector<float> advances;
@@ -34,12 +41,27 @@ struct Font {
     float Advance(uint32_t glyph) const { return glyph < advances.size() ? advances[glyph] : 0.0f; }
 
     // Loads a bitmap font file held in memory for the given characters; failures are logged and
-    // leave the font empty.
+    // leave the font empty. With pagesAtFirstDraw, each page whose header passes every check is
+    // kept as the file holds it (compressed) and decoded when a text first draws from it: a few
+    // of a large script's pages are drawn on one screen, each several times its packed size.
+    // With `reread` as well, a waiting page keeps only its place and is read again from the file
+    // through it when it is made.
     void LoadBitmapFont(const std::string& fontName, const uint8_t* data, int64_t dataSize, const CharSet& characters,
-                        bool smooth);
+                        bool smooth, bool pagesAtFirstDraw = false,
+                        std::function<bool(int64_t, int64_t, std::vector<uint8_t>&)> reread = nullptr);
+    // True when the page can be drawn: made now when it is still as the file holds it. A page
+    // whose pixels fail to decode is logged and draws nothing, and the font is then lost
+    // (LostAPage).
+    bool ReadyPage(int page) const;
+    // A page failed as it was made: the registry empties the font, as a load at once would have.
+    bool LostAPage() const;
+    // Pages still as the file holds them.
+    int PagesToMake() const;
 
 private:
-    bool ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth);
+    bool ReadBitmapFont(const uint8_t* data, int64_t dataSize, const CharSet& characters, bool smooth,
+                        bool pagesAtFirstDraw, std::function<bool(int64_t, int64_t, std::vector<uint8_t>&)> reread);
+    std::shared_ptr<FontPagesToMake> pagesToMake;
 };
 
 // What the script function GetFontStyle answers for a style name.

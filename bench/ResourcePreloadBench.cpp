@@ -29,6 +29,8 @@
 #include "Utilities/ResourceArchive.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/Language.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextLayout.h"
 #include "game/units/ActiveLua.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/SampleArt.h"
@@ -194,6 +196,7 @@ bool LoadScripts()
     if (loaded < 0) {
         loaded = chdir(VORNHOLT_GAME_DIR) == 0 && !g_ActiveLua.Init() ? 1 : 0;
         if (loaded == 1) {
+            LoadTextTables();
             FontControl::LoadFontScript();
             LoadCharSets();
         }
@@ -218,8 +221,21 @@ void BM_PreloadSampleArchiveInLanguage(benchmark::State& state)
 BENCHMARK(BM_PreloadSampleArchiveInLanguage)->ArgName("language")->Arg(1)->Arg(2)->Arg(10)->Arg(11)
     ->Unit(benchmark::kMillisecond);
 
+// The title's texts in a language: its buttons, the profile line and the legal line.
+std::string TitleTexts(int language)
+{
+    std::string line;
+    for (const char* id : {"Button_MainContinue", "Button_MainNew", "Button_MainOptions", "Button_MainCredits",
+                           "Button_MainQuit", "Button_MainProfile", "Button_MainAchievs", "Button_MainStats",
+                           "Profile_None", "Title_Legal"})
+        line += GetNativeText(language, id) + " ";
+    return line;
+}
+
 // After a preload in the language (not timed): the two bitmap fonts most of its texts are drawn
-// with (sizes 12 and 16) asked for the first time, as the first text drawn in it asks for them.
+// with (sizes 12 and 16) asked for the first time and the title's texts drawn in each, as the
+// first frame does. The font texture bytes then are what those texts need, not what the
+// language's whole set needs: the pages made beside the pages the fonts hold.
 void BM_FirstTextFontsInLanguage(benchmark::State& state)
 {
     if (!Gl().ok || !LoadScripts()) {
@@ -235,6 +251,8 @@ void BM_FirstTextFontsInLanguage(benchmark::State& state)
     currentLanguage = language;
     size_t glyphs = 0;
     int fontTextures = 0;
+    size_t pages = 0, pagesMade = 0;
+    const std::string line = TitleTexts(language);
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRegistry();
@@ -249,14 +267,23 @@ void BM_FirstTextFontsInLanguage(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        glyphs = FontControl::GetFont(block + 2, language).glyphs.size() +
-                 FontControl::GetFont(block + 5, language).glyphs.size();
-        benchmark::DoNotOptimize(glyphs);
+        glyphs = 0;
+        pages = pagesMade = 0;
+        for (int id : {block + 2, block + 5}) {
+            const Font& font = FontControl::GetFont(id, language);
+            benchmark::DoNotOptimize(BuildTextGeometry(font, 0, 0, kNoWrap, id, 1.0f, line));
+            glyphs += font.glyphs.size();
+            pages += font.textures.size();
+            for (const FontTexture& page : font.textures)
+                pagesMade += page.bytes > 0 ? 1 : 0;
+        }
         state.PauseTiming();
         fontTextures = GetFontTextureMemoryUsage();
         state.ResumeTiming();
     }
     state.counters["glyphs"] = static_cast<double>(glyphs);
+    state.counters["pages"] = static_cast<double>(pages);
+    state.counters["pages_made"] = static_cast<double>(pagesMade);
     state.counters["font_texture_mib"] = fontTextures / double(1 << 20);
     FontControl::ReleaseAll();
     ResourceControl::Reset();

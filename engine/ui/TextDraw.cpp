@@ -78,7 +78,8 @@ std::vector<RecordedTextLine> LineBoxes(const Font& font, const TextLayout& layo
             if (g >= quads.size())
                 continue;
             const GlyphQuad& q = quads[g];
-            if (q.page < 0 || static_cast<size_t>(q.page) >= font.textures.size() || q.Width() <= 0.0f)
+            if (q.page < 0 || static_cast<size_t>(q.page) >= font.textures.size() || q.Width() <= 0.0f ||
+                !font.ReadyPage(q.page))
                 continue;
             while (batch < geometry.batches.size() && vertex >= geometry.batches[batch].vertices.size()) {
                 ++batch;

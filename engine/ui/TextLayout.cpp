@@ -414,7 +414,8 @@ TextGeometry BuildTextGeometry(const Font& font, float x, float y, int width, in
                 haveBottom = true;
             }
 
-            if (q.page >= 0 && static_cast<size_t>(q.page) < font.textures.size() && q.Width() > 0.0f) {
+            if (q.page >= 0 && static_cast<size_t>(q.page) < font.textures.size() && q.Width() > 0.0f &&
+                font.ReadyPage(q.page)) {
                 if (!batch || batch->page != q.page || batch->QuadCount() >= 32) {
                     geometry.batches.emplace_back();
                     batch = &geometry.batches.back();

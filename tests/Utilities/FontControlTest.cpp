@@ -425,9 +425,80 @@ TEST_F(FontControlTest, AnArchivedBitmapFontIsReadOnItsFirstUseAsADirectLoadRead
         EXPECT_EQ(s_FontTextureMemoryUsage, 0);
         const Font& used = FontControl::GetFont(c.id, 1);
         EXPECT_FALSE(IsFontWaitingForUse(c.id));
+        // Its pages are made as texts draw from them: 'B' lies on the first, 'A' and 'C' on the
+        // second; measuring makes none.
+        EXPECT_EQ(used.PagesToMake(), 2);
+        EXPECT_GT(GetTextSize(used, kNoWrap, c.id, "BAC").x, 0.0f);
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, c.id, 1.0f, "B").batches.size(), 1u);
+        EXPECT_EQ(used.PagesToMake(), 1);
+        EXPECT_EQ(s_FontTextureMemoryUsage, direct.textures[0].bytes);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, c.id, 1.0f, "BAC").batches.size(), 2u);
+        EXPECT_EQ(used.PagesToMake(), 0);
         ExpectSameFont(used, direct);
         EXPECT_EQ(s_FontTextureMemoryUsage, directBytes);
         EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+    }
+}
+
+// A page that cannot be made when a text first draws from it: its pixels do not decode (they
+// passed the start's check, which reads none), or the archive it is read again from is gone.
+// Logged, nothing of it drawn, and from the next lookup the font is as empty as a load at once of
+// a damaged file leaves it; texts in it still lay out.
+TEST_F(FontControlTest, APageThatCannotBeMadeAtItsFirstDrawIsLoggedAndItsFontEmptied)
+{
+    const fontgen::Bytes sound = TwoPageBitmapFont();
+    fontgen::Bytes damaged = sound;
+    auto be32 = [&](size_t at) {
+        return static_cast<size_t>(damaged[at]) << 24 | static_cast<size_t>(damaged[at + 1]) << 16 |
+               static_cast<size_t>(damaged[at + 2]) << 8 | damaged[at + 3];
+    };
+    // The second page's stream: every flag bit a reference, the first reaching before the output.
+    const size_t page = be32(be32(16) + 12);
+    const size_t pixels = page + be32(page + 16);
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(pixels + 4),
+              damaged.begin() + static_cast<std::ptrdiff_t>(pixels + be32(page + 20)), 0xFF);
+    const std::string name = "fonts/ko/NotoSans_12.font";
+    test_support::LogCapture logged;
+    const std::string damagedFile(damaged.begin(), damaged.end());
+    FontControl::LoadFonts(name, damagedFile.data(), static_cast<uint32_t>(damagedFile.size()), 1.0f);
+    const std::string atOnce = logged.Take();
+    const Font empty = FontControl::GetFont(302, 1);
+    EXPECT_TRUE(empty.IsEmpty());
+
+    struct Case {
+        const char* what;
+        const fontgen::Bytes& file;
+        bool archiveGone;
+        std::string fault;
+    } cases[] = {
+        {"pixels that do not decode", damaged, false,
+         "Error uncompressing texture\nError loading texture for font " + name + "\n"},
+        {"an archive gone", sound, true,
+         "Error: font " + name + " could not be read again from the resource file; texts in it stay blank\n"},
+    };
+    EXPECT_NE(atOnce.find(cases[0].fault), std::string::npos) << atOnce;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontControl::Reset();
+        const std::string path = UseArchive({{name, std::string(c.file.begin(), c.file.end())}});
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        const Font& used = FontControl::GetFont(302, 1);
+        EXPECT_EQ(BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "B").batches.size(), 1u);
+        EXPECT_EQ(logged.Take().find("Error"), std::string::npos);
+        if (c.archiveGone)
+            std::remove(path.c_str());
+        const TextGeometry drawn = BuildTextGeometry(used, 0, 0, kNoWrap, 302, 1.0f, "BAC");
+        const std::string log = logged.Take();
+        EXPECT_NE(log.find(c.fault), std::string::npos) << log;
+        ASSERT_EQ(drawn.batches.size(), 1u);
+        EXPECT_EQ(drawn.batches[0].page, 0);
+        const Font& after = FontControl::GetFont(302, 1);
+        ExpectSameFont(after, empty);
+        EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+        EXPECT_TRUE(BuildTextGeometry(after, 0, 0, kNoWrap, 302, 1.0f, "BAC").batches.empty());
+        EXPECT_GT(GetTextSize(after, kNoWrap, 302, "BAC").y, 0.0f);
+        EXPECT_EQ(logged.Take(), "");
     }
 }
 

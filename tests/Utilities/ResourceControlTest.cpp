@@ -318,7 +318,8 @@ TEST_F(ResourceControlTest, PreloadSortsImagesIntoTheirVariants)
 }
 
 // The preload hands the bitmap fonts over without reading their glyphs and pages: a start makes
-// no font page for a script its texts do not use, and the page is made when a text asks.
+// no font page for a script its texts do not use; the font is read when a text asks for it, and
+// its page made when the text is drawn.
 TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForThem)
 {
     fontgen::FontFileSpec plan;
@@ -346,6 +347,8 @@ TEST_F(ResourceControlTest, ThePreloadLeavesBitmapFontsUnreadUntilATextAsksForTh
 
     const Font& font = FontControl::GetFont(205, 1);
     ASSERT_EQ(font.textures.size(), 1u);
+    EXPECT_EQ(s_FontTextureMemoryUsage, 0);
+    EXPECT_TRUE(font.ReadyPage(0));
     EXPECT_EQ(s_FontTextureMemoryUsage, 16 * 16 * 2);
     EXPECT_EQ(font.language, 10);
     EXPECT_TRUE(IsFontWaitingForUse(102));

@@ -86,6 +86,10 @@ TEST_F(TextDrawGlTest, EachScriptFamilyDrawsGlyphsInsideItsMeasuredBox)
             ASSERT_FALSE(font.IsEmpty());
             EXPECT_EQ(font.language, c.expectedLanguage);
             EXPECT_FALSE(font.textures.empty());
+            // A bitmap font makes its pages as texts first draw from them: all are made here, so
+            // that each page's filtering is compared around the drawing below.
+            for (size_t page = 0; page < font.textures.size(); ++page)
+                EXPECT_TRUE(font.ReadyPage(static_cast<int>(page)));
             for (const FontTexture& t : font.textures)
                 EXPECT_NE(t.id, 0u);
 
