@@ -197,19 +197,22 @@ void PilotScreen::Render()
     if (anyLocked)
         DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), COLOR_WHITE);
     if (IsGamepad()) {
-        // Both rows start at the right part of the raw layout box, below the grid.
-        const Rect2D raw = windowBox.GetRect();
-        const Point corner(raw.x, raw.y);
+        // Both rows start at one place in the window's bottom right corner, measured from the window
+        // as drawn: on a short screen the window ends above the layout box's bottom, and rows placed
+        // from the box ran over its frame. The wider row ends inside the right edge.
         const bool canPick = IsPilotAvailable(cursor);
         GamepadHintList pick;
         pick.emplace_back(0, GetText("Gamepad_Select_Pilot"));
         pick.back().active = canPick;
-        DrawGamepadHints(false, FONT_LARGE, pick, corner.x + raw.w - 175, corner.y + raw.h - 25);
         GamepadHintList more;
         more.emplace_back(9, GetText("Gamepad_Info"));
         more.back().active = canPick;
         more.emplace_back(1, GetText("Gamepad_Cancel"));
-        DrawGamepadHints(false, FONT_LARGE, more, corner.x + raw.w - 175, corner.y + raw.h + 25);
+        const int widest = std::max(GetGamepadHintsWidth(pick, FONT_LARGE), GetGamepadHintsWidth(more, FONT_LARGE));
+        const int left = windowRect.x + windowRect.w - 20 - std::max(widest, 155);
+        const int bottom = windowRect.y + windowRect.h;
+        DrawGamepadHints(false, FONT_LARGE, pick, left, bottom - 120);
+        DrawGamepadHints(false, FONT_LARGE, more, left, bottom - 70);
     }
     const bool detail = IsTouch() && touchSlot >= 0 && touchSlot < static_cast<int>(pilots.size());
     if (detail)

@@ -1158,8 +1158,8 @@ TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
 // Each mech's row of the squad panel stands inside the panel, and its name, weapons and class inside
 // the row, for every starting squad and the random one, as drawn on the first window's size.
 // Without a pilot from the last run the first slot says so inside its own button, clear of the
-// first pilot's portrait beside it, and the window ends above the screen's bottom edge; also with
-// large text.
+// first pilot's portrait beside it, and the window ends above the screen's bottom edge, with the
+// controller's hints inside it; also with large text.
 TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
 {
     for (int large : {0, 1}) {
@@ -1182,6 +1182,20 @@ TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
         EXPECT_LE(w.y + w.h, ScreenSizeY()) << "the window runs off the screen";
         for (const auto& b : screen.pilotButtons)
             EXPECT_LE(b->GetRect().y + b->GetRect().h, w.y + w.h) << "a pilot stands below the window";
+        // The controller's two hint rows stand inside the window as drawn, clear of its frame.
+        SetGamepadInputMode();
+        screen.cursor = 1;
+        Draw(screen);
+        int glyphs = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.find("gamepad/") != std::string::npos) {
+                ++glyphs;
+                EXPECT_TRUE(c.sx >= w.x && c.ex <= w.x + w.w && c.sy >= w.y && c.ey <= w.y + w.h)
+                    << c.image << " at " << c.sx << "," << c.sy << " outside the window";
+            }
+        EXPECT_EQ(glyphs, 3) << "pick, details and back";
+        EXPECT_EQ(DescribeLayoutFaults(ScreenLayoutFaults(rec, ScreenLayoutOptions()), "pad"), "");
+        SetMouseInputMode();
     }
     SetSetting("large_font", 0);
 }
