@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
@@ -142,9 +143,14 @@ void PilotScreen::DrawPilotButton(int index, int bx, int by)
     }
     if (index == 0) {
         DrawImageAt("ui/hangar/big_swirl.png", bx + 4, by + 4, COLOR_WHITE);
+        // The label stands between the portrait and the button's right edge, in a smaller size when
+        // the title size would run it over the portrait or out of the frame.
         std::string label = GetText("Hangar_Traveler");
-        int ly = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x > 160 ? 40 : 30;
-        DrawTextOutlinedCentered(FONT_TITLE, bx + 200, by + ly, label, COLOR_WHITE, COLOR_BLACK);
+        const int left = bx + 128;
+        const int room = pilotButtons[0]->GetRect().x + pilotButtons[0]->GetRect().w - 6 - left;
+        const int font = FitFontSize(FONT_TITLE, label, room);
+        int ly = GetTextSizeForStyle(font, kNoWrap, label).x > 160 ? 40 : 30;
+        DrawTextOutlinedCentered(font, left + room / 2, by + ly, label, COLOR_WHITE, COLOR_BLACK);
     }
     if (IsPilotAvailable(index)) {
         p->DrawPortrait(bx + 4, by + 4, 2.0f);

@@ -1200,6 +1200,30 @@ TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
     SetSetting("large_font", 0);
 }
 
+// The pilot carried over from the last run has the first button: its label stands between the
+// portrait and the button's right edge, in every text size.
+TEST_F(HangarTest, TheTravellersLabelStandsBesideItsPortraitInsideItsButton)
+{
+    for (int large : {0, 1}) {
+        SCOPED_TRACE("large text " + std::to_string(large));
+        SetSetting("large_font", large);
+        PilotScreen screen{g_ActiveLua};
+        screen.OpenList(0);
+        screen.pilots[0] = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
+        Draw(screen);
+        const Rect2D b = screen.pilotButtons[0]->GetRect();
+        int copies = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == GetText("Hangar_Traveler")) {
+                ++copies;
+                EXPECT_GE(c.bx, static_cast<float>(b.x + 124)) << "the label runs over the portrait";
+                EXPECT_LE(c.bx + c.w, static_cast<float>(b.x + b.w)) << "the label leaves its frame";
+            }
+        EXPECT_GT(copies, 0);
+    }
+    SetSetting("large_font", 0);
+}
+
 TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
 {
     UnlockAll();
