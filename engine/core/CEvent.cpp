@@ -11,6 +11,7 @@
 #include "platform/os/Log.h"
 
 int g_FingersDown = 0;
+bool g_FingerLifting = false;
 Point g_TouchStart(-1, -1);
 
 namespace {
@@ -108,7 +109,9 @@ void CEvent::OnEvent(SDL_Event* event)
         SetTouchInputMode();
         int x, y;
         FingerPosition(event->tfinger, x, y);
+        g_FingerLifting = true;
         OnFingerButton(2, x, y);
+        g_FingerLifting = false;
         Log("Finger up!  %d, %d\n", x, y);
         break;
     }

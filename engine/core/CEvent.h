@@ -46,3 +46,6 @@ constexpr int KEY_MOUSE_X2 = 2147483646;
 // Fingers on the touch surface, and where the first of them touched ((-1, -1) for none).
 extern int g_FingersDown;
 extern Point g_TouchStart;
+// Set while a finger's lift is handed to the game (the press and release it makes): the finger is
+// off the surface by then, but a hold that ended with it is still the finger's (IsTouchHold).
+extern bool g_FingerLifting;

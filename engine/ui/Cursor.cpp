@@ -68,7 +68,9 @@ bool IsTouchHold()
 {
     if (GetInputMode() == INPUT_MOUSE)
         return true;
-    return g_FingersDown > 0 && C().fingerHold >= 0.25;
+    // The lift of a held finger still counts: a window that shows a tooltip for the hold must not
+    // take the press the lift makes as a tap.
+    return (g_FingersDown > 0 || g_FingerLifting) && C().fingerHold >= 0.25;
 }
 
 int GetTooltipTextFont() { return StyleFont("TooltipText"); }

@@ -23,7 +23,8 @@ Point GetMousePosition();
 void SetMousePosition(const Point& p);
 // In touch mode forgets the pointer, so nothing stays hovered after a touch.
 void ResetMousePosition();
-// Mouse mode: always; touch and gamepad: a finger has been down for at least 0.25 s.
+// Mouse mode: always; touch and gamepad: a finger has been down for at least 0.25 s, until the
+// game has been handed its lift.
 bool IsTouchHold();
 
 int GetTooltipTextFont();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Utilities/FontControl.h"
 #include "Utilities/FontIds.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/InputCodes.h"
@@ -142,9 +143,14 @@ void PilotScreen::DrawPilotButton(int index, int bx, int by)
     }
     if (index == 0) {
         DrawImageAt("ui/hangar/big_swirl.png", bx + 4, by + 4, COLOR_WHITE);
+        // The label stands between the portrait and the button's right edge, in a smaller size when
+        // the title size would run it over the portrait or out of the frame.
         std::string label = GetText("Hangar_Traveler");
-        int ly = GetTextSizeForStyle(FONT_TITLE, kNoWrap, label).x > 160 ? 40 : 30;
-        DrawTextOutlinedCentered(FONT_TITLE, bx + 200, by + ly, label, COLOR_WHITE, COLOR_BLACK);
+        const int left = bx + 128;
+        const int room = pilotButtons[0]->GetRect().x + pilotButtons[0]->GetRect().w - 6 - left;
+        const int font = FitFontSize(FONT_TITLE, label, room);
+        int ly = GetTextSizeForStyle(font, kNoWrap, label).x > 160 ? 40 : 30;
+        DrawTextOutlinedCentered(font, left + room / 2, by + ly, label, COLOR_WHITE, COLOR_BLACK);
     }
     if (IsPilotAvailable(index)) {
         p->DrawPortrait(bx + 4, by + 4, 2.0f);
@@ -197,19 +203,22 @@ void PilotScreen::Render()
     if (anyLocked)
         DrawTextCentered(FONT_SMALL, windowRect.x + windowRect.w / 2, windowRect.y + 15, GetText("Hangar_Pilot_Unlock"), COLOR_WHITE);
     if (IsGamepad()) {
-        // Both rows start at the right part of the raw layout box, below the grid.
-        const Rect2D raw = windowBox.GetRect();
-        const Point corner(raw.x, raw.y);
+        // Both rows start at one place in the window's bottom right corner, measured from the window
+        // as drawn: on a short screen the window ends above the layout box's bottom, and rows placed
+        // from the box ran over its frame. The wider row ends inside the right edge.
         const bool canPick = IsPilotAvailable(cursor);
         GamepadHintList pick;
         pick.emplace_back(0, GetText("Gamepad_Select_Pilot"));
         pick.back().active = canPick;
-        DrawGamepadHints(false, FONT_LARGE, pick, corner.x + raw.w - 175, corner.y + raw.h - 25);
         GamepadHintList more;
         more.emplace_back(9, GetText("Gamepad_Info"));
         more.back().active = canPick;
         more.emplace_back(1, GetText("Gamepad_Cancel"));
-        DrawGamepadHints(false, FONT_LARGE, more, corner.x + raw.w - 175, corner.y + raw.h + 25);
+        const int widest = std::max(GetGamepadHintsWidth(pick, FONT_LARGE), GetGamepadHintsWidth(more, FONT_LARGE));
+        const int left = windowRect.x + windowRect.w - 20 - std::max(widest, 155);
+        const int bottom = windowRect.y + windowRect.h;
+        DrawGamepadHints(false, FONT_LARGE, pick, left, bottom - 120);
+        DrawGamepadHints(false, FONT_LARGE, more, left, bottom - 70);
     }
     const bool detail = IsTouch() && touchSlot >= 0 && touchSlot < static_cast<int>(pilots.size());
     if (detail)

@@ -9,6 +9,7 @@
 
 #include "engine/core/CApp.h"
 #include "engine/core/Console.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
@@ -33,11 +34,18 @@ class RecordingGame : public Game {
 public:
     explicit RecordingGame(Calls* out) : log(out) {}
     void KeyDown(int state, int key) override { Add("KeyDown", state, key); }
-    void MouseButton(int state, int button) override { Add("MouseButton", state, button); }
+    void MouseButton(int state, int button) override
+    {
+        Add("MouseButton", state, button);
+        heldAtButtons.push_back(IsTouchHold());
+    }
     void MouseMove(int x, int y) override { Add("MouseMove", x, y); }
     void ControllerButton(int state, int button) override { Add("ControllerButton", state, button); }
     void MouseEvent(int state, int x, int y) override { Add("MouseEvent", state, x, y); }
     void MouseDrag(int x, int y) override { Add("MouseDrag", x, y); }
+
+    // What IsTouchHold answered at each MouseButton.
+    std::vector<bool> heldAtButtons;
 
 private:
     template <typename... Args>
@@ -120,7 +128,9 @@ protected:
     void SetUp() override
     {
         ResetProgramState();
-        app.SetGame(std::make_unique<RecordingGame>(&calls));
+        auto recording = std::make_unique<RecordingGame>(&calls);
+        game = recording.get();
+        app.SetGame(std::move(recording));
     }
     void TearDown() override
     {
@@ -160,6 +170,7 @@ protected:
     }
 
     Calls calls;
+    RecordingGame* game = nullptr;
     CApp app;
 };
 
@@ -350,6 +361,28 @@ TEST_F(CAppInputTest, ASecondFingerSuppressesTouchHandling)
     EXPECT_EQ(up, (Calls{"MouseDrag(320,180)", "MouseMove(320,180)", "MouseButton(1,1)", "MouseButton(2,1)",
                          "MouseEvent(2,320,180)"}));
     EXPECT_EQ(motion, (Calls{"MouseDrag(960,360)", "MouseMove(960,360)"}));
+}
+
+// A finger held a quarter second is still held when its lift reaches the game as a press and a
+// release (a window shows a tooltip for the hold and must not take the lift for a tap); a quick tap
+// is not, and the hold ends with the lift.
+TEST_F(CAppInputTest, AHeldFingersLiftIsStillAHold)
+{
+    test_support::LogCapture logged;
+    const float delta = g_fFrameDelta;
+    g_fFrameDelta = 1.0f;
+    for (const auto& [frames, held] : {std::pair<int, bool>{1, false}, {5, true}}) {
+        Send(Finger(SDL_FINGERDOWN, 0.5f, 0.5f));
+        for (int i = 0; i < frames; ++i)
+            UpdateTooltipTimer();
+        game->heldAtButtons.clear();
+        Send(Finger(SDL_FINGERUP, 0.5f, 0.5f));
+        EXPECT_EQ(game->heldAtButtons, (std::vector<bool>{held, held})) << frames << " frames down";
+        EXPECT_FALSE(IsTouchHold()) << "after the lift";
+        UpdateTooltipTimer();
+    }
+    g_fFrameDelta = delta;
+    logged.Take();
 }
 
 TEST_F(CAppInputTest, FingerMotionOutsideTouchModeIsIgnored)

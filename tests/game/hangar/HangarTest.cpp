@@ -1158,8 +1158,8 @@ TEST_F(HangarTest, TheMovementTypeIconIsFramedAndLightsWhenHovered)
 // Each mech's row of the squad panel stands inside the panel, and its name, weapons and class inside
 // the row, for every starting squad and the random one, as drawn on the first window's size.
 // Without a pilot from the last run the first slot says so inside its own button, clear of the
-// first pilot's portrait beside it, and the window ends above the screen's bottom edge; also with
-// large text.
+// first pilot's portrait beside it, and the window ends above the screen's bottom edge, with the
+// controller's hints inside it; also with large text.
 TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
 {
     for (int large : {0, 1}) {
@@ -1182,6 +1182,44 @@ TEST_F(HangarTest, ThePilotListsNoteAndWindowStayInsideTheirFrames)
         EXPECT_LE(w.y + w.h, ScreenSizeY()) << "the window runs off the screen";
         for (const auto& b : screen.pilotButtons)
             EXPECT_LE(b->GetRect().y + b->GetRect().h, w.y + w.h) << "a pilot stands below the window";
+        // The controller's two hint rows stand inside the window as drawn, clear of its frame.
+        SetGamepadInputMode();
+        screen.cursor = 1;
+        Draw(screen);
+        int glyphs = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_IMAGE && c.image.find("gamepad/") != std::string::npos) {
+                ++glyphs;
+                EXPECT_TRUE(c.sx >= w.x && c.ex <= w.x + w.w && c.sy >= w.y && c.ey <= w.y + w.h)
+                    << c.image << " at " << c.sx << "," << c.sy << " outside the window";
+            }
+        EXPECT_EQ(glyphs, 3) << "pick, details and back";
+        EXPECT_EQ(DescribeLayoutFaults(ScreenLayoutFaults(rec, ScreenLayoutOptions()), "pad"), "");
+        SetMouseInputMode();
+    }
+    SetSetting("large_font", 0);
+}
+
+// The pilot carried over from the last run has the first button: its label stands between the
+// portrait and the button's right edge, in every text size.
+TEST_F(HangarTest, TheTravellersLabelStandsBesideItsPortraitInsideItsButton)
+{
+    for (int large : {0, 1}) {
+        SCOPED_TRACE("large text " + std::to_string(large));
+        SetSetting("large_font", large);
+        PilotScreen screen{g_ActiveLua};
+        screen.OpenList(0);
+        screen.pilots[0] = std::make_shared<Pilot>(g_ActiveLua, "Pilot_Welder");
+        Draw(screen);
+        const Rect2D b = screen.pilotButtons[0]->GetRect();
+        int copies = 0;
+        for (const DrawCall& c : rec.calls)
+            if (c.kind == DRAWCALL_TEXT && c.image == GetText("Hangar_Traveler")) {
+                ++copies;
+                EXPECT_GE(c.bx, static_cast<float>(b.x + 124)) << "the label runs over the portrait";
+                EXPECT_LE(c.bx + c.w, static_cast<float>(b.x + b.w)) << "the label leaves its frame";
+            }
+        EXPECT_GT(copies, 0);
     }
     SetSetting("large_font", 0);
 }
