@@ -7,6 +7,7 @@
 #include "Utilities/CSurface.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderRows.h"
 #include "Utilities/HiddenDrawing.h"
 #include "Utilities/PictureBatch.h"
 #include "engine/core/Screen.h"
@@ -107,11 +108,16 @@ void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
     BeginHiddenDrawing();
     StartDrawRecording(&recorder);
     paint();
-    EndHiddenDrawing();
     std::string look;
     look.reserve(recorder.calls.size() * 96);
-    for (const DrawCall& call : recorder.calls)
-        AppendRecordedCall(look, call);
+    // A sprite's sheet row (a unit's colours) is kept beside its call, not in it, and only while
+    // the recording lasts: a recolouring that changes only the row must change the look too.
+    for (size_t i = 0; i < recorder.calls.size(); ++i) {
+        AppendRecordedCall(look, recorder.calls[i]);
+        if (const int row = RecordedDrawRow(recorder, i); row >= 0)
+            look += " row " + std::to_string(row);
+    }
+    EndHiddenDrawing();
     const bool sized = target && target->width == g_RenderWidth && target->height == g_RenderHeight;
     if (!(sized && look == paintedLook) && look != movingLook) {
         // New this frame: it may be moving. Drawn as it is, and painted once it stands still.

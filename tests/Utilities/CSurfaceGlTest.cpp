@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Utilities/DrawRecorder.h"
+#include "Utilities/DrawRecorderRows.h"
 #include "Utilities/GlTestWindow.h"
 #include "Utilities/LayerCache.h"
 #include "Utilities/ScreenFill.h"
@@ -950,12 +951,17 @@ struct ShownUnder {
     int value = 3;
     std::string words = "Island";
     bool hovered = false;
+    // The ground's sheet row, as a unit's colours are: the same picture name, other pixels.
+    int row = 0;
+    const TextureRecord* otherRow = nullptr;
 };
 
 void DrawUnderWindow(const TextureRecord& ground, const ShownUnder& shown)
 {
-    GL_BlitImageCommon(&ground, false, 0, 0, static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), 0, 1,
-                       1, 1, 1, false);
+    SetPendingDrawImage("ground", 0);
+    SetPendingDrawRow(shown.row);
+    GL_BlitImageCommon(shown.row == 0 || !shown.otherRow ? &ground : shown.otherRow, false, 0, 0,
+                       static_cast<float>(ScreenSizeX()), static_cast<float>(ScreenSizeY()), 0, 1, 1, 1, 1, false);
     DrawRect(40, 300, static_cast<float>(40 * shown.value), 30, GL_Color(230, 200, 60, 1));
     // A text is kept by the recorder as its words and the box of its glyphs; here a box stands
     // for the glyphs, as wide as the words.
@@ -982,10 +988,13 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
         ASSERT_TRUE(UsePath(gl2));
         const std::string path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
         const TextureRecord ground = MakeQuarters(sea);
+        const uint8_t dusk[4][3] = {{90, 40, 30}, {60, 20, 20}, {120, 60, 40}, {40, 10, 10}};
+        const TextureRecord groundOtherRow = MakeQuarters(dusk);
         SetScreen(kWidth, kHeight, kWidth, kHeight);
         int renderH = kHeight;
         LayerCache cache;
         ShownUnder shown;
+        shown.otherRow = &groundOtherRow;
         // Each frame is drawn through the cache and afresh: the two must be the same picture (a
         // stale one keeps an old value, an old hover or an old size).
         auto frame = [&](const std::string& what) {
@@ -1009,13 +1018,14 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             {"a value shown changed", [&] { shown.value = 7; }, 1, 2},
             {"the words changed (another language)", [&] { shown.words = "Insel"; }, 2, 3},
             {"the label is hovered", [&] { shown.hovered = true; }, 3, 4},
+            {"the ground's sheet row changed", [&] { shown.row = 1; }, 4, 5},
             {"the window was resized",
              [&] {
                  renderH = 600;
                  SetScreen(kWidth, renderH, kWidth, renderH);
              },
-             4, 5},
-            {"nothing changed again", [] {}, 5, 5},
+             5, 6},
+            {"nothing changed again", [] {}, 6, 6},
         };
         for (const Step& step : steps) {
             step.change();
@@ -1029,7 +1039,7 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             shown.value = v;
             frame("moving value " + std::to_string(v));
         }
-        EXPECT_EQ(cache.GetPaintCount(), 5) << path << ": a moving layer is painted";
+        EXPECT_EQ(cache.GetPaintCount(), 6) << path << ": a moving layer is painted";
         // Recorded drawing keeps every call of the layer.
         DrawRecorder recorder;
         recorder.texts = true;
@@ -1042,6 +1052,7 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
         EXPECT_EQ(recorder.Size(), 10u) << path;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         glDeleteTextures(1, &ground.id);
+        glDeleteTextures(1, &groundOtherRow.id);
         ReleaseShaderProgram();
         SetScreen(kWidth, kHeight, kWidth, kHeight);
     }
