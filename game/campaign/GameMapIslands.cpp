@@ -21,6 +21,7 @@
 #include "game/battle/BoardPlayer.h"
 #include "game/board/Board.h"
 #include "game/board/GameEvents.h"
+#include "game/board/VoiceEvents.h"
 #include "game/campaign/GameMap.h"
 #include "game/hangar/UnlockWindow.h"
 #include "game/campaign/IncidentRegion.h"
@@ -604,9 +605,11 @@ void GameMap::UpdateIslands()
     if (!busy && !islandPreview && !worldView && g_FingersDown == 0 && hoveredRegion)
         ResetMousePosition();
     LayoutRegionButtons();
-    // The tip waits for the radio's lines to end, so that the two are not read at once: on a narrow
-    // screen, hanging under the island, it stood over the end of the line.
-    if (islands[1].id <= UnlockedIslands() && sector == 0 && !radio.IsBusy() && !radio.HasPending()) {
+    // The tip waits for the run's first line (queued once the map has slid in) and for the radio's
+    // lines to end, so that the two are not read at once: on a narrow screen, hanging under the
+    // island, it stood over the end of the line.
+    if (islands[1].id <= UnlockedIslands() && sector == 0 && gameStartVoiceDone && GetVoicePopupQueue().empty() &&
+        !radio.IsBusy() && !radio.HasPending()) {
         // The tip points at the second island from its right side.
         const Rect2D second = GetIslandScreenRect(1);
         ShowTutorial("Tutorial_IslandNewGame", Point(second.x + second.w, second.y + second.h / 2));

@@ -224,11 +224,12 @@ TEST_F(CampaignScreenTest, TheNewRunsIslandTipLeavesTheRadiosLineInView)
         for (int large = 0; large <= 1; ++large) {
             SetSetting("large_font", large);
             const std::string where = std::to_string(size.w) + "x" + std::to_string(size.h) + (large ? ", Large text" : "");
-            // The tip not seen yet, and a pilot's line on the map's radio as the run arrives.
+            // The tip not seen yet, and the run arriving as a new one does: its first pilot's line
+            // is queued only once the map has slid in, after the first frames.
             map->tips.clear();
             profile->tutorials = seen;
             map->radio.Reset();
-            map->radio.AddLine("Cinematic_Opening_1", "", 0, 0, 0, 0, "Ines Valkoja");
+            map->gameStartVoiceDone = false;
             bool spoke = false, tipShown = false;
             for (int i = 0; i < 600 && !tipShown; ++i) {
                 Frames(1);
