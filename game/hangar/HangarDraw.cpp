@@ -1069,17 +1069,21 @@ void Hangar::DrawEditorConfirm()
     editorConfirmButton.SetEnabled(ready);
     editorConfirmButton.SetText("Button_Deployment_Done");
     int cw = std::max(200, static_cast<int>(GetTextSizeForStyle(FONT_TITLE, kNoWrap, GetText("Button_Deployment_Done")).x) + 30);
+    GamepadHintList hints;
+    hints.Add(6, GetText("Gamepad_Confirm_Squad"));
+    // The controller's hint (glyph and words) is wider than the label in most languages and ran
+    // past the frame into the picks panel: by controller the frame takes the hint's width.
+    const bool hinted = ready && IsGamepad();
+    if (hinted)
+        cw = std::max(cw, GetGamepadHintsWidth(hints, FONT_LARGE) + 30);
     editorConfirmButton.hitRect = Rect2D(editorArea.x + 1 - cw, editorArea.y + 20, cw, editorArea.h - 40);
     Rect2D cr = editorConfirmButton.hitRect;
     if (!ready || IsGamepad()) {
         DrawRectOutline(cr.x, cr.y, cr.w, cr.h, 2, kWindowFill, COLOR_BLUE_LIGHT);
         if (!ready)
             DrawTextCenteredBoth(FONT_BOLD, cr.x + cr.w / 2, cr.y + cr.h / 2, GetText("Hangar_Num_Mech_Error"), COLOR_WHITE);
-        else {
-            GamepadHintList hints;
-            hints.Add(6, GetText("Gamepad_Confirm_Squad"));
+        else
             DrawGamepadHints(false, FONT_LARGE, hints, cr.x + 15, cr.y + 20);
-        }
     } else {
         editorConfirmButton.Render();
     }

@@ -1412,6 +1412,22 @@ TEST_F(HangarTest, TheSquadEditorsControllerHintsStandClearOfItsPicks)
                     ++glyphs;
                 }
             EXPECT_GE(glyphs, 6) << "a glyph for every hint";
+            // With three picks the confirm frame holds the Start glyph and its words.
+            for (int i = 0; i < 3; ++i)
+                hangar.ToggleCustomMech(hangar.classGroups[static_cast<size_t>(i)].optionIndexes[0], false);
+            Draw(hangar);
+            const Rect2D frame = hangar.editorConfirmButton.hitRect;
+            const DrawCall* confirmWords = FindText(GetText("Gamepad_Confirm_Squad"));
+            ASSERT_NE(confirmWords, nullptr);
+            EXPECT_LE(confirmWords->bx + confirmWords->w, static_cast<float>(frame.x + frame.w))
+                << "the confirm hint runs past its frame " << frame.x << "+" << frame.w;
+            EXPECT_LE(frame.x + frame.w, hangar.editorArea.x + 1) << "the confirm frame reaches into the picks";
+            for (const DrawCall& c : rec.calls) {
+                if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0 && c.sy < confirmWords->by + confirmWords->h &&
+                    c.ey > confirmWords->by && c.ex <= confirmWords->bx + 1.0f) {
+                    EXPECT_GE(c.sx, static_cast<float>(frame.x)) << c.image << " left of the confirm frame";
+                }
+            }
         }
 }
 
