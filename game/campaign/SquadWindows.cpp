@@ -301,6 +301,10 @@ void SquadControl::RenderIslandWindow(bool flag)
     islandWindowRect = Rect2D(0, 0, 0, 0);
     if (flag)
         return;
+    // The open upgrade screen takes every press, and its boxes (by touch, the test-mech box) stand
+    // where the island window's buttons are: buttons that cannot be pressed are not shown under it.
+    if (research.IsOpen())
+        return;
     if (GetInputMode() == INPUT_GAMEPAD) {
         if (IsWindowOpen() || padHintsCovered)
             return;

@@ -713,6 +713,21 @@ TEST_F(CampaignScreenTest, TheIslandWindowStandsBesideTheIslandHoldingItsButtons
             const float y = d.kind == DRAWCALL_TEXT ? d.by + d.h / 2 : d.sy + d.h / 2;
             EXPECT_FALSE(x > box.x && x < box.x + box.w && y > box.y && y < box.y + box.h) << "under the box: " << d.image;
         }
+        // Under the open upgrade screen, in either layout, the island window is not drawn: its
+        // buttons cannot be pressed there and the screen's boxes stand over them.
+        for (const bool touch : {false, true}) {
+            if (touch)
+                SetTouchInputMode();
+            squad.research.OpenTab(0);
+            Frames(2);
+            Record();
+            EXPECT_EQ(squad.islandWindowRect.w, 0) << "touch " << touch;
+            for (const std::string& id : labels)
+                EXPECT_FALSE(rec.FindText(GetText(id))) << id << " under the upgrade screen, touch " << touch;
+            squad.research.Close();
+            Frames(2);
+            ResetInputMode();
+        }
     }
 }
 
