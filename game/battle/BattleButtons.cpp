@@ -227,6 +227,7 @@ void BoardPlayer::ShowEndTurnHints()
         DrawText(font, box.x + 34, box.y + 8, h.text, h.enabled ? COLOR_WHITE : COLOR_GRAY);
         x = box.x + box.w - 2;
     }
+    endTurnHintsRect = Rect2D(at.x, at.y, x + 2 - at.x, 34);
 }
 
 void BoardPlayer::DrawGamepadHintBox(const std::string& text, int button, int x, int y)

@@ -383,6 +383,7 @@ bool BoardPlayer::IsTileBoxRestingFrame(const LayoutFault& fault) const
 
 void BoardPlayer::DrawInterface()
 {
+    endTurnHintsRect = Rect2D(-1, -1, 0, 0);
     bool deployment = iState == PHASE_DEPLOYMENT;
     bool gamepad = IsGamepad();
     // The tutorial battle, not a campaign mission that merely teaches: only it hides the grid,

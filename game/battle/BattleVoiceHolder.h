@@ -1,6 +1,7 @@
 #pragma once
 // The battle as the holder of its radio window's speakers: the units of its board. The box keeps
-// the holder's own width, and its place unless the unit panel stands there.
+// the holder's own width, and its place unless the unit panel or the controller's end-turn hints
+// stand there.
 #include "game/hud/RadioWindow.h"
 
 class BoardPlayer;

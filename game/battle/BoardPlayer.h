@@ -435,6 +435,8 @@ public:
     TamselButton undoButton{"Button_Undo", Rect2D(-1, -1, 0, 0)};
     TamselButton undoTurnButton{"Button_UndoTurn", Rect2D(-1, -1, 0, 0)};
     Rect2D loggedResetRect{-1, -1, 0, 0};
+    // The controller's row of end-turn hints as last drawn (empty while it is not drawn).
+    Rect2D endTurnHintsRect{-1, -1, 0, 0};
     TamselButton deployDoneButton{"Button_Confirm", Rect2D(-1, -1, 0, 0)};
     TamselButton optionsButton{"Button_Options", Rect2D(-1, -1, 0, 0)};
     TamselButton victoryDoneButton{"Button_Continue", Rect2D(-1, -1, 0, 0)};

@@ -25,6 +25,7 @@
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "game/battle/BattleVoiceHolder.h"
+#include "game/board/VoiceEvents.h"
 #include "game/units/PawnFactory.h"
 #include "game/units/Pilot.h"
 #include "game/view/TipImage.h"
@@ -408,6 +409,51 @@ TEST_F(BattleHudLayoutTest, TheUnitPanelLeavesTheBoardAndTheSpeakersPortraitInVi
         }
         Select(b, nullptr);
         battles.pop_back();
+    }
+}
+
+// By controller the end-turn hints stand over the bottom left where the layout puts the speaker:
+// a pilot's line (portrait and box) stands clear of every hint's words and glyph.
+TEST_F(BattleHudLayoutTest, APilotsLineByControllerKeepsClearOfTheEndTurnHints)
+{
+    struct Restore {
+        ~Restore() { ResetInputMode(); }
+    } restore;
+    g_fFrameDelta = 4.0f;
+    BoardPlayer& b = NewBattle("Mission_Purge");
+    Deploy(b);
+    ASSERT_TRUE(ReachPlayerTurn(b));
+    b.tips.clear();
+    SetGamepadInputMode();
+    ClearVoicePopupQueue();
+    SetSetting("hidebarks", 0);
+    VoicePopup line;
+    line.pawn = 1;
+    line.text = line.nativeText = "Hold the line.";
+    AddVoicePopup(line);
+    ASSERT_TRUE(RunUntil(b, [&] { return b.radio.IsShowing() && !b.radio.slideTimer.IsRunning(); }, 50));
+    rec.Clear();
+    {
+        ScopedDrawRecording recording(rec);
+        b.Draw();
+    }
+    const Rect2D shown = b.radio.shownRect;
+    ASSERT_GT(shown.w, 0) << "the line is drawn";
+    auto covers = [&](float x0, float y0, float x1, float y1) {
+        return x0 < static_cast<float>(shown.x + shown.w) && x1 >= static_cast<float>(shown.x) &&
+               y0 < static_cast<float>(shown.y + shown.h) && y1 >= static_cast<float>(shown.y);
+    };
+    for (const char* id : {"Gamepad_End_Turn", "Gamepad_Undo_Move", "Gamepad_Unit_Order", "Gamepad_Info"}) {
+        const DrawCall* word = rec.FindText(GetText(id));
+        ASSERT_NE(word, nullptr) << id;
+        EXPECT_FALSE(covers(word->bx, word->by, word->bx + word->w, word->by + word->h))
+            << id << " at " << word->bx << "," << word->by << " under the line " << shown.x << "," << shown.y << " "
+            << shown.w << "x" << shown.h;
+    }
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind == DRAWCALL_IMAGE && c.image.rfind("gamepad/", 0) == 0) {
+            EXPECT_FALSE(covers(c.sx, c.sy, c.ex, c.ey)) << c.image << " at " << c.sx << "," << c.sy << " under the line";
+        }
     }
 }
 
