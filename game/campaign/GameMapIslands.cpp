@@ -607,8 +607,10 @@ void GameMap::UpdateIslands()
     LayoutRegionButtons();
     // The tip waits for the run's first line (queued once the map has slid in) and for the radio's
     // lines to end, so that the two are not read at once: on a narrow screen, hanging under the
-    // island, it stood over the end of the line.
-    if (islands[1].id <= UnlockedIslands() && sector == 0 && gameStartVoiceDone && GetVoicePopupQueue().empty() &&
+    // island, it stood over the end of the line. With the pilots' lines hidden the radio never
+    // takes the queue, and nothing is read.
+    const bool linesWaiting = GetSetting("hidebarks", 0) != 1 && !GetVoicePopupQueue().empty();
+    if (islands[1].id <= UnlockedIslands() && sector == 0 && gameStartVoiceDone && !linesWaiting &&
         !radio.IsBusy() && !radio.HasPending()) {
         // The tip points at the second island from its right side.
         const Rect2D second = GetIslandScreenRect(1);

@@ -253,6 +253,19 @@ TEST_F(CampaignScreenTest, TheNewRunsIslandTipLeavesTheRadiosLineInView)
         }
     }
     SetSetting("large_font", 0);
+    // With the pilots' lines hidden the first line stays queued, unread: the tip still shows.
+    SetSetting("hidebarks", 1);
+    map->tips.clear();
+    profile->tutorials = seen;
+    map->radio.Reset();
+    map->gameStartVoiceDone = false;
+    bool shownUnheard = false;
+    for (int i = 0; i < 600 && !shownUnheard; ++i) {
+        Frames(1);
+        shownUnheard = !map->tips.empty() && map->tips.front().opened;
+    }
+    SetSetting("hidebarks", 0);
+    EXPECT_TRUE(shownUnheard) << "the island tip never showed with the pilots' lines hidden";
     EXPECT_TRUE(found.empty()) << found;
 }
 
