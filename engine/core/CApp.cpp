@@ -417,7 +417,7 @@ void CApp::OnLoop()
     }
     GetGameServices().UpdateOverlay();
     if (game)
-        game->MouseMove(pointer.x, pointer.y);
+        HandPointerToGame(pointer);
 }
 
 void CApp::OnRender()

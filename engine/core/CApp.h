@@ -9,6 +9,7 @@
 
 #include "engine/core/CEvent.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Point.h"
 
 class Game;
 struct RenderTarget;
@@ -100,6 +101,9 @@ private:
     bool framebufferSupport = false;
     bool stretched = false;
     bool layoutCheckRequested = false;
+    // Where the game was last told the pointer stands ((-1, -1) for none).
+    Point pointerHanded = Point(-1, -1);
+    void HandPointerToGame(Point p);
 };
 
 // The one application, from its creation in main until main deletes it.

@@ -105,10 +105,23 @@ void CApp::OnMouseMove(int x, int y)
     g_MouseMoved = true;
 }
 
+void CApp::HandPointerToGame(Point p)
+{
+    pointerHanded = p;
+    game->MouseMove(p.x, p.y);
+}
+
 void CApp::OnMouseButton(int state, int button)
 {
     if (!GetLastLuaError().empty() || !game)
         return;
+    // The game is told where the pointer stands once a frame, and a quick hand reaches a button and
+    // presses it between two frames (a slow frame makes that likelier): the press would go by where
+    // the pointer stood a frame ago and miss. Where the pointer moved since, the game hears of it
+    // first.
+    const Point now = GetMousePosition();
+    if (!IsGamepad() && !IsTouch() && now != pointerHanded)
+        HandPointerToGame(now);
     switch (button) {
     case SDL_BUTTON_MIDDLE: game->KeyDown(state, KEY_MOUSE_MIDDLE); break;
     case SDL_BUTTON_X1: game->KeyDown(state, KEY_MOUSE_X1); break;
@@ -147,7 +160,7 @@ void CApp::OnFingerMotion(int x, int y)
     if (game) {
         Point p = ToDesignCoords(x, y);
         game->MouseDrag(p.x, p.y);
-        game->MouseMove(p.x, p.y);
+        HandPointerToGame(p);
     }
 }
 
@@ -156,7 +169,7 @@ void CApp::OnControllerAxis(int, int axis, int value)
     if (std::abs(value) > 10000) {
         if (!IsGamepad()) {
             if (game)
-                game->MouseMove(-1, -1);
+                HandPointerToGame(Point(-1, -1));
             SetGamepadInputMode();
             return;
         }
@@ -191,7 +204,7 @@ void CApp::OnControllerButton(int controllerId, int button, int type)
     // code through, and a screen that reads it (the board cursor, the map's) would move on the
     // press that was only to switch.
     if (type == SDL_CONTROLLERBUTTONDOWN && !IsGamepad()) {
-        game->MouseMove(-1, -1);
+        HandPointerToGame(Point(-1, -1));
         SetGamepadInputMode();
         return;
     }

@@ -236,6 +236,19 @@ TEST_F(CAppInputTest, MouseMotionStoresTheVirtualPosition)
     EXPECT_EQ(GetMousePosition(), Point(768, 360));
 }
 
+TEST_F(CAppInputTest, APressAfterAMoveWithinTheFrameLandsWhereThePointerStandsNow)
+{
+    // The game is told where the pointer stands once a frame; a hand that moves and presses between
+    // two frames must not press where the pointer stood before.
+    EXPECT_EQ(Send({Motion(100, 50), MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT)}),
+              (Calls{"MouseMove(100,50)", "MouseButton(1,1)"}));
+    // Told once: a release or another press where it stands changes nothing.
+    EXPECT_EQ(Send(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT)), Calls{"MouseButton(2,1)"});
+    EXPECT_EQ(Send(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT)), Calls{"MouseButton(1,3)"});
+    EXPECT_EQ(Send({Motion(300, 200), MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT)}),
+              (Calls{"MouseMove(300,200)", "MouseButton(2,3)"}));
+}
+
 TEST_F(CAppInputTest, DpadPressesReportADirectionFirst)
 {
     SetGamepadInputMode();
