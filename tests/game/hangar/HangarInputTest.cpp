@@ -249,6 +249,22 @@ TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
     EXPECT_EQ(list.cursor, slot);
 }
 
+// The pointer that reaches a card and clicks before the next frame's pointer update (a quick hand,
+// or the first click after the list opened under a pointer resting elsewhere) picks that card.
+TEST_F(HangarInputTest, SquadListClickLandsWhereThePointerStandsNow)
+{
+    SquadList list{g_ActiveLua};
+    list.page = 0;
+    list.Open();
+    Draw(list);
+    Hover(list, Point(list.windowRect.x + list.windowRect.w / 2, list.windowRect.y + list.windowRect.h + 60));
+    const Rect2D card = list.cards[2].GetRect();
+    SetMousePosition(Point(card.x + 30, card.y + 20));
+    list.MouseButton(1, 1);
+    list.MouseButton(2, 1);
+    EXPECT_EQ(list.chosenSquad, list.GetSquadAtSlot(2));
+}
+
 // Taps: an unlocked card picks at once; a locked one opens its popup, a second tap on it keeps
 // it, a tap on an empty place of the window closes it; a tap outside everything closes the list.
 TEST_F(HangarInputTest, SquadListTouchTaps)
