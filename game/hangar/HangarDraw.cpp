@@ -1022,18 +1022,25 @@ void Hangar::DrawEditorClassTabs(const Rect2D& box)
     int n = static_cast<int>(classHeaderButtons.size());
     // Labels too wide for the row together would make the shared spare negative: every tab then
     // shrinks below its own label and the tabs draw over each other and past the window. Such a
-    // row gives each tab an equal part of the window and sets each label in the largest size that
-    // fits its tab instead.
+    // row gives each tab an equal part of the window and sets the labels in the largest size that
+    // fits every tab instead: one size for the whole row, as the tabs of one row read as a set (a
+    // size fitted to each label drew the short ones larger).
     const bool crowded = tabsW > box.w;
+    const std::vector<int> labelWidths = widths;
     if (crowded)
         std::fill(widths.begin(), widths.end(), 0);
     int spare = n > 0 ? (box.w - (crowded ? 0 : tabsW)) / n : 0;
     int rest = n > 0 ? (box.w - (crowded ? 0 : tabsW)) - spare * n : 0;
+    // The size is the one that fits the widest label into the narrowest tab.
+    int rowFont = FONT_TITLE;
+    if (crowded && n > 0) {
+        const auto widest = std::max_element(labelWidths.begin(), labelWidths.end()) - labelWidths.begin();
+        rowFont = FitFontSize(FONT_TITLE, GetText(classHeaderButtons[static_cast<size_t>(widest)].textKey), spare - 20);
+    }
     for (int i = 0; i < n; ++i) {
         TamselButton& t = classHeaderButtons[static_cast<size_t>(i)];
         int w = widths[static_cast<size_t>(i)] + spare + (i == n - 1 ? rest : 0);
-        t.SetFont(crowded ? std::min(static_cast<int>(FONT_TITLE), FitFontSize(FONT_TITLE, GetText(t.textKey), w - 20))
-                          : static_cast<int>(FONT_TITLE));
+        t.SetFont(rowFont);
         t.hitRect = Rect2D(tx, box.y + box.h - 200, w, 60);
         t.SetSelected(i == selectedClass);
         t.Render();

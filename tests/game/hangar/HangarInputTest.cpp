@@ -511,6 +511,35 @@ TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
     EXPECT_GE(tips, 1);
 }
 
+// The custom editor's class tabs are one row: in every language their labels are set in one size,
+// each inside its own tab.
+TEST_F(HangarInputTest, CustomEditorClassTabsShareOneTextSize)
+{
+    GetProfile("")->UnlockSquad(1);
+    int crowdedRows = 0;
+    for (int language = 1; language <= LANGUAGE_COUNT; ++language) {
+        SetLanguage(language);
+        Hangar hangar{g_ActiveLua};
+        hangar.Open();
+        hangar.openTimer.time = hangar.openTimer.duration;
+        hangar.openTimer.running = false;
+        hangar.SelectSquad(9);
+        hangar.editorOpen = true;
+        Draw(hangar);
+        const std::vector<TamselButton>& tabs = hangar.classHeaderButtons;
+        ASSERT_GE(tabs.size(), 2u);
+        crowdedRows += tabs.front().textSize != FONT_TITLE;
+        for (const TamselButton& t : tabs) {
+            EXPECT_EQ(t.textSize, tabs.front().textSize)
+                << GetLanguageName(language) << ": \"" << GetText(t.textKey) << "\" in another size";
+            EXPECT_LE(GetTextSizeForStyle(t.textSize, kNoWrap, GetText(t.textKey)).x, t.hitRect.w - 20)
+                << GetLanguageName(language) << ": \"" << GetText(t.textKey) << "\" passes its tab";
+        }
+    }
+    SetLanguage(1);
+    EXPECT_GE(crowdedRows, 1) << "no language shrinks the row";
+}
+
 // The custom editor's picks panel, with its three mechs, stays on the screen on the narrowest
 // window, where the editor's window spans the whole width, as on a wide one.
 TEST_F(HangarInputTest, CustomEditorPicksPanelStaysOnTheScreen)
