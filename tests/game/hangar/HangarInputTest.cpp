@@ -511,6 +511,55 @@ TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
     EXPECT_GE(tips, 1);
 }
 
+// Every class page's option buttons, however many rows it has, stand inside the editor window's
+// frame, above the class tabs and apart from each other: by mouse and by pad, with the last mechs
+// of the catalogue locked and unlocked.
+TEST_F(HangarInputTest, CustomEditorOptionRowsStayInsideTheFrame)
+{
+    size_t mostRows = 0;
+    for (bool allUnlocked : {false, true}) {
+        if (allUnlocked)
+            UnlockAll();
+        else
+            GetProfile("")->UnlockSquad(1);
+        for (bool pad : {false, true}) {
+            SCOPED_TRACE(std::string(pad ? "pad" : "mouse") + (allUnlocked ? ", all unlocked" : ""));
+            Hangar hangar{g_ActiveLua};
+            hangar.Open();
+            hangar.openTimer.time = hangar.openTimer.duration;
+            hangar.openTimer.running = false;
+            hangar.SelectSquad(9);
+            hangar.OpenCustomEditor(pad);
+            if (pad)
+                SetGamepadInputMode();
+            else
+                SetMouseInputMode();
+            const Rect2D box = hangar.selectBox.GetRect();
+            for (size_t page = 0; page < hangar.classGroups.size(); ++page) {
+                hangar.selectedClass = static_cast<int>(page);
+                Draw(hangar);
+                std::vector<Rect2D> drawn;
+                // A hidden option (a locked catalogue's last class) is never placed.
+                for (const TamselButton& b : hangar.classGroups[page].buttons)
+                    if (b.hitRect.x >= 0)
+                        drawn.push_back(b.hitRect);
+                mostRows = std::max(mostRows, (drawn.size() + 5) / 6);
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    const Rect2D& r = drawn[i];
+                    EXPECT_GE(r.y, box.y) << "page " << page << " option " << i << " above the frame";
+                    EXPECT_LE(r.y + r.h, box.y + box.h - 200) << "page " << page << " option " << i
+                                                              << " below the frame, over the tabs";
+                    for (size_t j = 0; j < i; ++j)
+                        EXPECT_FALSE(r.x < drawn[j].x + drawn[j].w && drawn[j].x < r.x + r.w &&
+                                     r.y < drawn[j].y + drawn[j].h && drawn[j].y < r.y + r.h)
+                            << "page " << page << " options " << j << " and " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GE(mostRows, 3u) << "no page of three rows was seen";
+}
+
 // The custom editor's class tabs are one row: in every language their labels are set in one size,
 // each inside its own tab.
 TEST_F(HangarInputTest, CustomEditorClassTabsShareOneTextSize)
