@@ -511,6 +511,38 @@ TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
     EXPECT_GE(tips, 1);
 }
 
+// As in the squad list, a click made as the pointer arrives, before the next frame's pointer
+// update, goes by where the pointer stands: on a class tab it turns the page, on an option it
+// picks it.
+TEST_F(HangarInputTest, CustomEditorClickLandsWhereThePointerStandsNow)
+{
+    GetProfile("")->UnlockSquad(1);
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    hangar.SelectSquad(9);
+    hangar.OpenCustomEditor(false);
+    hangar.selectedClass = 0;
+    Draw(hangar);
+    const Point away(5, 5);
+    auto quickClick = [&](const Rect2D& r) {
+        Hover(hangar, away);
+        SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+        hangar.MouseButton(1, 1);
+        hangar.MouseButton(2, 1);
+        Draw(hangar);
+    };
+    quickClick(hangar.classHeaderButtons[1].hitRect);
+    EXPECT_EQ(hangar.selectedClass, 1) << "the tab's click was lost";
+    const std::vector<int>& options = hangar.classGroups[1].optionIndexes;
+    ASSERT_FALSE(options.empty());
+    ASSERT_TRUE(hangar.mechOptions[static_cast<size_t>(options[0])].unlocked);
+    quickClick(hangar.classGroups[1].buttons[0].hitRect);
+    EXPECT_EQ(hangar.customPicks, std::vector<int>{options[0]}) << "the option's click was lost";
+    EXPECT_TRUE(hangar.editorOpen);
+}
+
 // Every class page's option buttons, however many rows it has, stand inside the editor window's
 // frame, above the class tabs and apart from each other: by mouse and by pad, with the last mechs
 // of the catalogue locked and unlocked.
