@@ -670,6 +670,13 @@ void Hangar::EditorMouseButton(int action, int button)
 {
     if ((action != INPUT_PRESSED && action != INPUT_RELEASED) || (button != MOUSE_LEFT && button != MOUSE_RIGHT))
         return;
+    // The buttons hear the pointer once a frame: a press made as the pointer arrives (the first
+    // click on a tab or a mech right after the editor opened) would go by where it stood a frame
+    // ago. They learn where it stands now.
+    if (action == INPUT_PRESSED) {
+        const Point now = GetMousePosition();
+        MouseMove(now.x, now.y);
+    }
     const int header = FeedEditorButtons(classHeaderButtons, action, button);
     const bool confirm = FeedEditorButton(editorConfirmButton, action, button);
     int option = -1;

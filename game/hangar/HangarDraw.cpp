@@ -49,6 +49,8 @@ const int kPadRowInset = 5;
 const int kPadHintMargin = 4;
 // The space the editor's controller hints keep under its picks panel.
 const int kEditorHintGap = 6;
+// The least room the editor's option rows keep from the bottom of its window's frame.
+const int kEditorGridMargin = 10;
 const GL_Color kPurple(255, 50, 255, 1.0f);
 
 const Point kBayA[3] = {Point(184, 122), Point(139, 156), Point(94, 190)};
@@ -966,11 +968,26 @@ void Hangar::DrawEditorOptions(const Rect2D& box)
     const bool lastUnlocked = !mechOptions.empty() && mechOptions.back().unlocked;
     CustomClassGroup& g = classGroups[static_cast<size_t>(selectedClass)];
     Rect2D first = classGroups[0].buttons.empty() ? Rect2D(0, 0, 110, 80) : classGroups[0].buttons[0].GetRect();
+    // Rows stand h + 85 apart, which holds two rows in the window's frame. A class with more
+    // options (a third row stood under the frame, over the class tabs) spreads its rows evenly
+    // over the frame's height instead.
+    size_t shown = 0;
+    while (shown < g.buttons.size() &&
+           !(mechOptions[static_cast<size_t>(g.optionIndexes[shown])].mechClass == "TechnoVek" && !lastUnlocked))
+        ++shown;
+    const int rows = static_cast<int>((shown + 5) / 6);
+    const int frameH = box.h - 200;
+    int top = lastUnlocked ? 40 : 50, rowStep = first.h + 85;
+    if (rows > 1 && 20 + top + (rows - 1) * rowStep + first.h > frameH - kEditorGridMargin) {
+        const int gap = std::max(0, (frameH - rows * first.h) / (rows + 1));
+        top = gap - 20;
+        rowStep = first.h + gap;
+    }
     int ox = box.x + 60, oy = box.y + 20;
     for (size_t i = 0; i < g.buttons.size(); ++i) {
         if (i > 0 && i % 6 == 0) {
             ox = box.x + 60;
-            oy += first.h + 85;
+            oy += rowStep;
         }
         TamselButton& b = g.buttons[i];
         const int option = g.optionIndexes[i];
@@ -978,7 +995,7 @@ void Hangar::DrawEditorOptions(const Rect2D& box)
         if (o.mechClass == "TechnoVek" && !lastUnlocked)
             break;
         b.SetSelected(option == gamepadOption);
-        b.hitRect = Rect2D(ox + 25, oy + (lastUnlocked ? 40 : 50), first.w, first.h);
+        b.hitRect = Rect2D(ox + 25, oy + top, first.w, first.h);
         int picked = static_cast<int>(std::count(customPicks.begin(), customPicks.end(), option));
         bool lit = b.IsHovered() || b.IsHighlighted();
         GL_Color fill = picked ? GL_Color(100, 225, 100, 1.0f) : COLOR_BLUE_LIGHT;
@@ -1022,18 +1039,25 @@ void Hangar::DrawEditorClassTabs(const Rect2D& box)
     int n = static_cast<int>(classHeaderButtons.size());
     // Labels too wide for the row together would make the shared spare negative: every tab then
     // shrinks below its own label and the tabs draw over each other and past the window. Such a
-    // row gives each tab an equal part of the window and sets each label in the largest size that
-    // fits its tab instead.
+    // row gives each tab an equal part of the window and sets the labels in the largest size that
+    // fits every tab instead: one size for the whole row, as the tabs of one row read as a set (a
+    // size fitted to each label drew the short ones larger).
     const bool crowded = tabsW > box.w;
+    const std::vector<int> labelWidths = widths;
     if (crowded)
         std::fill(widths.begin(), widths.end(), 0);
     int spare = n > 0 ? (box.w - (crowded ? 0 : tabsW)) / n : 0;
     int rest = n > 0 ? (box.w - (crowded ? 0 : tabsW)) - spare * n : 0;
+    // The size is the one that fits the widest label into the narrowest tab.
+    int rowFont = FONT_TITLE;
+    if (crowded && n > 0) {
+        const auto widest = std::max_element(labelWidths.begin(), labelWidths.end()) - labelWidths.begin();
+        rowFont = FitFontSize(FONT_TITLE, GetText(classHeaderButtons[static_cast<size_t>(widest)].textKey), spare - 20);
+    }
     for (int i = 0; i < n; ++i) {
         TamselButton& t = classHeaderButtons[static_cast<size_t>(i)];
         int w = widths[static_cast<size_t>(i)] + spare + (i == n - 1 ? rest : 0);
-        t.SetFont(crowded ? std::min(static_cast<int>(FONT_TITLE), FitFontSize(FONT_TITLE, GetText(t.textKey), w - 20))
-                          : static_cast<int>(FONT_TITLE));
+        t.SetFont(rowFont);
         t.hitRect = Rect2D(tx, box.y + box.h - 200, w, 60);
         t.SetSelected(i == selectedClass);
         t.Render();

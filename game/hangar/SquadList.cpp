@@ -268,7 +268,13 @@ void SquadList::MouseButton(int action, int button)
         return;
     }
     // The buttons and the cards act on the release over the one that was pressed; a press beside
-    // the window closes it.
+    // the window closes it. The pointer is handed on once a frame, and a quick hand reaches a card
+    // and presses before the next hand-over: the press would go by where the pointer stood a frame
+    // ago (the first click after the list opened was lost so). The buttons learn where it is now.
+    if (action == INPUT_PRESSED) {
+        const Point now = GetMousePosition();
+        MouseMove(now.x, now.y);
+    }
     const int card = FeedMouseButtonList(cards, action, button);
     const int hit = FeedMouseButtons({&pageRightButton, &pageLeftButton, &achievementsButton, &confirmButton}, action, button);
     if (button != MOUSE_LEFT)

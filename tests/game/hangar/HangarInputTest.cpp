@@ -249,6 +249,22 @@ TEST_F(HangarInputTest, SquadListCardsShowLargeMechsAndAnswerOnTheirNameRow)
     EXPECT_EQ(list.cursor, slot);
 }
 
+// The pointer that reaches a card and clicks before the next frame's pointer update (a quick hand,
+// or the first click after the list opened under a pointer resting elsewhere) picks that card.
+TEST_F(HangarInputTest, SquadListClickLandsWhereThePointerStandsNow)
+{
+    SquadList list{g_ActiveLua};
+    list.page = 0;
+    list.Open();
+    Draw(list);
+    Hover(list, Point(list.windowRect.x + list.windowRect.w / 2, list.windowRect.y + list.windowRect.h + 60));
+    const Rect2D card = list.cards[2].GetRect();
+    SetMousePosition(Point(card.x + 30, card.y + 20));
+    list.MouseButton(1, 1);
+    list.MouseButton(2, 1);
+    EXPECT_EQ(list.chosenSquad, list.GetSquadAtSlot(2));
+}
+
 // Taps: an unlocked card picks at once; a locked one opens its popup, a second tap on it keeps
 // it, a tap on an empty place of the window closes it; a tap outside everything closes the list.
 TEST_F(HangarInputTest, SquadListTouchTaps)
@@ -493,6 +509,116 @@ TEST_F(HangarInputTest, CustomEditorCardsAndTipsFlipByTheirDrawnWidth)
     }
     EXPECT_GE(cards, 1);
     EXPECT_GE(tips, 1);
+}
+
+// As in the squad list, a click made as the pointer arrives, before the next frame's pointer
+// update, goes by where the pointer stands: on a class tab it turns the page, on an option it
+// picks it.
+TEST_F(HangarInputTest, CustomEditorClickLandsWhereThePointerStandsNow)
+{
+    GetProfile("")->UnlockSquad(1);
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    hangar.SelectSquad(9);
+    hangar.OpenCustomEditor(false);
+    hangar.selectedClass = 0;
+    Draw(hangar);
+    const Point away(5, 5);
+    auto quickClick = [&](const Rect2D& r) {
+        Hover(hangar, away);
+        SetMousePosition(Point(r.x + r.w / 2, r.y + r.h / 2));
+        hangar.MouseButton(1, 1);
+        hangar.MouseButton(2, 1);
+        Draw(hangar);
+    };
+    quickClick(hangar.classHeaderButtons[1].hitRect);
+    EXPECT_EQ(hangar.selectedClass, 1) << "the tab's click was lost";
+    const std::vector<int>& options = hangar.classGroups[1].optionIndexes;
+    ASSERT_FALSE(options.empty());
+    ASSERT_TRUE(hangar.mechOptions[static_cast<size_t>(options[0])].unlocked);
+    quickClick(hangar.classGroups[1].buttons[0].hitRect);
+    EXPECT_EQ(hangar.customPicks, std::vector<int>{options[0]}) << "the option's click was lost";
+    EXPECT_TRUE(hangar.editorOpen);
+}
+
+// Every class page's option buttons, however many rows it has, stand inside the editor window's
+// frame, above the class tabs and apart from each other: by mouse and by pad, with the last mechs
+// of the catalogue locked and unlocked.
+TEST_F(HangarInputTest, CustomEditorOptionRowsStayInsideTheFrame)
+{
+    size_t mostRows = 0;
+    for (bool allUnlocked : {false, true}) {
+        if (allUnlocked)
+            UnlockAll();
+        else
+            GetProfile("")->UnlockSquad(1);
+        for (bool pad : {false, true}) {
+            SCOPED_TRACE(std::string(pad ? "pad" : "mouse") + (allUnlocked ? ", all unlocked" : ""));
+            Hangar hangar{g_ActiveLua};
+            hangar.Open();
+            hangar.openTimer.time = hangar.openTimer.duration;
+            hangar.openTimer.running = false;
+            hangar.SelectSquad(9);
+            hangar.OpenCustomEditor(pad);
+            if (pad)
+                SetGamepadInputMode();
+            else
+                SetMouseInputMode();
+            const Rect2D box = hangar.selectBox.GetRect();
+            for (size_t page = 0; page < hangar.classGroups.size(); ++page) {
+                hangar.selectedClass = static_cast<int>(page);
+                Draw(hangar);
+                std::vector<Rect2D> drawn;
+                // A hidden option (a locked catalogue's last class) is never placed.
+                for (const TamselButton& b : hangar.classGroups[page].buttons)
+                    if (b.hitRect.x >= 0)
+                        drawn.push_back(b.hitRect);
+                mostRows = std::max(mostRows, (drawn.size() + 5) / 6);
+                for (size_t i = 0; i < drawn.size(); ++i) {
+                    const Rect2D& r = drawn[i];
+                    EXPECT_GE(r.y, box.y) << "page " << page << " option " << i << " above the frame";
+                    EXPECT_LE(r.y + r.h, box.y + box.h - 200) << "page " << page << " option " << i
+                                                              << " below the frame, over the tabs";
+                    for (size_t j = 0; j < i; ++j)
+                        EXPECT_FALSE(r.x < drawn[j].x + drawn[j].w && drawn[j].x < r.x + r.w &&
+                                     r.y < drawn[j].y + drawn[j].h && drawn[j].y < r.y + r.h)
+                            << "page " << page << " options " << j << " and " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GE(mostRows, 3u) << "no page of three rows was seen";
+}
+
+// The custom editor's class tabs are one row: in every language their labels are set in one size,
+// each inside its own tab.
+TEST_F(HangarInputTest, CustomEditorClassTabsShareOneTextSize)
+{
+    GetProfile("")->UnlockSquad(1);
+    int crowdedRows = 0;
+    for (int language = 1; language <= LANGUAGE_COUNT; ++language) {
+        SetLanguage(language);
+        Hangar hangar{g_ActiveLua};
+        hangar.Open();
+        hangar.openTimer.time = hangar.openTimer.duration;
+        hangar.openTimer.running = false;
+        hangar.SelectSquad(9);
+        hangar.editorOpen = true;
+        Draw(hangar);
+        const std::vector<TamselButton>& tabs = hangar.classHeaderButtons;
+        ASSERT_GE(tabs.size(), 2u);
+        crowdedRows += tabs.front().textSize != FONT_TITLE;
+        for (const TamselButton& t : tabs) {
+            EXPECT_EQ(t.textSize, tabs.front().textSize)
+                << GetLanguageName(language) << ": \"" << GetText(t.textKey) << "\" in another size";
+            EXPECT_LE(GetTextSizeForStyle(t.textSize, kNoWrap, GetText(t.textKey)).x, t.hitRect.w - 20)
+                << GetLanguageName(language) << ": \"" << GetText(t.textKey) << "\" passes its tab";
+        }
+    }
+    SetLanguage(1);
+    EXPECT_GE(crowdedRows, 1) << "no language shrinks the row";
 }
 
 // The custom editor's picks panel, with its three mechs, stays on the screen on the narrowest
