@@ -258,6 +258,8 @@ public:
     int heldItem = -1;
     // The power toggle the left press lit: a mouse click toggles only on a release over the same one.
     int pressedPowerToggle = -1;
+    // Where the last left press (a finger's touch) was: a lift far from it ends a drag, not a tap.
+    Point pressPoint;
     Point pickUpPoint;
     TamselButton mechNameButton{"upgrade_pilotName"};
     TextLabel moveText{"upgrade_move"};

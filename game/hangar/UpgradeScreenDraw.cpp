@@ -478,13 +478,16 @@ void ResearchControl::DrawTouchConfirm()
                                             ScreenSizeX(), ScreenSizeY());
         item.DrawTooltipAt(at.x, at.y);
     } else if (touchChoice == 1001) {
+        // The toggle's face carries no label of its own: its label and stat icon go over it again.
         healthToggle.Render();
+        DrawHealthUpgrade();
         element = healthToggle.hitRect;
         element.y += 15;
         const Point p = UpgradeLoc(*lua, "upgrade_healthTip");
         DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildHealthTooltip(), GetText("TipTitle_Health"));
     } else if (touchChoice == 1002) {
         moveToggle.Render();
+        DrawMoveUpgrade();
         element = moveToggle.hitRect;
         element.y += 15;
         const Point p = UpgradeLoc(*lua, "upgrade_moveTip");

@@ -193,6 +193,78 @@ TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
     EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
 }
 
+// A tapped hull or stride upgrade is drawn again over the dimming with its label, as the player
+// saw it before the tap: the toggle's face came back without it.
+TEST_F(UpgradeInputTest, ATappedStatUpgradeKeepsItsLabelOverTheDimming)
+{
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    Frame();
+    for (const auto& [toggle, label] : {std::make_pair(&screen->healthToggle, "Upgrade_HealthLabel"),
+                                        std::make_pair(&screen->moveToggle, "Upgrade_MoveLabel")}) {
+        const Rect2D r = toggle->hitRect;
+        ASSERT_GT(r.w, 0) << label;
+        Tap(Point(r.x + r.w / 2, r.y + r.h / 2));
+        ASSERT_NE(screen->touchChoice, -1) << label;
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        rec.texts = true;
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        size_t dim = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_RECT && rec.calls[i].w >= ScreenSizeX() && rec.calls[i].h >= ScreenSizeY())
+                dim = i;
+        ASSERT_LT(dim, rec.calls.size()) << label << ": no dimming";
+        const bool labelled = std::any_of(rec.calls.begin() + static_cast<std::ptrdiff_t>(dim), rec.calls.end(),
+                                          [&](const DrawCall& c) {
+                                              return c.kind == DRAWCALL_TEXT && c.image == GetText(label);
+                                          });
+        EXPECT_TRUE(labelled) << label << ": the tapped upgrade has no label over the dimming";
+        Tap(Point(5, 5));
+        ASSERT_EQ(screen->touchChoice, -1) << label;
+    }
+}
+
+// A finger's lift is a tap only near where it touched: a quick swipe from the empty panel that
+// ended on a toggle chose it (and could then be confirmed), a finger that wobbled a little did not
+// stop a tap.
+TEST_F(UpgradeInputTest, ATouchLiftFarFromItsTouchIsNoTap)
+{
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    SetReactor(1, 2, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    Frame();
+    const Rect2D health = screen->healthToggle.hitRect;
+    ASSERT_GT(health.w, 0);
+    const Point on(health.x + health.w / 2, health.y + health.h / 2);
+    const struct {
+        const char* what;
+        Point down;
+        int choice;
+    } cases[] = {
+        {"swiped in from the empty panel", {900, 520}, -1},
+        {"swiped across the toggle", {on.x - 40, on.y}, -1},
+        {"a wobble of a few units", {on.x + 6, on.y - 5}, 1001},
+    };
+    for (const auto& c : cases) {
+        SetMousePosition(c.down);
+        screen->TouchEvent(1, c.down.x, c.down.y);
+        SetMousePosition(on);
+        screen->TouchEvent(2, on.x, on.y);
+        EXPECT_EQ(screen->touchChoice, c.choice) << c.what;
+        EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered()) << c.what;
+        // A tap elsewhere drops a choice made.
+        if (screen->touchChoice != -1)
+            Tap(Point(5, 5));
+        ASSERT_EQ(screen->touchChoice, -1) << c.what;
+    }
+}
+
 // A finger that drags an item and lifts leaves nothing under it: the program keeps the finger's
 // last place as the pointer, and the item there stayed hovered, its tooltip and the drop outlines
 // drawn with no finger down. Both drops are walked: a stored weapon onto the mech, the mech's
