@@ -143,6 +143,8 @@ public:
     int HighlightedPowerToggle();
     void PlayPilotVoice(const std::string& event);
     void DrawMechAlert(Pawn* mech, int x, int y, bool small);
+    // The text id of the mech's alert ("Alert_Unused", ...), empty when it has none.
+    std::string GetMechAlertId(Pawn* mech, GL_Color* colour = nullptr);
     void Flash(int target);
     int GetFreeCores() const;
     void SetFreeCores(int cores);

@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/ScriptLine.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/AlertText.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
@@ -315,13 +316,24 @@ void ResearchControl::DrawGamepadHints()
     }
 }
 
+// Where the closed view stands its three mechs, from the stand's left edge and top.
+const Point kClosedViewMechAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
+
 Rect2D ResearchControl::GetClosedViewRect()
 {
-    // The stand with its three mechs (the middle one 7 above it) and the hint under them.
+    // The stand with its three mechs (the middle one 7 above it), the hint under them and the
+    // mechs' alerts: a radio portrait placed right of the stand alone stood on the middle mech's
+    // alert, which reaches further right at double size.
     const int y0 = ScreenSizeY() - 225;
     ImageData* stand = ResourceControl::GetImage("strategy/corp/default_mechstand.png");
     const GamepadHint hint(2, GetText("Gamepad_Upgrades"));
-    const int right = std::max(25 + stand->GetWidth(), 80 + GetGamepadHintWidth(hint, 1));
+    int right = std::max(25 + stand->GetWidth(), 80 + GetGamepadHintWidth(hint, 1));
+    const size_t count = std::min<size_t>(mechs.size(), 3);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string alert = GetMechAlertId(mechs[i]);
+        if (!alert.empty())
+            right = std::max(right, kClosedViewMechAt[i].x + 2 * GetAlertBoxRight(1, false, alert));
+    }
     const int bottom = std::max(y0 + stand->GetHeight(), y0 + 150 + 30);
     return Rect2D(25, y0 - 7, right - 25, bottom - (y0 - 7));
 }
@@ -330,7 +342,7 @@ void ResearchControl::DrawClosedView()
 {
     const int y0 = ScreenSizeY() - 225;
     ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, COLOR_WHITE);
-    static const Point kAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
+    const Point* kAt = kClosedViewMechAt;
     const size_t count = std::min<size_t>(mechs.size(), 3);
     // The mechs' heads: the alerts stand above the highest of them.
     int heads = y0 + kAt[0].y;

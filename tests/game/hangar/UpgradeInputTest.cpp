@@ -1406,6 +1406,34 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
     EXPECT_GT(next, 0u) << "some mech shows an alert";
 }
 
+// The closed view's place on the map, which the map's radio portrait stands right of, holds the
+// mechs' alerts as drawn: the middle mech's "Spare power" reached past the stand, under the portrait.
+TEST_F(UpgradeInputTest, TheClosedViewsPlaceHoldsItsMechsAlerts)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    SetGamepadInputMode();
+    for (int i = 0; i < 3; ++i) {
+        SetReactor(i, 3, 0, 0, 0, 0);
+        mechs[static_cast<size_t>(i)]->UpdatePower();
+    }
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        screen->DrawClosedView();
+    }
+    const Rect2D place = screen->GetClosedViewRect();
+    int alerts = 0;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_TEXT || c.image != GetText("Alert_Unused"))
+            continue;
+        ++alerts;
+        EXPECT_LE(c.bx + c.w, static_cast<float>(place.x + place.w)) << "an alert past the closed view's place";
+    }
+    EXPECT_GT(alerts, 0) << "no mech shows its spare power";
+}
+
 // The screen in two parts: a hovered weapon's tooltip, with the preview that plays in it, is drawn
 // by the live part over the still one, which the map keeps in its picture (in it, the preview would
 // have the picture painted again each time it moves).
