@@ -168,17 +168,32 @@ void ResearchControl::ControllerButton(int action, int button)
     }
     int next = f;
     bool moved = false;
+    // A weapon's two upgrades stand side by side under it, the first at the left (in every
+    // language): left and right step along that row, first to the weapon's other upgrade, then to
+    // the other weapon's nearest one. (Stepped as a column, the second upgrade was only reached
+    // by down, which the player never tries for a box at the right.)
+    const auto upgradeFocus = [](int slot, int upgrade) { return 4 + 2 * (upgrade + 1) + slot; };
+    int rowSlot = -1, rowUpgrade = -1;
+    FocusToUpgrade(f, rowSlot, rowUpgrade);
     if (button == 22) {
         moved = true;
         if (InPilotArea(f))
             next = FOCUS_WEAPON0;
+        else if (rowUpgrade == 0 && IsValidFocus(upgradeFocus(rowSlot, 1)))
+            next = upgradeFocus(rowSlot, 1);
+        else if (rowUpgrade >= 0)
+            next = rowSlot == 0 ? upgradeFocus(1, 0) : f;
         else if (InWeaponArea(f))
             next = f % 2 == 1 ? f : f + 1;
         else
             next = f == FOCUS_MOVE ? f : f + 1;
     } else if (button == 21) {
         moved = true;
-        if (InWeaponArea(f))
+        if (rowUpgrade == 1)
+            next = upgradeFocus(rowSlot, 0);
+        else if (rowUpgrade == 0 && rowSlot == 1)
+            next = IsValidFocus(upgradeFocus(0, 1)) ? upgradeFocus(0, 1) : upgradeFocus(0, 0);
+        else if (InWeaponArea(f))
             next = f % 2 == 0 ? FOCUS_PILOT : f - 1;
         else
             next = f == FOCUS_HEALTH ? FOCUS_PILOT : f - 1;

@@ -160,6 +160,33 @@ TEST_F(UpgradeInputTest, TheControllerMovesTheFocusAndEquipsThroughThePicker)
     EXPECT_EQ(screen->TakeTestMech(), mechs[1]);
 }
 
+// A weapon's two upgrades stand side by side under it, in every language: left and right step
+// along that row. The d-pad stepped them as a column, and from "+1 Damage" neither side reached
+// "Aftershock" beside it (down did, which a player does not try for a box at the right).
+TEST_F(UpgradeInputTest, TheControllerStepsAlongAWeaponsUpgradeRow)
+{
+    SetGamepadInputMode();
+    screen->OpenTab(0);
+    screen->AddWeapon("Ranged_Railbolt");
+    screen->InstallItem(ResearchControl::kFirstStored, 1);
+    Frame();
+    ASSERT_EQ(screen->items[0]->GetWeapon()->GetUpgradeCount(), 2);
+    ASSERT_GE(screen->items[1]->GetWeapon()->GetUpgradeCount(), 1);
+    // The focus ids: 6 and 8 the first weapon's two upgrades, 7 the second weapon's first.
+    const struct {
+        int from, button, to;
+    } cases[] = {{6, 22, 8}, {8, 22, 7}, {7, 21, 8}, {8, 21, 6}, {6, 21, FOCUS_PILOT}, {8, 19, 6}, {6, 19, FOCUS_WEAPON0}};
+    for (int language : {1, LANGUAGE_ARABIC}) {
+        currentLanguage = language;
+        for (const auto& c : cases) {
+            screen->gamepadFocus = c.from;
+            Press(c.button);
+            EXPECT_EQ(screen->gamepadFocus, c.to) << "language " << language << ": from " << c.from << " by button " << c.button;
+        }
+    }
+    currentLanguage = 1;
+}
+
 TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
 {
     SetTouchInputMode();
