@@ -250,6 +250,16 @@ void DrawAlertBox(int kind, int scale, bool largeFont, bool mirrored, const std:
     PopMatrix();
 }
 
+int GetAlertBoxRight(int scale, bool largeFont, const std::string& id)
+{
+    // As DrawAlertBox lays a standard box out: its start piece, one column a text unit, its end piece.
+    const AlertFont font = GetAlertFont(GetTextLanguage(), largeFont, scale == 0 ? 1 : scale);
+    const std::string text = IsText(id) ? GetText(id) : id;
+    const int w = static_cast<int>(GetTextSizeForStyle(font.font, 1000, text).x * font.scale);
+    Pieces pieces;
+    return 13 + w + pieces[LINE3]->GetWidth();
+}
+
 void DrawAlertBoxAt(int kind, int scale, bool largeFont, bool mirrored, const std::string& id, const Point& position,
                     const GL_Color& colour)
 {

@@ -48,6 +48,8 @@ AlertFont GetAlertFont(int language, bool largeFont, int boxScale);
 
 // One alert box anchored at the current origin.
 void DrawAlertBox(int kind, int scale, bool largeFont, bool mirrored, const std::string& id, const GL_Color& colour);
+// How far right of its point a standard alert box (DrawAlertBox, kind 0) reaches, in its units.
+int GetAlertBoxRight(int scale, bool largeFont, const std::string& id);
 // The same, moved to the position and scaled by the integer scale.
 void DrawAlertBoxAt(int kind, int scale, bool largeFont, bool mirrored, const std::string& id, const Point& position,
                     const GL_Color& colour);

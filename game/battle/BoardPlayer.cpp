@@ -491,8 +491,10 @@ void BoardPlayer::UpdateTurn()
 void BoardPlayer::OnBannerDone()
 {
     // The battle takes the player's input again from here (a press or a finger's lift during the
-    // banner is dropped): a tester waits for this line.
-    Log("Battle: the %s banner is done\n", look.sBannerText.c_str());
+    // banner is dropped): a tester waits for this line. The timer runs from the battle's start with
+    // no banner to show (nothing is drawn for it): that cycle ending is no banner of the player's.
+    if (!look.sBannerText.empty())
+        Log("Battle: the %s banner is done\n", look.sBannerText.c_str());
     bannerAnim.Stop();
     bannerAnim.duration = 1.3f;
     look.sBannerText.clear();

@@ -274,8 +274,24 @@ Rect2D IslandInfoRect(GameMap& map, int i)
         x = W / 2 + 25 - (map.GetMapScale() <= 2 ? 30 : 0);
         y = H / 2 - r.h / 2 - 75;
     }
-    if (!selectable)
+    if (!selectable) {
+        // A line on the radio stays readable: the locked notice, beside the island at the radio's
+        // height (the lower islands), goes above the radio's portrait and box, or under them.
+        const Rect2D radio = map.radio.shownRect;
+        const auto clearOfRadio = [&](int top) {
+            return radio.w <= 0 || x + 511 <= radio.x || radio.x + radio.w <= x || top + 88 <= radio.y ||
+                   radio.y + radio.h <= top;
+        };
+        if (!clearOfRadio(y)) {
+            const int above = radio.y - 10 - 88;
+            const int below = radio.y + radio.h + 10;
+            if (above >= 70)
+                y = above;
+            else if (below + 88 <= H - 10)
+                y = below;
+        }
         return Rect2D(x, y, 511, 88);
+    }
     const int textFont = FontControl::GetFontStyle(GetTextLanguage(), "CorpText");
     const TextSize wrapped = GetTextSizeForStyle(textFont, 416, GetText(map.islands[i].corporation.description));
     return Rect2D(x, y, 491, static_cast<int>(wrapped.y) + 278);

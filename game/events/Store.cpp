@@ -233,6 +233,21 @@ void LogStoreCursor(int list, int index)
     Log("Store: the cursor stands on %s, entry %d\n", kLists[std::clamp(list, 0, 2)], index);
 }
 
+// What a purchase is called in the log: the weapon's or pilot's id, or the kind of goods. Its
+// summary line read as a price ("Cores +1    Reputation -3"), not as what was bought.
+std::string StoreGoodsName(const Effect& e)
+{
+    if (!e.weapon.empty())
+        return "weapon " + e.weapon;
+    if (!e.pilot.empty())
+        return "pilot " + e.pilot;
+    if (e.cores != 0)
+        return std::to_string(e.cores) + (e.cores == 1 ? " reactor core" : " reactor cores");
+    if (e.power != 0)
+        return std::to_string(e.power) + " grid power";
+    return "nothing";
+}
+
 }  // namespace
 
 void UpdateStoreMarquee()
@@ -378,7 +393,7 @@ void CorpStore::Transact(StoreItem* item)
     undoList.push_back(MakePurchaseRecord(*item));
     BuyItem(item);
     runChanged = true;
-    Log("Store: bought %s for %d; reputation %d\n", item->effect.GetSummaryText().c_str(), item->GetPrice(),
+    Log("Store: bought %s for %d; reputation %d\n", StoreGoodsName(item->effect).c_str(), item->GetPrice(),
         bank ? bank->reputation : 0);
 }
 

@@ -143,6 +143,8 @@ public:
     int HighlightedPowerToggle();
     void PlayPilotVoice(const std::string& event);
     void DrawMechAlert(Pawn* mech, int x, int y, bool small);
+    // The text id of the mech's alert ("Alert_Unused", ...), empty when it has none.
+    std::string GetMechAlertId(Pawn* mech, GL_Color* colour = nullptr);
     void Flash(int target);
     int GetFreeCores() const;
     void SetFreeCores(int cores);
@@ -258,6 +260,8 @@ public:
     int heldItem = -1;
     // The power toggle the left press lit: a mouse click toggles only on a release over the same one.
     int pressedPowerToggle = -1;
+    // Where the last left press (a finger's touch) was: a lift far from it ends a drag, not a tap.
+    Point pressPoint;
     Point pickUpPoint;
     TamselButton mechNameButton{"upgrade_pilotName"};
     TextLabel moveText{"upgrade_move"};

@@ -478,13 +478,16 @@ void ResearchControl::DrawTouchConfirm()
                                             ScreenSizeX(), ScreenSizeY());
         item.DrawTooltipAt(at.x, at.y);
     } else if (touchChoice == 1001) {
+        // The toggle's face carries no label of its own: its label and stat icon go over it again.
         healthToggle.Render();
+        DrawHealthUpgrade();
         element = healthToggle.hitRect;
         element.y += 15;
         const Point p = UpgradeLoc(*lua, "upgrade_healthTip");
         DrawTooltipAtPoint(p.x, p.y, selectedMech->BuildHealthTooltip(), GetText("TipTitle_Health"));
     } else if (touchChoice == 1002) {
         moveToggle.Render();
+        DrawMoveUpgrade();
         element = moveToggle.hitRect;
         element.y += 15;
         const Point p = UpgradeLoc(*lua, "upgrade_moveTip");
@@ -563,7 +566,14 @@ void ResearchControl::PlaceTutorialTips()
                 anchor = Point(installButton.hitRect.x + 75, installButton.hitRect.y + 12);
             }
         } else if (text == "Tutorial_Cores3") {
-            anchor = Point(healthToggle.hitRect.x + 150, healthToggle.hitRect.y + 50);
+            // Left of the hull upgrade, its arrow pointing right at it, over the pilot's and the
+            // reactor's columns (the core is in by now): right of it the box stood on the stride
+            // upgrade and the weapons, and where the screen left no room there it went left of the
+            // anchor onto the hull upgrade itself. Above the toggle the title bar leaves no room
+            // by touch, and under it stand the weapons.
+            const Rect2D hull = healthToggle.hitRect;
+            tip->arrowKind = 3;
+            anchor = Point(hull.x - 5, hull.y + hull.h / 2);
         } else if (text == "Tutorial_PoweredPilot") {
             // A box right of the toggle would lie on the reactor's Install and Take out buttons,
             // which the tip asks the player to use: it stands under the toggle and points up at it,

@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/script/ScriptLine.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/AlertText.h"
 #include "engine/ui/Gamepad.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/UiSound.h"
@@ -167,17 +168,32 @@ void ResearchControl::ControllerButton(int action, int button)
     }
     int next = f;
     bool moved = false;
+    // A weapon's two upgrades stand side by side under it, the first at the left (in every
+    // language): left and right step along that row, first to the weapon's other upgrade, then to
+    // the other weapon's nearest one. (Stepped as a column, the second upgrade was only reached
+    // by down, which the player never tries for a box at the right.)
+    const auto upgradeFocus = [](int slot, int upgrade) { return 4 + 2 * (upgrade + 1) + slot; };
+    int rowSlot = -1, rowUpgrade = -1;
+    FocusToUpgrade(f, rowSlot, rowUpgrade);
     if (button == 22) {
         moved = true;
         if (InPilotArea(f))
             next = FOCUS_WEAPON0;
+        else if (rowUpgrade == 0 && IsValidFocus(upgradeFocus(rowSlot, 1)))
+            next = upgradeFocus(rowSlot, 1);
+        else if (rowUpgrade >= 0)
+            next = rowSlot == 0 ? upgradeFocus(1, 0) : f;
         else if (InWeaponArea(f))
             next = f % 2 == 1 ? f : f + 1;
         else
             next = f == FOCUS_MOVE ? f : f + 1;
     } else if (button == 21) {
         moved = true;
-        if (InWeaponArea(f))
+        if (rowUpgrade == 1)
+            next = upgradeFocus(rowSlot, 0);
+        else if (rowUpgrade == 0 && rowSlot == 1)
+            next = IsValidFocus(upgradeFocus(0, 1)) ? upgradeFocus(0, 1) : upgradeFocus(0, 0);
+        else if (InWeaponArea(f))
             next = f % 2 == 0 ? FOCUS_PILOT : f - 1;
         else
             next = f == FOCUS_HEALTH ? FOCUS_PILOT : f - 1;
@@ -315,13 +331,24 @@ void ResearchControl::DrawGamepadHints()
     }
 }
 
+// Where the closed view stands its three mechs, from the stand's left edge and top.
+const Point kClosedViewMechAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
+
 Rect2D ResearchControl::GetClosedViewRect()
 {
-    // The stand with its three mechs (the middle one 7 above it) and the hint under them.
+    // The stand with its three mechs (the middle one 7 above it), the hint under them and the
+    // mechs' alerts: a radio portrait placed right of the stand alone stood on the middle mech's
+    // alert, which reaches further right at double size.
     const int y0 = ScreenSizeY() - 225;
     ImageData* stand = ResourceControl::GetImage("strategy/corp/default_mechstand.png");
     const GamepadHint hint(2, GetText("Gamepad_Upgrades"));
-    const int right = std::max(25 + stand->GetWidth(), 80 + GetGamepadHintWidth(hint, 1));
+    int right = std::max(25 + stand->GetWidth(), 80 + GetGamepadHintWidth(hint, 1));
+    const size_t count = std::min<size_t>(mechs.size(), 3);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string alert = GetMechAlertId(mechs[i]);
+        if (!alert.empty())
+            right = std::max(right, kClosedViewMechAt[i].x + 2 * GetAlertBoxRight(1, false, alert));
+    }
     const int bottom = std::max(y0 + stand->GetHeight(), y0 + 150 + 30);
     return Rect2D(25, y0 - 7, right - 25, bottom - (y0 - 7));
 }
@@ -330,7 +357,7 @@ void ResearchControl::DrawClosedView()
 {
     const int y0 = ScreenSizeY() - 225;
     ResourceControl::GetImage("strategy/corp/default_mechstand.png")->Render(25, y0, false, COLOR_WHITE);
-    static const Point kAt[3] = {Point(142, -7), Point(85, 38), Point(199, 38)};
+    const Point* kAt = kClosedViewMechAt;
     const size_t count = std::min<size_t>(mechs.size(), 3);
     // The mechs' heads: the alerts stand above the highest of them.
     int heads = y0 + kAt[0].y;

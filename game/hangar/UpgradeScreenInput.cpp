@@ -359,8 +359,12 @@ void ResearchControl::HandleClick(int state, int button)
         if (!dropped) {
             // A mouse click toggles power on the release over the toggle that was pressed: a press
             // elsewhere (on a tip that it closes, say) dragged onto a weapon changes nothing. Touch
-            // picks its toggle first and confirms it with its own button.
-            const bool sameToggle = IsTouch() || HighlightedPowerToggle() == pressedToggle;
+            // picks its toggle first and confirms it with its own button; a finger lifted more than
+            // 10 units from where it touched made a drag, which chooses nothing (a quick swipe that
+            // ended on a toggle flipped it).
+            const bool sameToggle =
+                IsTouch() ? std::hypot(pointerX - pressPoint.x, pointerY - pressPoint.y) <= 10.0
+                          : HighlightedPowerToggle() == pressedToggle;
             if (!IsLongTouch() && sameToggle)
                 ClickPower();
         } else if (!armoryHot) {
@@ -400,6 +404,7 @@ void ResearchControl::HandleClick(int state, int button)
     }
     if (button == 1 && state == 1) {
         pressedPowerToggle = HighlightedPowerToggle();
+        pressPoint = Point(pointerX, pointerY);
         for (size_t j = 0; j < items.size(); ++j) {
             InventoryItem& item = *items[j];
             const bool visible =

@@ -333,14 +333,23 @@ void ResearchControl::PlayPilotVoice(const std::string& event)
 
 void ResearchControl::DrawMechAlert(Pawn* mech, int x, int y, bool small)
 {
-    if (!mech)
-        return;
-    std::string text;
     GL_Color colour = COLOR_WHITE;
+    const std::string text = GetMechAlertId(mech, &colour);
+    if (text.empty())
+        return;
+    DrawAlertBoxAt(0, 1, !small, false, text, Point(x, y), colour);
+}
+
+std::string ResearchControl::GetMechAlertId(Pawn* mech, GL_Color* colour)
+{
+    if (!mech)
+        return std::string();
+    std::string text;
     const Reactor& r = mech->GetReactor();
     if (!mech->HasPoweredWeapon()) {
         text = "Alert_NoWeapon";
-        colour = COLOR_RED;
+        if (colour)
+            *colour = COLOR_RED;
     } else if (r.iNormalPower + r.iBonusPower + r.iUndoPower < 1) {
         if (!mech->HasPilot() && HasStoredKind(InventoryItem::KIND_PILOT))
             text = "Alert_Pilot";
@@ -349,9 +358,7 @@ void ResearchControl::DrawMechAlert(Pawn* mech, int x, int y, bool small)
     } else {
         text = HasStoredKind(InventoryItem::KIND_PILOT) ? "Alert_PilotCores" : "Alert_Unused";
     }
-    if (text.empty())
-        return;
-    DrawAlertBoxAt(0, 1, !small, false, text, Point(x, y), colour);
+    return text;
 }
 
 void ResearchControl::Flash(int target)

@@ -116,7 +116,7 @@ nothing_over 4_store
 before=$(grep -c "Store: bought" "$log")
 # The first weapon of the stock, then the undo button under the sale panel.
 hold_click 377 204
-wait_for_line "$log" "New weapon! for 2" 5 || { tail -n 20 "$log"; fail "the weapon was not bought"; }
+wait_for_line "$log" "Store: bought weapon " 5 || { tail -n 20 "$log"; fail "the weapon was not bought"; }
 after_buy=$(last_reputation "Store: bought")
 sleep 0.5
 shot 5_store_bought
@@ -126,7 +126,7 @@ after_undo=$(last_reputation "Store: 1 actions undone")
 [ "$after_undo" -eq $((after_buy + 2)) ] || fail "undo did not refund the weapon: $after_buy then $after_undo"
 # Grid power, the last stock entry.
 hold_click 912 210
-wait_for_line "$log" "Power +1    Reputation -1 for 1" 5 || { tail -n 20 "$log"; fail "grid power was not bought"; }
+wait_for_line "$log" "Store: bought 1 grid power for 1" 5 || { tail -n 20 "$log"; fail "grid power was not bought"; }
 sleep 0.5
 shot 6_store_power
 # The leave button.

@@ -484,6 +484,20 @@ TEST_F(BattleTest, TheBattleIsLeftOnceItsLastRadioLineIsHeardOut)
     EXPECT_FALSE(leftSpeaking) << "the board was left in mid-line";
 }
 
+// The log tells which banner ended, and only of a banner that was shown: the timer's first cycle,
+// run out during deployment with no banner text, was logged as a blank banner's end.
+TEST_F(BattleTest, EachEndedBannerIsLoggedByItsName)
+{
+    test_support::LogCapture logged;
+    BoardPlayer* b = &NewBattle("Mission_Purge");
+    Deploy(*b);
+    ASSERT_TRUE(ReachPlayerTurn(*b));
+    const std::string lines = logged.Take();
+    EXPECT_EQ(lines.find("Battle: the  banner"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Battle: the State_Start banner is done"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Battle: the State_Player banner is done"), std::string::npos) << lines;
+}
+
 // When the campaign's grid falls, its result banner holds while the radio speaks, then runs and
 // the battle is left as usual.
 TEST_F(BattleTest, AFallenGridsBannerWaitsForTheRadio)

@@ -595,10 +595,10 @@ TEST_F(CampaignScreenTest, TheMapRadiosPortraitLeavesTheMechTabsClear)
     g_RenderAspect = savedAspect;
 }
 
-// The panel of a locked island under the pointer stands over the map's radio where the two meet:
-// the panel of a lower island opening left of it reaches over the radio's box, which was drawn over
-// the panel and hid its words.
-TEST_F(CampaignScreenTest, TheHoveredIslandsPanelStandsOverTheMapsRadio)
+// The panel of a locked island under the pointer leaves the map's radio line in view: the panel of
+// a lower island, opening left of it at the radio's height, stood over the radio's portrait and box
+// and hid the line. Each locked island's panel stands clear of them, on the screen.
+TEST_F(CampaignScreenTest, AHoveredLockedIslandsPanelLeavesTheRadiosLineInView)
 {
     map->gameStartVoiceDone = true;
     Frames(1);
@@ -613,44 +613,26 @@ TEST_F(CampaignScreenTest, TheHoveredIslandsPanelStandsOverTheMapsRadio)
     for (int i = 0; i < 20 && !(map->radio.IsShowing() && map->radio.slideTimer.finished); ++i)
         Frames(1);
     ASSERT_TRUE(map->radio.IsShowing());
-    // What the radio draws by itself this frame, and where.
-    DrawRecorder alone;
-    alone.texts = true;
-    {
-        ScopedDrawRecording recording(alone);
-        map->radio.Render();
-    }
-    ASSERT_FALSE(alone.calls.empty());
-    auto isRadios = [&](const DrawCall& c) {
-        return std::any_of(alone.calls.begin(), alone.calls.end(), [&](const DrawCall& r) {
-            return r.kind == c.kind && r.image == c.image && std::fabs(r.sx - c.sx) < 0.5f && std::fabs(r.sy - c.sy) < 0.5f &&
-                   std::fabs(r.ex - c.ex) < 0.5f && std::fabs(r.ey - c.ey) < 0.5f;
-        });
-    };
-    int met = 0;
+    int locked = 0;
     for (int i = 0; i < 4; ++i) {
         if (map->IsIslandSelectable(i))
             continue;
+        ++locked;
         Move(Centre(map->GetIslandScreenRect(i)));
         ASSERT_EQ(map->hoveredIsland, i);
         Record();
+        ASSERT_TRUE(rec.FindText(GetText("Island_Locked_Text"))) << "island " << i;
         const Rect2D panel = map->panelRect;
-        const DrawCall* title = rec.FindText(GetText("Island_Locked_Text"));
-        ASSERT_TRUE(title) << "island " << i;
-        const size_t titleAt = static_cast<size_t>(title - rec.calls.data());
-        bool meets = false;
-        for (const DrawCall& r : alone.calls)
-            meets = meets || (r.kind == DRAWCALL_TEXT && std::min(r.bx + r.w, static_cast<float>(panel.x + panel.w)) >
-                                                             std::max(r.bx, static_cast<float>(panel.x)) &&
-                              std::min(r.by + r.h, static_cast<float>(panel.y + panel.h)) > std::max(r.by, static_cast<float>(panel.y)));
-        if (!meets)
-            continue;
-        ++met;
-        for (size_t k = titleAt; k < rec.calls.size(); ++k)
-            EXPECT_FALSE(isRadios(rec.calls[k])) << "island " << i << ": the radio's \"" << rec.calls[k].image
-                                                 << "\" drawn over the island's panel";
+        const Rect2D radio = map->radio.shownRect;
+        ASSERT_GT(radio.w, 0) << "island " << i << ": the radio drew no line";
+        EXPECT_TRUE(panel.x + panel.w <= radio.x || radio.x + radio.w <= panel.x || panel.y + panel.h <= radio.y ||
+                    radio.y + radio.h <= panel.y)
+            << "island " << i << ": the panel at " << panel.x << "," << panel.y << " " << panel.w << "x" << panel.h
+            << " over the radio at " << radio.x << "," << radio.y << " " << radio.w << "x" << radio.h;
+        EXPECT_GE(panel.y, 0) << "island " << i;
+        EXPECT_LE(panel.y + panel.h, ScreenSizeY()) << "island " << i;
     }
-    EXPECT_GT(met, 0) << "no locked island's panel meets the radio's line";
+    EXPECT_GT(locked, 0);
 }
 
 TEST_F(CampaignScreenTest, TheMapRadioShowsEachLineForItsOwnTimeAndFallsSilentUnderTheMissionWindow)

@@ -69,6 +69,28 @@ TEST_F(RewardsTest, BuyingAndUndoingRestoresPurseStockAndStorage)
     EXPECT_EQ(Reputation(), 10);
 }
 
+// Each purchase is logged by what was bought, not by its summary line with the price in it.
+TEST_F(RewardsTest, APurchaseIsLoggedByWhatWasBought)
+{
+    Store().RollStock(2);
+    SquadCtl().bank.reputation = 20;
+    Map().grid.SetMax(7);
+    Map().grid.AddValue(3 - Map().grid.GetValue());
+    const std::string weapon = Store().stock[0].effect.weapon;
+    const std::string power = std::to_string(Store().stock[5].effect.power);
+    const struct {
+        size_t entry;
+        std::string named;
+    } cases[] = {{0, "weapon " + weapon + " for"}, {4, "1 reactor core for"}, {5, power + " grid power for"}};
+    for (const auto& c : cases) {
+        test_support::LogCapture logged;
+        Store().Transact(&Store().stock[c.entry]);
+        const std::string log = logged.Take();
+        EXPECT_NE(log.find("Store: bought " + c.named), std::string::npos) << log;
+        EXPECT_EQ(log.find("Reputation"), std::string::npos) << log;
+    }
+}
+
 TEST_F(RewardsTest, UndoTakesBackTheVeryItemBoughtAlsoAfterSaveAndLoad)
 {
     Store().RollStock(2);

@@ -160,6 +160,33 @@ TEST_F(UpgradeInputTest, TheControllerMovesTheFocusAndEquipsThroughThePicker)
     EXPECT_EQ(screen->TakeTestMech(), mechs[1]);
 }
 
+// A weapon's two upgrades stand side by side under it, in every language: left and right step
+// along that row. The d-pad stepped them as a column, and from "+1 Damage" neither side reached
+// "Aftershock" beside it (down did, which a player does not try for a box at the right).
+TEST_F(UpgradeInputTest, TheControllerStepsAlongAWeaponsUpgradeRow)
+{
+    SetGamepadInputMode();
+    screen->OpenTab(0);
+    screen->AddWeapon("Ranged_Railbolt");
+    screen->InstallItem(ResearchControl::kFirstStored, 1);
+    Frame();
+    ASSERT_EQ(screen->items[0]->GetWeapon()->GetUpgradeCount(), 2);
+    ASSERT_GE(screen->items[1]->GetWeapon()->GetUpgradeCount(), 1);
+    // The focus ids: 6 and 8 the first weapon's two upgrades, 7 the second weapon's first.
+    const struct {
+        int from, button, to;
+    } cases[] = {{6, 22, 8}, {8, 22, 7}, {7, 21, 8}, {8, 21, 6}, {6, 21, FOCUS_PILOT}, {8, 19, 6}, {6, 19, FOCUS_WEAPON0}};
+    for (int language : {1, LANGUAGE_ARABIC}) {
+        currentLanguage = language;
+        for (const auto& c : cases) {
+            screen->gamepadFocus = c.from;
+            Press(c.button);
+            EXPECT_EQ(screen->gamepadFocus, c.to) << "language " << language << ": from " << c.from << " by button " << c.button;
+        }
+    }
+    currentLanguage = 1;
+}
+
 TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
 {
     SetTouchInputMode();
@@ -191,6 +218,78 @@ TEST_F(UpgradeInputTest, ATouchChoosesFirstAndActsOnTheConfirmTap)
     Tap(Point(confirm.x + confirm.w / 2, confirm.y + confirm.h / 2));
     EXPECT_TRUE(mechs[1]->GetHealthPower().IsPowered());
     EXPECT_EQ(mechs[1]->GetReactor().iUsedPower, usedBefore + 1);
+}
+
+// A tapped hull or stride upgrade is drawn again over the dimming with its label, as the player
+// saw it before the tap: the toggle's face came back without it.
+TEST_F(UpgradeInputTest, ATappedStatUpgradeKeepsItsLabelOverTheDimming)
+{
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    Frame();
+    for (const auto& [toggle, label] : {std::make_pair(&screen->healthToggle, "Upgrade_HealthLabel"),
+                                        std::make_pair(&screen->moveToggle, "Upgrade_MoveLabel")}) {
+        const Rect2D r = toggle->hitRect;
+        ASSERT_GT(r.w, 0) << label;
+        Tap(Point(r.x + r.w / 2, r.y + r.h / 2));
+        ASSERT_NE(screen->touchChoice, -1) << label;
+        screen->slideTracker.Stop();
+        screen->Update();
+        DrawRecorder rec;
+        rec.texts = true;
+        {
+            ScopedDrawRecording recording(rec);
+            screen->Render();
+        }
+        size_t dim = rec.calls.size();
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            if (rec.calls[i].kind == DRAWCALL_RECT && rec.calls[i].w >= ScreenSizeX() && rec.calls[i].h >= ScreenSizeY())
+                dim = i;
+        ASSERT_LT(dim, rec.calls.size()) << label << ": no dimming";
+        const bool labelled = std::any_of(rec.calls.begin() + static_cast<std::ptrdiff_t>(dim), rec.calls.end(),
+                                          [&](const DrawCall& c) {
+                                              return c.kind == DRAWCALL_TEXT && c.image == GetText(label);
+                                          });
+        EXPECT_TRUE(labelled) << label << ": the tapped upgrade has no label over the dimming";
+        Tap(Point(5, 5));
+        ASSERT_EQ(screen->touchChoice, -1) << label;
+    }
+}
+
+// A finger's lift is a tap only near where it touched: a quick swipe from the empty panel that
+// ended on a toggle chose it (and could then be confirmed), a finger that wobbled a little did not
+// stop a tap.
+TEST_F(UpgradeInputTest, ATouchLiftFarFromItsTouchIsNoTap)
+{
+    SetTouchInputMode();
+    screen->OpenTab(1);
+    SetReactor(1, 2, 0, 0, 0, 0);
+    mechs[1]->UpdatePower();
+    Frame();
+    const Rect2D health = screen->healthToggle.hitRect;
+    ASSERT_GT(health.w, 0);
+    const Point on(health.x + health.w / 2, health.y + health.h / 2);
+    const struct {
+        const char* what;
+        Point down;
+        int choice;
+    } cases[] = {
+        {"swiped in from the empty panel", {900, 520}, -1},
+        {"swiped across the toggle", {on.x - 40, on.y}, -1},
+        {"a wobble of a few units", {on.x + 6, on.y - 5}, 1001},
+    };
+    for (const auto& c : cases) {
+        SetMousePosition(c.down);
+        screen->TouchEvent(1, c.down.x, c.down.y);
+        SetMousePosition(on);
+        screen->TouchEvent(2, on.x, on.y);
+        EXPECT_EQ(screen->touchChoice, c.choice) << c.what;
+        EXPECT_FALSE(mechs[1]->GetHealthPower().IsPowered()) << c.what;
+        // A tap elsewhere drops a choice made.
+        if (screen->touchChoice != -1)
+            Tap(Point(5, 5));
+        ASSERT_EQ(screen->touchChoice, -1) << c.what;
+    }
 }
 
 // A finger that drags an item and lifts leaves nothing under it: the program keeps the finger's
@@ -1332,6 +1431,34 @@ TEST_F(UpgradeInputTest, TheClosedViewDrawsTheMechAlertsAtTheMechsSize)
             EXPECT_TRUE(shown[i]->by + shown[i]->h <= shown[j]->by || shown[j]->by + shown[j]->h <= shown[i]->by)
                 << "two alerts over each other";
     EXPECT_GT(next, 0u) << "some mech shows an alert";
+}
+
+// The closed view's place on the map, which the map's radio portrait stands right of, holds the
+// mechs' alerts as drawn: the middle mech's "Spare power" reached past the stand, under the portrait.
+TEST_F(UpgradeInputTest, TheClosedViewsPlaceHoldsItsMechsAlerts)
+{
+    unsigned int nextTexture = 0;
+    ASSERT_TRUE(PreloadHeadlessResourcesQuietly(nextTexture));
+    SetGamepadInputMode();
+    for (int i = 0; i < 3; ++i) {
+        SetReactor(i, 3, 0, 0, 0, 0);
+        mechs[static_cast<size_t>(i)]->UpdatePower();
+    }
+    DrawRecorder rec;
+    rec.texts = true;
+    {
+        ScopedDrawRecording recording(rec);
+        screen->DrawClosedView();
+    }
+    const Rect2D place = screen->GetClosedViewRect();
+    int alerts = 0;
+    for (const DrawCall& c : rec.calls) {
+        if (c.kind != DRAWCALL_TEXT || c.image != GetText("Alert_Unused"))
+            continue;
+        ++alerts;
+        EXPECT_LE(c.bx + c.w, static_cast<float>(place.x + place.w)) << "an alert past the closed view's place";
+    }
+    EXPECT_GT(alerts, 0) << "no mech shows its spare power";
 }
 
 // The screen in two parts: a hovered weapon's tooltip, with the preview that plays in it, is drawn

@@ -720,3 +720,60 @@ TEST_F(UpgradePadLayoutTest, AStatUpgradesAlertStandsInItsLabelsPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// The tip that asks for the first core's power to be spent on the hull upgrade stands clear of
+// every control on the panel but the reactor's pips (the pilot's column and the reactor, left of
+// the hull upgrade), its arrow at the hull upgrade, on the screen, at every window size, by mouse,
+// touch and controller: beside the hull upgrade it stood over the stride upgrade and the second
+// weapon.
+TEST_F(UpgradePadLayoutTest, TheSpendThePowerTipLeavesTheUpgradesAndWeaponsFree)
+{
+    CApp app;
+    std::string found;
+    for (const Point& size : kUpgradeSizes) {
+        Resize(app, size);
+        ASSERT_FALSE(HasFatalFailure());
+        for (void (*mode)() : {SetMouseInputMode, SetTouchInputMode, SetGamepadInputMode}) {
+            Use(mode);
+            const std::string by = at + (IsGamepad() ? " by controller" : IsTouch() ? " by touch" : " by mouse");
+            screen->OpenTab(0);
+            screen->tips.clear();
+            screen->tips.push_back(std::make_unique<TipWindow>(g_ActiveLua, true, Point(-1, -1), "Tutorial_Cores3", Point(-1, -1)));
+            Frames();
+            TipWindow& tip = *screen->tips.front();
+            tip.openAnim.Stop();
+            tip.Update();
+            Frames();
+            const Rect2D frame(tip.rect.x - 7, tip.rect.y - 7, tip.rect.w + 14, tip.rect.h + 14);
+            ASSERT_GT(tip.rect.w, 0) << by;
+            std::vector<std::pair<std::string, Rect2D>> controls = {{"the hull upgrade", screen->healthToggle.hitRect},
+                                                                    {"the stride upgrade", screen->moveToggle.hitRect}};
+            if (!IsGamepad()) {
+                controls.push_back({"Install", screen->installButton.hitRect});
+                controls.push_back({"Take out", screen->undoButton.hitRect});
+            }
+            for (size_t slot = 0; slot < 2; ++slot) {
+                InventoryItem& weapon = *screen->items[slot];
+                controls.push_back({"weapon " + std::to_string(slot + 1), weapon.GetRect()});
+                for (size_t t = 0; t < weapon.toggles.size(); ++t)
+                    if (weapon.GetWeapon())
+                        controls.push_back({"weapon " + std::to_string(slot + 1) + "'s upgrade", weapon.toggles[t]->hitRect});
+            }
+            for (const auto& [what, r] : controls)
+                if (r.w > 0 && !Apart(frame, r))
+                    found += by + ": the tip at " + Show(frame) + " over " + what + " at " + Show(r) + "\n";
+            if (!OnScreen(frame))
+                found += by + ": the tip at " + Show(frame) + " off the screen\n";
+            const Rect2D hull = screen->healthToggle.hitRect;
+            const Point a = tip.anchor + tip.offset;
+            if (a.x < hull.x - 10 || a.x > hull.x + hull.w + 10 || a.y < hull.y || a.y > hull.y + hull.h)
+                found += by + ": the arrow at " + std::to_string(a.x) + "," + std::to_string(a.y) + " not at the hull upgrade " + Show(hull) + "\n";
+        }
+    }
+    screen->tips.clear();
+    EXPECT_EQ(found, "");
+}
+
+}  // namespace
