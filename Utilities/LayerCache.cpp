@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "Utilities/CSurface.h"
@@ -10,6 +12,7 @@
 #include "Utilities/DrawRecorderRows.h"
 #include "Utilities/HiddenDrawing.h"
 #include "Utilities/PictureBatch.h"
+#include "engine/core/Rect2D.h"
 #include "engine/core/Screen.h"
 
 LayerCache::~LayerCache() { Release(); }
@@ -18,7 +21,13 @@ void LayerCache::Release()
 {
     if (target)
         DestroyRenderTarget(target);
+    if (panelTexture) {
+        const GLuint id = panelTexture;
+        glDeleteTextures(1, &id);
+    }
+    panelTexture = 0;
     target = nullptr;
+    transparent = false;
     paintedLook.clear();
 }
 
@@ -29,7 +38,7 @@ void LayerCache::Draw(const std::string& look, const std::function<void()>& pain
         paint();
         return;
     }
-    if (target && (target->width != g_RenderWidth || target->height != g_RenderHeight))
+    if (target && (target->width != g_RenderWidth || target->height != g_RenderHeight || transparent))
         Release();
     if (!target) {
         target = CreateRenderTarget();
@@ -77,6 +86,106 @@ void LayerCache::Draw(const std::string& look, const std::function<void()>& pain
     DrawRenderTarget(target, false, g_RenderWidth, g_RenderHeight);
     EnableAlphaBlend();
     PopMatrix();
+}
+
+void LayerCache::DrawPanel(const std::string& look, const Rect2D& rect, const std::function<void()>& paint)
+{
+    // A mask set around the panel would have to be carried into the picture; such a panel is
+    // simply drawn as it always was.
+    if (IsDrawRecording() || !GLEW_ARB_framebuffer_object || glIsEnabled(GL_STENCIL_TEST) == GL_TRUE) {
+        paint();
+        return;
+    }
+    // The clip around the panel (the frame always has one) clips the painting as it clips the
+    // screen, and the copy: a picture painted under another clip is painted again.
+    const bool clipped = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLint clip[4] = {0, 0, g_RenderWidth, g_RenderHeight};
+    if (clipped)
+        glGetIntegerv(GL_SCISSOR_BOX, clip);
+    char clipLook[64];
+    std::snprintf(clipLook, sizeof clipLook, " clip %d,%d %dx%d", clip[0], clip[1], clip[2], clip[3]);
+    const std::string fullLook = look + clipLook;
+    if (target && (target->width != g_RenderWidth || target->height != g_RenderHeight || !transparent))
+        Release();
+    if (!target) {
+        target = CreateRenderTarget();
+        if (!target) {
+            paint();
+            return;
+        }
+        // The frame's canvas is opaque; the panel's picture keeps how much of each pixel the
+        // panel covers, so that what lies under it shows through as it would.
+        glBindTexture(g_TextureTarget, target->colorTexture);
+        glTexImage2D(g_TextureTarget, 0, GL_RGBA8, target->width, target->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        // Drawing from the very texture a framebuffer renders into makes the rasteriser finish
+        // the whole frame so far before the draw, every frame: the picture is drawn from a copy.
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        panelTexture = id;
+        glBindTexture(g_TextureTarget, id);
+        glTexImage2D(g_TextureTarget, 0, GL_RGBA8, target->width, target->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(g_TextureTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(g_TextureTarget, 0);
+        transparent = true;
+    }
+    if (paintedLook != fullLook) {
+        FlushImageBatch();
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+        // The whole picture starts empty, then the clip is taken again for the painting.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClearStencil(0);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (clipped)
+            glEnable(GL_SCISSOR_TEST);
+        // Colours blend as on the screen; coverage adds up as layers over one another let less
+        // of the ground through. The picture's colours come out already weighed by their
+        // coverage, and blended as such below they give the pixels the panel drawn afresh gives.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        paint();
+        FlushImageBatch();
+        EnableAlphaBlend();
+        glBindTexture(g_TextureTarget, panelTexture);
+        glCopyTexSubImage2D(g_TextureTarget, 0, 0, 0, 0, 0, target->width, target->height);
+        glBindTexture(g_TextureTarget, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        paintedLook = fullLook;
+        ++paintCount;
+    }
+    // Only the panel's rectangle is copied: the rest of the picture is empty, and every pixel the
+    // software rasteriser blends costs.
+    const Matrix4& m = GetModelViewMatrix();
+    const Vec3 a = m.Transform(static_cast<float>(rect.x), static_cast<float>(rect.y), 0.0f);
+    const Vec3 b = m.Transform(static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h), 0.0f);
+    // GL counts the clip's rows from the bottom.
+    const int left = std::max(clip[0], static_cast<int>(std::floor(std::min(a.x, b.x))));
+    const int right = std::min(clip[0] + clip[2], static_cast<int>(std::ceil(std::max(a.x, b.x))));
+    const int low = std::max(clip[1], g_RenderHeight - static_cast<int>(std::ceil(std::max(a.y, b.y))));
+    const int high = std::min(clip[1] + clip[3], g_RenderHeight - static_cast<int>(std::floor(std::min(a.y, b.y))));
+    if (right <= left || high <= low)
+        return;
+    FlushImageBatch();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, low, right - left, high - low);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    RenderTarget copy = *target;
+    copy.colorTexture = panelTexture;
+    PushMatrix();
+    SetModelViewMatrix(Matrix4());
+    DrawRenderTarget(&copy, false, g_RenderWidth, g_RenderHeight);
+    PopMatrix();
+    EnableAlphaBlend();
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
+    if (!clipped)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 struct ImageData;
+struct Rect2D;
 struct RenderTarget;
 
 // A layer that covers the whole screen and changes rarely (the sea under the world map), kept as
@@ -32,6 +33,15 @@ public:
     // frame: it must only draw, never step a timer or change what it shows.
     void DrawAsRecorded(const std::function<void()>& paint);
 
+    // Draws a panel that stands still over things that move (a tooltip over the board): `paint`
+    // draws it afresh, when `look` (everything its pixels depend on) or the render size changed,
+    // into a picture that keeps the panel's own transparency (its shadow, soft edges), and only
+    // `rect` of that picture (screen units under the current matrix) is blended over the frame in
+    // one draw. The panel is painted under the current matrix: what of the matrix moves it must be
+    // in `look`. Where the picture could not be copied as drawn (recording, no framebuffer
+    // objects, an active clip or mask), `paint` draws straight to the screen.
+    void DrawPanel(const std::string& look, const Rect2D& rect, const std::function<void()>& paint);
+
     // Forgets the picture (the next Draw paints it again); its GL objects go with it.
     void Release();
 
@@ -48,4 +58,8 @@ private:
     // The recorded look of the last frame that did not match the picture (DrawAsRecorded).
     std::string movingLook;
     int paintCount = 0;
+    // DrawPanel's picture has an alpha channel of its own.
+    bool transparent = false;
+    // DrawPanel's picture copied out of the framebuffer it was painted in, drawn from then on.
+    unsigned int panelTexture = 0;
 };

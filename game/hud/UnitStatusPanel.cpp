@@ -1,6 +1,7 @@
 #include "game/hud/UnitStatusPanel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "Utilities/CSurface.h"
 #include "Utilities/FontControl.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "engine/script/LuaCall.h"
 #include "engine/script/LuaObjectMethod.h"
+#include "engine/ui/Animation.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFrames.h"
@@ -183,6 +185,57 @@ void UnitStatusPanel::DrawTooltip(bool force, int side)
     if (!unit || (!IsHovered() && !force))
         return;
     LayoutTooltip(force, side);
+    // The window's title tab and its shadow reach past the box.
+    const int margin = 64;
+    const Rect2D& r = tooltipRect;
+    tooltipPicture.DrawPanel(TooltipLook(), Rect2D(r.x - margin, r.y - margin, r.w + 2 * margin, r.h + 2 * margin),
+                             [this] { PaintTooltip(); });
+}
+
+std::string UnitStatusPanel::TooltipLook()
+{
+    if (!unit)
+        return "";
+    std::string look;
+    look.reserve(512);
+    auto add = [&look](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g ", v);
+        look += text;
+    };
+    for (int v : {unit->GetId(), tooltipRect.x, tooltipRect.y, tooltipRect.w, tooltipRect.h, rowsHeight,
+                  GetTextLanguage(), GetSetting("large_font", 0), ScreenSizeX(), ScreenSizeY(),
+                  unit->type == "Train_Pawn" ? 2 : unit->GetBaseMove()})
+        add(v);
+    add(GetScreenScale());
+    const GL_Color colour = GetDrawColor();
+    for (float v : {colour.r, colour.g, colour.b, colour.a})
+        add(v);
+    for (float v : GetModelViewMatrix().m)
+        add(v);
+    // The sprite as DrawSprite shows it: the sheet, the frame's column, the unit's colour row.
+    if (Animation* sprite = unit->GetAnimCount() > 8 ? unit->GetAnim(8) : nullptr) {
+        look += LayerCache::PictureLook(sprite->definition.image) + " ";
+        for (int v : {sprite->IsPlaying() ? sprite->GetColumn() : -1, unit->GetImageOffset(), sprite->definition.frameWidth,
+                      sprite->definition.frameHeight, sprite->empty ? 1 : 0})
+            add(v);
+        add(sprite->GetHoldAlpha());
+    }
+    look += unit->GetMechName();
+    for (int b : columnBreaks)
+        add(b);
+    for (int h : rowHeights)
+        add(h);
+    for (size_t i = 0; i < statuses.size(); ++i) {
+        look += "|" + statuses[i];
+        if (i < texts.size())
+            look += "|" + texts[i].title + "|" + texts[i].description;
+    }
+    return look;
+}
+
+void UnitStatusPanel::PaintTooltip()
+{
     const Rect2D& r = tooltipRect;
     DrawRectOutline(r.x, r.y, r.w, r.h, 3, COLOR_GOLD, COLOR_BLUE_DARK);
     DrawUiWindowTitled(r, GetText("Unit_Status_Title"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "engine/core/Point.h"
 #include "engine/core/Rect2D.h"
 
@@ -38,6 +39,10 @@ public:
     bool IsHovered() const { return iconsHovered || portraitHovered; }
     void LayoutTooltip(bool force, int side);
     void DrawTooltip(bool force, int side);
+    // Everything the tooltip's pixels depend on once laid out: the unit, its sprite's frame and
+    // colours, its name and move, the statuses and their words, the layout, the language, the
+    // screen, the colour and matrix it is drawn with.
+    std::string TooltipLook();
 
     std::vector<std::string> statuses;
     Point position{-2147483647, -2147483647};
@@ -52,4 +57,9 @@ public:
     bool compact = false;
     // The texts of each status as the last layout read them.
     std::vector<StatusTexts> texts;
+    // The tooltip as last drawn: it stands still while it is read, over a board that moves.
+    LayerCache tooltipPicture;
+
+private:
+    void PaintTooltip();
 };

@@ -4,10 +4,12 @@
 // Then what the box draws: nothing without a unit, the strip and slots only for a unit
 // with a portrait, and the pilot panel beside a hovered mech only when it has a pilot of its own.
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "../battle/BattleTestSupport.h"
 #include "support/HeadlessResources.h"
+#include "Utilities/CSurface.h"
 #include "Utilities/DrawRecorder.h"
 #include "Utilities/ResourceControl.h"
 #include "engine/core/GameOptions.h"
@@ -18,6 +20,7 @@
 #include "Utilities/FontControl.h"
 #include "engine/core/KeyBindings.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Settings.h"
 #include "engine/ui/Localization.h"
 #include "game/hud/PawnBox.h"
 #include "game/hud/PawnList.h"
@@ -428,6 +431,63 @@ TEST_F(PawnBoxDrawTest, ThaiStatusRowsTakeTheTallerLineSpacing)
     }
     ASSERT_NE(rec.FindText(description), nullptr);
     EXPECT_FLOAT_EQ(drawnHeight, rec.FindText(description)->h) << "drawn at 1.2";
+    mech->SetFire(false);
+    SetLanguage(1);
+}
+
+// The status tooltip is kept as a picture, painted again only when its look changes: the look
+// changes with everything the tooltip shows and with where and how it is drawn, and stays the
+// same while nothing of that changes.
+TEST_F(PawnBoxDrawTest, TheStatusTooltipsLookFollowsEverythingItShows)
+{
+    BoardPlayer& b = PlayerTurnBattle();
+    Pawn* mech = b.board->GetPawn(0);
+    Pawn* other = b.board->GetPawn(1);
+    ASSERT_NE(mech, nullptr);
+    ASSERT_NE(other, nullptr);
+    UnitStatusPanel& panel = b.pawnBox.statusPanel;
+    panel.position = Point(300, 400);
+    panel.unit = mech;
+    auto look = [&] {
+        panel.SetStatuses(panel.unit->GetStatusList());
+        panel.LayoutTooltip(true, 1);
+        return panel.TooltipLook();
+    };
+    const int renderH = g_RenderHeight;
+    int pushed = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, false},
+        {"another unit", [&] { panel.unit = other; }, true},
+        {"the first unit again", [&] { panel.unit = mech; }, true},
+        {"the unit's colours", [&] { mech->SetImageOffset(mech->GetImageOffset() + 1); }, true},
+        {"the unit's name", [&] { mech->SetMechName("Renamed"); }, true},
+        {"the unit's move", [&] { mech->SetMoveSpeed(mech->GetBaseMove() + 2); }, true},
+        {"a status more", [&] { mech->SetFire(true); }, true},
+        {"the language", [&] { SetLanguage(LANGUAGE_THAI); }, true},
+        {"large fonts", [&] { SetSetting("large_font", 1); }, true},
+        {"a lower window", [&] { g_RenderHeight = 600; }, true},
+        {"the interface fading", [&] { PushColor(GL_Color(1.0f, 1.0f, 1.0f, 0.5f)); pushed |= 1; }, true},
+        {"the panels shaking", [&] { PushMatrix(); Translate(3.0f, 2.0f, 0.0f); pushed |= 2; }, true},
+        {"nothing changed again", [] {}, false},
+    };
+    std::string before = look();
+    for (const Step& step : steps) {
+        step.change();
+        const std::string now = look();
+        EXPECT_EQ(now != before, step.changes) << step.what;
+        before = now;
+    }
+    if (pushed & 2)
+        PopMatrix();
+    if (pushed & 1)
+        PopColor();
+    g_RenderHeight = renderH;
+    SetSetting("large_font", 0);
     mech->SetFire(false);
     SetLanguage(1);
 }
