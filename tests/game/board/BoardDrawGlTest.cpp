@@ -265,8 +265,9 @@ TEST_F(BoardDrawGlTest, TheSampleEndingShowsItsWholeIsland)
 }  // namespace
 
 // The battle keeps its backdrop and the board's ground in one picture of the screen, painted
-// again only when either changes: every frame looks as the board drawn afresh over the backdrop,
-// whether the picture was just painted, copied, or a unit walks over the kept ground.
+// again only once a change to either stands still: every frame looks as the board drawn afresh
+// over the backdrop, whether the picture was just painted or copied, and while a unit walks (its
+// colour on the ground goes with it) or a space is marked.
 TEST_F(BoardDrawGlTest, TheKeptGroundLooksAsTheBoardDrawnAfreshAndIsPaintedOnlyWhenItChanges)
 {
     if (!GLEW_ARB_framebuffer_object)
