@@ -19,14 +19,30 @@
 
 const int kBoardTerrains[15] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15};
 
+void BoardManager::DrawGridOver(const std::function<void()>& under)
+{
+    backdrop = &under;
+    DrawGrid();
+    backdrop = nullptr;
+}
+
+void BoardManager::DrawBackdropLive()
+{
+    if (!backdrop)
+        return;
+    const std::function<void()>& under = *backdrop;
+    backdrop = nullptr;
+    under();
+}
+
 void BoardManager::DrawGrid()
 {
     Board* board = GetBoard();
     LoadCustomTiles();
+    if (!board)
+        DrawBackdropLive();
     if (board) {
-        PushMatrix();
-        Point origin = GetOrigin();
-        TranslateInt(origin.x, origin.y);
+        const Point origin = GetOrigin();
         // The grid option labels the board's last row and column with their coordinates.
         const bool grid = GetSetting("grid", 0) == 1;
         SetBoardCoordinatesShown(grid);
@@ -34,9 +50,30 @@ void BoardManager::DrawGrid()
         // nearly every space), each text as its own draw and the tooltip's small board behind a
         // mask; a tile atlas or a ground layer drawn texture by texture, and texts gathered by font
         // page, would bring the battle's 140-265 draws a frame down to a few dozen.
-        board->Render(0);
-        SetBoardCoordinatesShown(false);
+        board->StepRender(0);
+        const auto ground = [&] {
+            PushMatrix();
+            TranslateInt(origin.x, origin.y);
+            board->RenderGround(0);
+            PopMatrix();
+        };
+        // A cave's walls play their animation as they are drawn: drawn once a frame, never kept.
+        if (backdrop && !board->isCave) {
+            const std::function<void()>& under = *backdrop;
+            backdrop = nullptr;
+            groundLayer.DrawAsRecorded([&] {
+                under();
+                ground();
+            });
+        } else {
+            DrawBackdropLive();
+            ground();
+        }
+        PushMatrix();
+        TranslateInt(origin.x, origin.y);
+        board->RenderStanding(0);
         PopMatrix();
+        SetBoardCoordinatesShown(false);
     }
     PushColor(GL_Color(1.0f, 1.0f, 1.0f, 1.0f));
     Draw();

@@ -4,8 +4,10 @@
 // turns the input devices into a hovered space (with a controller cursor that can be limited to a
 // list of allowed spaces), and offers the virtual operations through which the owning game mode
 // drives either screen.
+#include <functional>
 #include <vector>
 
+#include "Utilities/LayerCache.h"
 #include "engine/core/Point.h"
 #include "engine/ui/AnimTracker.h"
 
@@ -28,6 +30,13 @@ public:
 
     virtual void Notify() {}
     virtual void DrawGrid();
+    // DrawGrid over a backdrop that covers the whole screen with opaque pixels (the battle's
+    // background): the backdrop and the board's ground are kept in one picture of the screen while
+    // neither changes, so a frame copies them once instead of filling the screen and every ground
+    // tile afresh (the software rasteriser's cost is the pixels it fills).
+    void DrawGridOver(const std::function<void()>& backdrop);
+    // How many times the kept backdrop and ground were painted into their picture (tests read it).
+    int GetGroundPaintCount() const { return groundLayer.GetPaintCount(); }
     virtual bool IsConfirmOpen() { return false; }
     virtual void Update() {}
     virtual void OnMouseButton(int, int) {}
@@ -93,4 +102,13 @@ public:
     // question) stands over the screen: the pad works that window then, so the screen's own hint
     // rows would name buttons that do something else.
     bool padHintsCovered = false;
+
+protected:
+    // Draws the backdrop of DrawGridOver live, first thing, where DrawGrid shows no board (every
+    // override that does not reach BoardManager::DrawGrid calls it); once a frame.
+    void DrawBackdropLive();
+
+private:
+    const std::function<void()>* backdrop = nullptr;
+    LayerCache groundLayer;
 };

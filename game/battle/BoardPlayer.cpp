@@ -62,6 +62,7 @@ void BoardPlayer::DrawGrid()
 {
     // A battle that has been left shows only its result window over the screen.
     if (IsFinished() && victoryScreen.IsShown()) {
+        DrawBackdropLive();
         victoryScreen.Render();
         return;
     }

@@ -312,6 +312,10 @@ public:
     // The final bomb's beeps and explosion for one drawn frame; the explosion image is handed to
     // the drawing through bombExplosionScale (0 none).
     void RenderFinalBomb();
+    // The slide and zoom every part of the board's drawing is placed by.
+    void PlaceDrawing() const;
+    void RenderCaveWalls();
+    void RenderAboveSpaces(int mode);
     // Clears a space for something landing on it: whatever stood there is crushed, except a
     // player mech, which stays where it is.
     void ClearSpaceForLanding(const Point& p);
@@ -457,6 +461,13 @@ public:
     // mode 0 battle, map editor and tips; 1 the campaign map's preview; 2 the victory map;
     // 3 the ending (drawn through the map stencil).
     void Render(int mode);
+    // Render in its parts, for a caller that keeps the ground apart (modes 0 to 2): the step of
+    // what the drawing plays (once a frame, before either part), the ground (the board's shadow, a
+    // cave's walls and the spaces' ground layer, under everything else of the board) and what
+    // stands on it and over it. The ground changes far less often than what stands on it.
+    void StepRender(int mode);
+    void RenderGround(int mode);
+    void RenderStanding(int mode);
     void RenderOverlay();
     void RenderLayer(int layer);
     void RenderSpacesWhole();

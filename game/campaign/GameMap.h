@@ -244,6 +244,10 @@ public:
     // The sea (or the battle's backdrop). With `islandOver`, a still island view is painted into
     // the sea's cached picture with it (see islandWithSea).
     void RenderBackground(bool islandOver = false);
+    // RenderBackground in its two halves: the step of its timers (once a frame) and the drawing,
+    // which may run more than once a frame (the battle keeps it in a picture with its board).
+    void StepBackground();
+    void DrawBackground(bool islandOver);
     void RenderTopBar();
     void DrawDimOverlay(float fade);
     void MouseMove(int x, int y);

@@ -106,8 +106,9 @@ void GameMap::Render()
     const bool regionOpen = pendingRegion != nullptr;
     const bool flag = regionOpen || islandPreview;
     if (IsBattleRunning()) {
-        RenderBackground();
-        activeBattle->DrawGrid();
+        // The backdrop covers the screen: the battle keeps it with its board's ground.
+        StepBackground();
+        activeBattle->DrawGridOver([this] { DrawBackground(false); });
     } else {
         const float introAlpha = fading ? introFade.GetDoneShare() : sliding ? 0.0f : 1.0f;
         mapTutorialId = tips.empty() ? std::string() : tips.front().GetText();
@@ -240,15 +241,34 @@ void GameMap::Render()
 
 void GameMap::RenderBackground(bool islandOver)
 {
-    // The sea, the battle's backdrop and their glows fill the screen under everything.
-    ScopedDrawScenery scenery;
-    const int Wv = ScreenSizeX();
-    const int Hv = ScreenSizeY();
+    StepBackground();
+    DrawBackground(islandOver);
+}
+
+void GameMap::StepBackground()
+{
     if (GameEventFired(EVENT_BUILDING_RESISTED))
         resistFlash.Start(0.0f);
     // Tiled pictures are repeated from the corner each frame; the size is remembered for the
     // pictures that are built for one screen.
-    backgroundBuiltFor = Point(Wv, Hv);
+    backgroundBuiltFor = Point(ScreenSizeX(), ScreenSizeY());
+    if (!IsBattleRunning())
+        return;
+    if (resistFlash.IsRunning())
+        resistFlash.Update();
+    // The final battle's board slides in over a darkening screen (and its lava board keeps it dark).
+    if (activeBattle->IsFinalBattleBoard())
+        darkBackground += g_fFrameDelta * 0.0625f * 3.0f;
+    else
+        darkBackground = 0.0f;
+}
+
+void GameMap::DrawBackground(bool islandOver)
+{
+    // The sea, the battle's backdrop and their glows fill the screen under everything.
+    ScopedDrawScenery scenery;
+    const int Wv = ScreenSizeX();
+    const int Hv = ScreenSizeY();
     const bool battle = IsBattleRunning();
     if (battle) {
         // The enemy-turn glow fades in and out with the battle's enemy-activity warning.
@@ -291,7 +311,6 @@ void GameMap::RenderBackground(bool islandOver)
     if (!battle)
         return;
     if (resistFlash.IsRunning()) {
-        resistFlash.Update();
         const float p = resistFlash.GetDoneShare();
         const float a = p < 0.2f ? p / 0.2f : p > 0.8f ? (1.0f - p) / 0.2f : 1.0f;
         DrawTiled("combat/background_resist.png", a);
@@ -303,14 +322,9 @@ void GameMap::RenderBackground(bool islandOver)
         DrawRect(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.y), COLOR_BLUE_DARK);
         DrawLine(0.0f, static_cast<float>(ui.h), static_cast<float>(Wv), static_cast<float>(ui.h), 1.0f, COLOR_BLUE_LIGHT);
     }
-    // The final battle's board slides in over a darkening screen (and its lava board keeps it dark).
-    if (activeBattle->IsFinalBattleBoard()) {
-        darkBackground += g_fFrameDelta * 0.0625f * 3.0f;
+    if (activeBattle->IsFinalBattleBoard())
         DrawRect(0.0f, 0.0f, static_cast<float>(Wv), static_cast<float>(Hv),
                  GL_Color(10, 13, 14, std::min(darkBackground, 1.0f)));
-    } else {
-        darkBackground = 0.0f;
-    }
 }
 
 Point GameMap::GetOptionsButtonPlace() const

@@ -43,10 +43,37 @@ void Board::Render(int mode)
     // The board's tiles, buildings and units overlap each other by design (in a battle and in a
     // mission window's preview); the interface around them is drawn apart.
     ScopedDrawScenery scenery;
+    StepRender(mode);
+    if (mode != 3) {
+        RenderGround(mode);
+        RenderStanding(mode);
+        return;
+    }
+    PushMatrix();
+    PlaceDrawing();
+    kMapShadowFinal.Get()->Render(COLOR_WHITE);
+    ShakeOffset(*this);
+    // Everything until the end of the pass lands only where the stencil image wrote nothing.
+    PushStencilMode();
+    SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_GREATER);
+    DrawImage("main_menus/map_stencil.png", GL_Color(255.0f, 0.0f, 0.0f, 1.0f), 0, 0);
+    SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_NOT_EQUAL);
+    RenderCaveWalls();
+    RenderSpacesWhole();
+    RenderAboveSpaces(mode);
+    PopStencilMode();
+    PopMatrix();
+}
+
+void Board::StepRender(int mode)
+{
     slideTracker.Update();
     if (mode == 1)
         UpdateSpaceAnimations();
-    PushMatrix();
+}
+
+void Board::PlaceDrawing() const
+{
     if (slideMode == 1) {
         float h = static_cast<float>(ScreenSizeY());
         if (!slideTracker.reverse)
@@ -58,45 +85,59 @@ void Board::Render(int mode)
     }
     const float s = GetCurrentScale();
     Scale(s, s, 1.0f);
+}
+
+void Board::RenderGround(int mode)
+{
+    ScopedDrawScenery scenery;
+    PushMatrix();
+    PlaceDrawing();
     if (mode == 0 && width == 8)
         kMapShadow.Get()->Render(COLOR_WHITE);
-    else if (mode == 3)
-        kMapShadowFinal.Get()->Render(COLOR_WHITE);
     ShakeOffset(*this);
-    if (mode == 3) {
-        // Everything until the end of the pass lands only where the stencil image wrote nothing.
-        PushStencilMode();
-        SetStencilMode(STENCIL_WRITE, 2, 2, STENCIL_GREATER);
-        DrawImage("main_menus/map_stencil.png", GL_Color(255.0f, 0.0f, 0.0f, 1.0f), 0, 0);
-        SetStencilMode(STENCIL_TEST, 2, 2, STENCIL_NOT_EQUAL);
+    RenderCaveWalls();
+    RenderLayer(0);
+    PopMatrix();
+}
+
+void Board::RenderStanding(int mode)
+{
+    ScopedDrawScenery scenery;
+    PushMatrix();
+    PlaceDrawing();
+    ShakeOffset(*this);
+    RenderLayer(1);
+    RenderLayer(2);
+    RenderAboveSpaces(mode);
+    PopMatrix();
+}
+
+void Board::RenderCaveWalls()
+{
+    if (!isCave)
+        return;
+    float v = GetVisibility();
+    if (v != 1.0f)
+        PushColor(GL_Color(1.0f, 1.0f, 1.0f, v));
+    for (int i = 0; i < 8 && i + 8 < static_cast<int>(caveTiles.size()); ++i) {
+        PushMatrix();
+        Point p = ToScreen(i, 0);
+        Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+        caveTiles[static_cast<size_t>(i)].Draw(false, 0, -86);
+        PopMatrix();
+        PushMatrix();
+        p = ToScreen(0, i);
+        Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
+        LavaTile& tile = caveTiles[static_cast<size_t>(8 + i)];
+        tile.Draw(true, -tile.GetWidth(), -86);
+        PopMatrix();
     }
-    if (isCave) {
-        float v = GetVisibility();
-        if (v != 1.0f)
-            PushColor(GL_Color(1.0f, 1.0f, 1.0f, v));
-        for (int i = 0; i < 8 && i + 8 < static_cast<int>(caveTiles.size()); ++i) {
-            PushMatrix();
-            Point p = ToScreen(i, 0);
-            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
-            caveTiles[static_cast<size_t>(i)].Draw(false, 0, -86);
-            PopMatrix();
-            PushMatrix();
-            p = ToScreen(0, i);
-            Translate(static_cast<float>(p.x), static_cast<float>(p.y), 0.0f);
-            LavaTile& tile = caveTiles[static_cast<size_t>(8 + i)];
-            tile.Draw(true, -tile.GetWidth(), -86);
-            PopMatrix();
-        }
-        if (v != 1.0f)
-            PopColor();
-    }
-    if (mode == 3) {
-        RenderSpacesWhole();
-    } else {
-        RenderLayer(0);
-        RenderLayer(1);
-        RenderLayer(2);
-    }
+    if (v != 1.0f)
+        PopColor();
+}
+
+void Board::RenderAboveSpaces(int mode)
+{
     for (const ProjectileAnimation& arc : arcPreviews)
         arc.DrawArcPreview();
     for (auto& flying : flyingAnimations)
@@ -117,9 +158,6 @@ void Board::Render(int mode)
     }
     weather.Render();
     RenderFinalBomb();
-    if (mode == 3)
-        PopStencilMode();
-    PopMatrix();
 }
 
 void Board::RenderLayer(int layer)

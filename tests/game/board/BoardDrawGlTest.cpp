@@ -11,6 +11,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/script/GlobalLuaCall.h"
 #include "engine/ui/Animation.h"
+#include "game/battle/BoardManager.h"
 #include "game/board/BoardTestSupport.h"
 #include "game/board/Tileset.h"
 #include "game/board/GameEvents.h"
@@ -262,3 +263,62 @@ TEST_F(BoardDrawGlTest, TheSampleEndingShowsItsWholeIsland)
 }
 
 }  // namespace
+
+// The battle keeps its backdrop and the board's ground in one picture of the screen, painted
+// again only once a change to either stands still: every frame looks as the board drawn afresh
+// over the backdrop, whether the picture was just painted or copied, and while a unit walks (its
+// colour on the ground goes with it) or a space is marked.
+TEST_F(BoardDrawGlTest, TheKeptGroundLooksAsTheBoardDrawnAfreshAndIsPaintedOnlyWhenItChanges)
+{
+    if (!GLEW_ARB_framebuffer_object)
+        GTEST_SKIP() << "no framebuffer objects";
+    struct View : BoardManager {
+        Board* shown = nullptr;
+        Board* GetBoard() const override { return shown; }
+    } view;
+    view.shown = &f->board;
+    f->board.scale = 1.0f;
+    Pawn* mech = Sample(TEAM_PLAYER, Point(2, 5), "PunchMech");
+    mech->SetMech();
+    Sample(TEAM_ENEMY, Point(4, 4), "Scuttler");
+    const std::function<void()> backdrop = [] {
+        DrawRect(0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight), GL_Color(30, 50, 70, 1.0f));
+        DrawImage("combat/push_box.png", COLOR_WHITE, 40, 40);
+    };
+    const auto frame = [&](bool kept) {
+        BeginFrame(nullptr, false);
+        if (kept) {
+            view.DrawGridOver(backdrop);
+        } else {
+            backdrop();
+            PushMatrix();
+            const Point o = view.GetOrigin();
+            TranslateInt(o.x, o.y);
+            f->board.Render(0);
+            PopMatrix();
+        }
+        EndFrameScissor();
+        return ReadFrame();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int paints;  // times the ground was painted into its picture by the end of the step
+    };
+    const std::vector<Step> steps = {
+        {"the first frame, drawn as it stands", [] {}, 0},
+        {"the second, the same: painted and copied", [] {}, 1},
+        {"the third: copied", [] {}, 1},
+        {"a unit walks, its colour on the ground with it: drawn as it stands", [&] { mech->SetSpace(Point(3, 5)); }, 1},
+        {"the unit stands: painted again", [] {}, 2},
+        {"a space is marked: drawn as it stands", [&] { f->board.MarkSpaceImage(Point(3, 3), "combat/push_box.png", COLOR_WHITE); }, 2},
+        {"the mark stands still: painted again", [] {}, 3},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const std::vector<uint8_t> kept = frame(true);
+        const std::vector<uint8_t> afresh = frame(false);
+        EXPECT_TRUE(kept == afresh) << step.what;
+        EXPECT_EQ(view.GetGroundPaintCount(), step.paints) << step.what;
+    }
+}
