@@ -192,14 +192,13 @@ namespace {
 // One recorded call as text: what it draws, where it lands, in what colour.
 void AppendRecordedCall(std::string& look, const DrawCall& c)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, "|%d %d %.6g,%.6g,%.6g,%.6g %.6g,%.6g,%.6g,%.6g %.4g,%.4g,%.4g,%.4g %d %.4g ", c.kind, c.frame,
-                  static_cast<double>(c.sx), static_cast<double>(c.sy), static_cast<double>(c.ex),
-                  static_cast<double>(c.ey), static_cast<double>(c.bx), static_cast<double>(c.by),
-                  static_cast<double>(c.w), static_cast<double>(c.h), static_cast<double>(c.colour.r),
-                  static_cast<double>(c.colour.g), static_cast<double>(c.colour.b), static_cast<double>(c.colour.a),
-                  c.layer, static_cast<double>(c.line));
-    look += text;
+    // The look is only ever compared, never read: the values go in as their bytes. Formatting them
+    // as text cost more than drawing a layer of a few hundred calls, and the exact bytes tell any
+    // change apart that the pixels could show.
+    const float values[] = {static_cast<float>(c.kind), static_cast<float>(c.frame), c.sx, c.sy, c.ex, c.ey, c.bx,
+                            c.by, c.w, c.h, c.colour.r, c.colour.g, c.colour.b, c.colour.a,
+                            static_cast<float>(c.layer), c.line, static_cast<float>(c.image.size())};
+    look.append(reinterpret_cast<const char*>(values), sizeof values);
     look += c.image;
 }
 }  // namespace
@@ -223,8 +222,10 @@ void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
     // the recording lasts: a recolouring that changes only the row must change the look too.
     for (size_t i = 0; i < recorder.calls.size(); ++i) {
         AppendRecordedCall(look, recorder.calls[i]);
-        if (const int row = RecordedDrawRow(recorder, i); row >= 0)
-            look += " row " + std::to_string(row);
+        if (const int row = RecordedDrawRow(recorder, i); row >= 0) {
+            const float rowValue[] = {-1.0f, static_cast<float>(row)};
+            look.append(reinterpret_cast<const char*>(rowValue), sizeof rowValue);
+        }
     }
     EndHiddenDrawing();
     const bool sized = target && target->width == g_RenderWidth && target->height == g_RenderHeight;
