@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Utilities/CSurface.h"
@@ -64,15 +66,26 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count, unsigned int
 // the run; the draw then uses the projection alone. Everything else a draw depends on (program,
 // its flags and constants, projection, blending, scissor, stencil, render target) flushes the run
 // before it changes, and so does every draw that does not come through here.
+// Text joins the run as pictures do, in its own colour per vertex; a font page keeps the filtering
+// it was made with, so its run sets none. When the run's texture holds a white block, boxes drawn
+// while it is open join it too, sampling that block with their own colour.
 struct PictureRun {
     std::vector<TexturedColoredVertex> vertices;
     unsigned int texture = 0;
     unsigned int target = 0;
     bool smooth = false;
+    bool keepFilters = false;
+    bool hasWhiteTexel = false;
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
 };
 PictureRun s_run;
+// The white block of each texture that has one (SetTextureWhiteTexel).
+std::unordered_map<unsigned int, std::pair<float, float>> s_whiteTexels;
 // Untextured triangles drawn one after another, waiting the same way (their corners through the
-// model-view matrix). Only one of the two runs waits at a time, so the order of draws is kept.
+// model-view matrix), unless a run with a white block is open. Only one of the two runs waits at
+// a time, so the order of draws is kept; waiting boxes join a run that opens next on a texture
+// with a white block.
 std::vector<ColoredVertex> s_colored;
 bool s_flushing = false;
 bool s_gathering = true;
@@ -132,7 +145,8 @@ void FlushImageBatch()
         glLoadIdentity();
     }
     glBindTexture(s_run.target, s_run.texture);
-    SetFilters(s_run.smooth, s_run.smooth, s_run.target);
+    if (!s_run.keepFilters)
+        SetFilters(s_run.smooth, s_run.smooth, s_run.target);
     DrawTexturedColored(s_run.vertices.data(), static_cast<int>(s_run.vertices.size()), s_run.target);
     if (gl2)
         SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
@@ -156,13 +170,74 @@ void SetPictureGathering(bool on)
     s_gathering = on;
 }
 
+void SetTextureWhiteTexel(unsigned int texture, float u, float v) { s_whiteTexels[texture] = {u, v}; }
+
+void ForgetTextureWhiteTexel(unsigned int texture) { s_whiteTexels.erase(texture); }
+
+void ForgetAllWhiteTexels() { s_whiteTexels.clear(); }
+
+void FlushColoredBatch()
+{
+    if (!s_colored.empty())
+        FlushImageBatch();
+}
+
 size_t GetPendingImageVertices() { return s_run.vertices.size() + s_colored.size(); }
+
+namespace {
+// Makes the run ready to take `count` more vertices of the texture: a run of another texture,
+// filter or target, or a full one, is drawn first; boxes waiting are drawn first too, unless the
+// texture has a white block, when they begin its run. Answers whether the run begins here.
+bool OpenRunFor(unsigned int id, unsigned int target, bool smooth, bool keepFilters, size_t count)
+{
+    if (!s_run.vertices.empty() &&
+        (s_run.texture != id || s_run.target != target || s_run.smooth != smooth ||
+         s_run.keepFilters != keepFilters || s_run.vertices.size() + count > kMaxRunVertices))
+        FlushImageBatch();
+    const auto found = id != 0 ? s_whiteTexels.find(id) : s_whiteTexels.end();
+    const bool white = found != s_whiteTexels.end();
+    std::vector<ColoredVertex> boxes;
+    if (!s_colored.empty()) {
+        if (white && s_colored.size() + count <= kMaxRunVertices)
+            boxes.swap(s_colored);
+        else
+            FlushImageBatch();
+    }
+    if (!s_run.vertices.empty())
+        return false;
+    // The program is bound now, as a picture drawn at once would leave it.
+    if (IsOpenGL2Path())
+        UseShader(SHADER_VCOLOR_TEXTURE);
+    s_run.texture = id;
+    s_run.target = target;
+    s_run.smooth = smooth;
+    s_run.keepFilters = keepFilters;
+    s_run.hasWhiteTexel = white;
+    s_run.whiteU = white ? found->second.first : 0.0f;
+    s_run.whiteV = white ? found->second.second : 0.0f;
+    for (const ColoredVertex& p : boxes)
+        s_run.vertices.push_back({p.x, p.y, s_run.whiteU, s_run.whiteV, p.r, p.g, p.b, p.a});
+    // The swapped-out buffer keeps its room for the next boxes.
+    boxes.clear();
+    s_colored.swap(boxes);
+    return true;
+}
+}  // namespace
 
 bool GatherColoredTriangles(const ColoredVertex* vertices, int count)
 {
     const Matrix4& m = GetModelViewMatrix();
     if (!s_gathering || s_flushing || !KeepsScreenPlane(m) || static_cast<size_t>(count) > kMaxRunVertices)
         return false;
+    if (!s_run.vertices.empty() && s_run.hasWhiteTexel &&
+        s_run.vertices.size() + static_cast<size_t>(count) <= kMaxRunVertices) {
+        for (int i = 0; i < count; ++i) {
+            const ColoredVertex& p = vertices[i];
+            s_run.vertices.push_back({m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13], s_run.whiteU,
+                                      s_run.whiteV, p.r, p.g, p.b, p.a});
+        }
+        return true;
+    }
     if (!s_run.vertices.empty() || s_colored.size() + static_cast<size_t>(count) > kMaxRunVertices)
         FlushImageBatch();
     if (s_colored.empty()) {
@@ -245,21 +320,8 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
         DrawTexturedColored(v, 6);
         return;
     }
-    if (!s_colored.empty())
-        FlushImageBatch();
-    if (!s_run.vertices.empty() && (s_run.texture != id || s_run.target != g_TextureTarget || s_run.smooth != smooth ||
-                                    s_run.vertices.size() + 6 > kMaxRunVertices))
-        FlushImageBatch();
-    if (s_run.vertices.empty()) {
-        if (texture)
-            CheckTexture(id);
-        // The program is bound now, as a picture drawn at once would leave it.
-        if (IsOpenGL2Path())
-            UseShader(SHADER_VCOLOR_TEXTURE);
-        s_run.texture = id;
-        s_run.target = g_TextureTarget;
-        s_run.smooth = smooth;
-    }
+    if (OpenRunFor(id, g_TextureTarget, smooth, false, 6) && texture)
+        CheckTexture(id);
     for (TexturedColoredVertex p : v) {
         const float px = p.x, py = p.y;
         p.x = m[0] * px + m[4] * py + m[12];
@@ -397,32 +459,20 @@ namespace {
 bool GatherTexturedBatch(const MultiImage* batch, unsigned int target, const GL_Color& c)
 {
     const Matrix4& m = GetModelViewMatrix();
-    if (!s_gathering || s_flushing || batch->mode != GL_TRIANGLES || !batch->textured || batch->keepFilters ||
-        !batch->indices.empty() || batch->texture.id == 0 || target != g_TextureTarget ||
-        (g_bSmoothImages && !batch->smooth) || static_cast<size_t>(batch->vertexCount) > kMaxRunVertices ||
+    // A batch keeping its filters (a font page) may live on the plain 2D target while pictures use
+    // another; its smoothing is the texture's own.
+    const bool keep = batch->keepFilters;
+    if (!s_gathering || s_flushing || batch->mode != GL_TRIANGLES || !batch->textured ||
+        !batch->indices.empty() || batch->texture.id == 0 || (target != g_TextureTarget && !keep) ||
+        (g_bSmoothImages && !batch->smooth && !keep) || static_cast<size_t>(batch->vertexCount) > kMaxRunVertices ||
         !KeepsScreenPlane(m))
         return false;
-    if (IsOpenGL2Path()) {
-        // A batch drawn at once leaves the program's colour at the text colour, and a run is drawn
-        // with that colour under its own: only a plain white one joins.
-        const GL_Color text = GetTextColor();
-        if (text.r != 1.0f || text.g != 1.0f || text.b != 1.0f || text.a != 1.0f)
-            return false;
-        SetShaderColor(text);
-    }
-    const bool smooth = batch->smooth;
-    if (!s_colored.empty() ||
-        (!s_run.vertices.empty() &&
-         (s_run.texture != batch->texture.id || s_run.target != target || s_run.smooth != smooth ||
-          s_run.vertices.size() + static_cast<size_t>(batch->vertexCount) > kMaxRunVertices)))
-        FlushImageBatch();
-    if (s_run.vertices.empty()) {
-        if (IsOpenGL2Path())
-            UseShader(SHADER_VCOLOR_TEXTURE);
-        s_run.texture = batch->texture.id;
-        s_run.target = target;
-        s_run.smooth = smooth;
-    }
+    // A batch drawn at once leaves the program's colour at the text colour; the run's program
+    // does not read it, so setting it leaves the run open.
+    if (IsOpenGL2Path())
+        SetShaderColor(GetTextColor());
+    OpenRunFor(batch->texture.id, target, keep ? false : batch->smooth, keep,
+               static_cast<size_t>(batch->vertexCount));
     for (int i = 0; i < batch->vertexCount; ++i) {
         const float* f = batch->vertices.data() + static_cast<size_t>(i) * static_cast<size_t>(batch->floatsPerVertex);
         TexturedColoredVertex p;
@@ -571,6 +621,7 @@ RenderTarget* CreateRenderTarget()
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
 
     glGenTextures(1, &target->colorTexture);
+    ForgetTextureWhiteTexel(target->colorTexture);
     glBindTexture(g_TextureTarget, target->colorTexture);
     glTexImage2D(g_TextureTarget, 0, GL_RGB, target->width, target->height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -723,6 +774,8 @@ unsigned int PixelBuffer::CreateTexture() const
 {
     GLuint id = 0;
     glGenTextures(1, &id);
+    // A name GL hands out again may have been a texture with a white block.
+    ForgetTextureWhiteTexel(id);
     glBindTexture(g_TextureTarget, id);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -795,6 +848,15 @@ int PackPictures(const std::vector<TextureRecord*>& pictures)
     glBindTexture(GL_TEXTURE_2D, 0);
     if (pieces.size() < 2)
         return 0;
+    // A white block packed with the pictures (its rim white too): boxes drawn among them sample
+    // its centre and join their run.
+    {
+        Piece white;
+        white.w = 3;
+        white.h = 3;
+        white.pixels.assign(3 * 3 * 4, 255);
+        pieces.push_back(std::move(white));
+    }
     // Shelves, tallest first.
     std::vector<Piece*> order;
     for (Piece& p : pieces)
@@ -840,9 +902,12 @@ int PackPictures(const std::vector<TextureRecord*>& pictures)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
+    const Piece& white = pieces.back();
+    SetTextureWhiteTexel(sheetId, (static_cast<float>(white.x) + 1.5f) / static_cast<float>(kSide),
+                         (static_cast<float>(white.y) + 1.5f) / static_cast<float>(height));
     int packed = 0;
     for (TextureRecord* t : pictures) {
-        if (!t || t->hasRegion)
+        if (!t || t->hasRegion || t->id == 0)
             continue;
         for (const Piece& p : pieces) {
             if (p.id != t->id)

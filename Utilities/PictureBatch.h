@@ -1,7 +1,9 @@
 #pragma once
 // Pictures are gathered: drawn one after another with the same texture and filter they go to GL
-// as one draw when anything else draws or changes drawing state, or at the frame's end; so are
-// untextured triangles (boxes, outlines, lines drawn as quads) drawn one after another. The
+// as one draw when anything else draws or changes drawing state, or at the frame's end; so is
+// text of one font page, in any colour. Untextured triangles (boxes, outlines, lines drawn as
+// quads) join such a run when its texture holds a white block, and otherwise wait in a run of
+// their own, which a run opening next on a texture with a white block takes up. The
 // drawing layer flushes them itself before each of its own state changes and draws; code that
 // calls GL itself (or reads pixels back) flushes them first.
 #include <cstddef>
@@ -27,3 +29,10 @@ struct TextureRecord;
 // Records already packed, without a texture, of a size GL cannot read back, or on a path that
 // does not take two-dimensional textures are left as they are. Answers how many were packed.
 int PackPictures(const std::vector<TextureRecord*>& pictures);
+
+// A texture's white block (the texture coordinates of its centre, on the plain 2D target): boxes
+// drawn while a run of the texture is open sample it in their own colour and stay in the run.
+// Textures made with one (shared picture sheets, font atlas pages) note it; a texture deleted
+// forgets it, and so does a reset of the renderer.
+void SetTextureWhiteTexel(unsigned int texture, float u, float v);
+void ForgetTextureWhiteTexel(unsigned int texture);
