@@ -756,7 +756,7 @@ void ResetRenderer()
     // The programs were deleted with their context already (ReleaseShaders before the context
     // goes); what is left is only forgotten, so that no GL call reaches a context that is gone.
     DiscardImageBatch();
-    ForgetAllWhiteTexels();
+    ForgetSharedTextures();
     if (s_gl.draw.boundProgram || s_gl.programs[0])
         ReleaseShaders();
     s_gl.openGL2 = false;

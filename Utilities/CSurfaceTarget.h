@@ -28,8 +28,9 @@ void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, in
 bool GatherColoredTriangles(const ColoredVertex* vertices, int count);
 // Draws waiting boxes that have not joined a run of pictures (the material colour reaches them).
 void FlushColoredBatch();
-// Forgets every texture's white block (the textures went with their context).
-void ForgetAllWhiteTexels();
+// Forgets every texture's white block, shared sheet and copy there (the textures went with their
+// context).
+void ForgetSharedTextures();
 // Forgets waiting pictures without drawing them (resets; the context may be gone).
 void DiscardImageBatch();
 // Hands GL the stacks' current matrix, scissor, stencil mode and text colour (after drawing that

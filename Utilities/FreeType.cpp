@@ -261,7 +261,7 @@ unsigned int UploadFontTexture(const uint8_t* luminanceAlpha, int width, int hei
     GLuint id = 0;
     glGenTextures(1, &id);
     // A name GL hands out again may have been a texture with a white block.
-    ForgetTextureWhiteTexel(id);
+    ForgetTexture(id);
     glBindTexture(GL_TEXTURE_2D, id);
     GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -280,7 +280,7 @@ void DeleteFontTexture(unsigned int id)
 {
     if (id != 0 && SDL_GL_GetCurrentContext()) {
         FlushImageBatch();
-        ForgetTextureWhiteTexel(id);
+        ForgetTexture(id);
         GLuint name = id;
         glDeleteTextures(1, &name);
     }
@@ -396,6 +396,7 @@ void PlaceRasterisedFace(RasterisedFace face, Font& font)
         texture.width = page.width;
         texture.height = page.height;
         texture.id = UploadFontTexture(page.pixels.data(), page.width, page.height, page.linear, true);
+        OfferToSharedSheet(texture.id);
         if (texture.id != 0 && page.whiteX >= 0)
             SetTextureWhiteTexel(texture.id, (static_cast<float>(page.whiteX) + 0.5f) / static_cast<float>(page.width),
                                  (static_cast<float>(page.whiteY) + 0.5f) / static_cast<float>(page.height));

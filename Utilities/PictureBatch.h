@@ -32,7 +32,12 @@ int PackPictures(const std::vector<TextureRecord*>& pictures);
 
 // A texture's white block (the texture coordinates of its centre, on the plain 2D target): boxes
 // drawn while a run of the texture is open sample it in their own colour and stay in the run.
-// Textures made with one (shared picture sheets, font atlas pages) note it; a texture deleted
-// forgets it, and so does a reset of the renderer.
+// Textures made with one (shared picture sheets, font atlas pages) note it.
 void SetTextureWhiteTexel(unsigned int texture, float u, float v);
-void ForgetTextureWhiteTexel(unsigned int texture);
+// A texture whose content stays as uploaded (a picture of the registry, a font page) may be drawn
+// from a copy in a shared sheet, made at its first draw, so that it joins the run of the pictures
+// and texts drawn around it. Only plain 2D RGBA textures up to 512 pixels a side are copied, while
+// the sheets have room, and only draws that stay inside the texture use the copy.
+void OfferToSharedSheet(unsigned int texture);
+// A texture deleted, or a name GL hands out anew: its white block and its copy are forgotten.
+void ForgetTexture(unsigned int texture);

@@ -698,10 +698,10 @@ TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDraw
             frames[gathered] = ReadFrame();
         }
         // Seven box draws (the outlined box is two) and a picture; gathered: the four before the
-        // picture, the picture, the box over it, the clipped one, the last; from a sheet the
-        // boxes before the picture and the one over it are the picture's draw.
+        // picture, the picture, the box over it, the clipped one, the last. From a sheet the box
+        // over the picture is the picture's draw (the four before it cover more than a run takes).
         EXPECT_EQ(draws[0], 8u) << path;
-        EXPECT_EQ(draws[1], packed ? 3u : 5u) << path;
+        EXPECT_EQ(draws[1], packed ? 4u : 5u) << path;
         size_t differing = 0;
         for (size_t p = 0; p < frames[1].size(); ++p)
             differing += frames[1][p] != frames[0][p];
@@ -760,10 +760,15 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
 {
     const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
-    for (bool gl2 : {true, false}) {
-        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+    for (bool gl2 : {true, false})
+    for (bool offered : {false, true}) {
+        const std::string path = std::string(gl2 ? "OpenGL 2.0" : "OpenGL 1") + (offered ? ", offered" : "");
         ASSERT_TRUE(UsePath(gl2));
         const TextureRecord a = MakeQuarters(quartersA), b = MakeQuarters(quartersB);
+        if (offered) {
+            OfferToSharedSheet(a.id);
+            OfferToSharedSheet(b.id);
+        }
         unsigned long long draws[2] = {};
         std::vector<uint8_t> frames[2];
         for (int gathered = 0; gathered < 2; ++gathered) {
@@ -775,9 +780,10 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
             draws[gathered] = GetGlDrawCount() - before;
             frames[gathered] = ReadFrame();
         }
-        // Gathered: the four of a, the one of b, the font page's, the last of a.
+        // Gathered: the four of a, the one of b, the font page's, the last of a; copied into a
+        // shared sheet at their first draw, all of them are one.
         EXPECT_EQ(draws[0], 7u) << path;
-        EXPECT_EQ(draws[1], 4u) << path;
+        EXPECT_EQ(draws[1], offered && g_TextureTarget == GL_TEXTURE_2D ? 1u : 4u) << path;
         size_t differing = 0;
         for (size_t p = 0; p < frames[1].size(); ++p)
             differing += frames[1][p] != frames[0][p];
@@ -786,7 +792,7 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
                       {"tinted batch: green quarter, halved", 95, 25, 0, 128, 0},
                       {"batch of b", 215, 15, 255, 255, 0},
                       {"font page's batch", 295, 45, 128, 64, 32}},
-                     path);
+                     path.c_str());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         GLuint ids[2] = {a.id, b.id};
         glDeleteTextures(2, ids);

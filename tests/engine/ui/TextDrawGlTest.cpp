@@ -182,9 +182,9 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
     currentLanguage = 1;
 }
 
-// Texts of one font page in colours of their own, a faded one and a box between them: with
-// programs they go to GL as one draw (the box samples the page's white block); without, each text
-// colour is handed to GL apart. Either way they look byte for byte as each drawn alone.
+// Texts of one font page in colours of their own, a faded one, a bar before them and one between
+// them: with programs they go to GL as one draw (the bars sample the page's white block); without,
+// each text colour is handed to GL apart. Either way they look byte for byte as each drawn alone.
 TEST_F(TextDrawGlTest, TextsOfOnePageInTheirOwnColoursGoToGlTogetherAndLookAsDrawnOneByOne)
 {
     for (bool gl2 : {true, false}) {
@@ -205,6 +205,7 @@ TEST_F(TextDrawGlTest, TextsOfOnePageInTheirOwnColoursGoToGlTogetherAndLookAsDra
             EndFrameScissor();
             BeginFrame(nullptr, false);
             const unsigned long long before = GetGlDrawCount();
+            DrawRect(90, 90, 200, 2, GL_Color(0, 255, 0, 1.0f));
             DrawText(16, 100, 100, "Grid power 7/7", GL_Color(255, 255, 255, 1.0f));
             DrawText(16, 100, 140, "Move 3", GL_Color(255, 255, 0, 1.0f));
             DrawRect(90, 170, 200, 4, GL_Color(255, 0, 0, 1.0f));
@@ -216,8 +217,8 @@ TEST_F(TextDrawGlTest, TextsOfOnePageInTheirOwnColoursGoToGlTogetherAndLookAsDra
             draws[gathered] = GetGlDrawCount() - before;
             frames[gathered] = ReadFrame();
         }
-        EXPECT_EQ(draws[0], 5u);
-        EXPECT_EQ(draws[1], gl2 ? 1u : 5u);
+        EXPECT_EQ(draws[0], 6u);
+        EXPECT_EQ(draws[1], gl2 ? 1u : 6u);
         EXPECT_GT(LitPixels(frames[1], kWidth, kHeight).lit, 300);
         size_t differing = 0;
         for (size_t p = 0; p < frames[1].size(); ++p)
