@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -98,12 +99,13 @@ struct SheetRegion {
 };
 std::unordered_map<unsigned int, SheetRegion> s_regions;
 // Textures offered and not yet copied.
-std::unordered_map<unsigned int, bool> s_offered;
+std::unordered_set<unsigned int> s_offered;
 struct SharedSheet {
     unsigned int id = 0;
     int x = 0, y = 0, shelf = 0;
 };
 std::vector<SharedSheet> s_sheets;
+bool s_sheetsFull = false;
 constexpr int kSheetSide = 2048;
 constexpr int kSheetLargestPiece = 512;
 constexpr size_t kMostSheets = 2;
@@ -224,7 +226,7 @@ void ForgetTexture(unsigned int texture)
 void OfferToSharedSheet(unsigned int texture)
 {
     if (texture != 0)
-        s_offered[texture] = true;
+        s_offered.insert(texture);
 }
 
 void ForgetSharedTextures()
@@ -233,14 +235,19 @@ void ForgetSharedTextures()
     s_regions.clear();
     s_offered.clear();
     s_sheets.clear();
+    s_sheetsFull = false;
 }
 
 namespace {
 // A new sheet: empty but for a white block in its corner (with a white rim) that boxes sample.
 bool AddSharedSheet()
 {
-    if (s_sheets.size() >= kMostSheets)
+    if (s_sheets.size() >= kMostSheets) {
+        if (!s_sheetsFull)
+            Log("Shared picture sheets full: pictures first drawn from now on keep their own textures\n");
+        s_sheetsFull = true;
         return false;
+    }
     GLuint id = 0;
     glGenTextures(1, &id);
     ForgetTexture(id);
@@ -255,6 +262,7 @@ bool AddSharedSheet()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     SetTextureWhiteTexel(id, 2.5f / kSheetSide, 2.5f / kSheetSide);
+    Log("Shared picture sheet %d made\n", static_cast<int>(s_sheets.size()) + 1);
     SharedSheet sheet;
     sheet.id = id;
     sheet.x = 5;
