@@ -302,9 +302,10 @@ void SetShaderColor(const GL_Color& colour)
 {
     assert(s_gl.openGL2);
     float* c = s_gl.constants.color[SHADER_CONST_MATERIAL_COLOR];
-    // Text colours change around every text; an unchanged colour leaves waiting pictures alone.
+    // Text colours change around every text. Waiting boxes are drawn with the colour under
+    // their own; the run of pictures and text carries its colours per vertex and stays open.
     if (c[0] != colour.r || c[1] != colour.g || c[2] != colour.b || c[3] != colour.a)
-        FlushImageBatch();
+        FlushColoredBatch();
     c[0] = colour.r;
     c[1] = colour.g;
     c[2] = colour.b;
@@ -755,6 +756,7 @@ void ResetRenderer()
     // The programs were deleted with their context already (ReleaseShaders before the context
     // goes); what is left is only forgotten, so that no GL call reaches a context that is gone.
     DiscardImageBatch();
+    ForgetSharedTextures();
     if (s_gl.draw.boundProgram || s_gl.programs[0])
         ReleaseShaders();
     s_gl.openGL2 = false;

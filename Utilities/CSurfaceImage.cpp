@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Utilities/CSurface.h"
@@ -64,16 +67,58 @@ void DrawTexturedColored(const TexturedColoredVertex* v, int count, unsigned int
 // the run; the draw then uses the projection alone. Everything else a draw depends on (program,
 // its flags and constants, projection, blending, scissor, stencil, render target) flushes the run
 // before it changes, and so does every draw that does not come through here.
+// Text joins the run as pictures do, in its own colour per vertex; a font page keeps the filtering
+// it was made with, so its run sets none. When the run's texture holds a white block, boxes drawn
+// while it is open join it too, sampling that block with their own colour.
 struct PictureRun {
     std::vector<TexturedColoredVertex> vertices;
     unsigned int texture = 0;
     unsigned int target = 0;
     bool smooth = false;
+    bool keepFilters = false;
+    bool hasWhiteTexel = false;
+    float whiteU = 0.0f;
+    float whiteV = 0.0f;
 };
 PictureRun s_run;
+// The white block of each texture that has one (SetTextureWhiteTexel).
+std::unordered_map<unsigned int, std::pair<float, float>> s_whiteTexels;
+
+// Pictures of the resource registry and font pages, each on a texture of its own, are copied at
+// their first draw into a shared sheet and drawn from there (OfferToSharedSheet): the interface's
+// pictures, texts and boxes then go to GL as one run instead of a draw at every change of texture,
+// and a draw costs the software driver far more than its pixels. Where a texture went: its
+// rectangle in a sheet, or no sheet (too large, not plain RGBA, not offered, no room).
+struct SheetRegion {
+    unsigned int sheet = 0;
+    float uOffset = 0.0f;
+    float vOffset = 0.0f;
+    float uScale = 1.0f;
+    float vScale = 1.0f;
+    bool smooth = false;  // the texture's own filter (font pages keep theirs)
+};
+std::unordered_map<unsigned int, SheetRegion> s_regions;
+// Textures offered and not yet copied.
+std::unordered_set<unsigned int> s_offered;
+struct SharedSheet {
+    unsigned int id = 0;
+    int x = 0, y = 0, shelf = 0;
+};
+std::vector<SharedSheet> s_sheets;
+bool s_sheetsFull = false;
+constexpr int kSheetSide = 2048;
+constexpr int kSheetLargestPiece = 512;
+constexpr size_t kMostSheets = 2;
 // Untextured triangles drawn one after another, waiting the same way (their corners through the
-// model-view matrix). Only one of the two runs waits at a time, so the order of draws is kept.
+// model-view matrix), unless a run with a white block is open. Only one of the two runs waits at
+// a time, so the order of draws is kept; waiting boxes join a run that opens next on a texture
+// with a white block.
 std::vector<ColoredVertex> s_colored;
+// The area the waiting boxes cover. A box sampling the white block costs the rasteriser a texture
+// read for each of its pixels, which the untextured program does not: only boxes as small as the
+// interface's bars, frames and rows join a run; a panel's fill or a screen's shade stays apart.
+float s_coloredArea = 0.0f;
+constexpr float kMostJoiningArea = 64.0f * 64.0f;
 bool s_flushing = false;
 bool s_gathering = true;
 // A long run is drawn in parts of 256 pictures, so that the client arrays the driver copies for one
@@ -93,6 +138,16 @@ void CheckTexture(unsigned int id)
         Log("tex is not a texture within GL_LowBlitImage");
 }
 
+// The area the triangles cover once through the matrix's plane part (the run holds them so).
+float CoveredArea(const ColoredVertex* v, int count, const Matrix4& m)
+{
+    const float scale = std::fabs(m[0] * m[5] - m[1] * m[4]);
+    float area = 0.0f;
+    for (int i = 0; i + 2 < count; i += 3)
+        area += std::fabs((v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y));
+    return area * 0.5f * scale;
+}
+
 void FlushColoredTriangles()
 {
     s_flushing = true;
@@ -110,6 +165,7 @@ void FlushColoredTriangles()
     else
         glPopMatrix();
     s_colored.clear();
+    s_coloredArea = 0.0f;
     s_flushing = false;
 }
 }  // namespace
@@ -132,7 +188,8 @@ void FlushImageBatch()
         glLoadIdentity();
     }
     glBindTexture(s_run.target, s_run.texture);
-    SetFilters(s_run.smooth, s_run.smooth, s_run.target);
+    if (!s_run.keepFilters)
+        SetFilters(s_run.smooth, s_run.smooth, s_run.target);
     DrawTexturedColored(s_run.vertices.data(), static_cast<int>(s_run.vertices.size()), s_run.target);
     if (gl2)
         SetViewProjMatrixForNextDraw(GetProjectionMatrix() * GetModelViewMatrix());
@@ -147,6 +204,7 @@ void DiscardImageBatch()
     // The whole run goes, its texture and filter too: a reset leaves nothing of the last frame.
     s_run = PictureRun();
     s_colored.clear();
+    s_coloredArea = 0.0f;
     s_gathering = true;
 }
 
@@ -156,13 +214,214 @@ void SetPictureGathering(bool on)
     s_gathering = on;
 }
 
+void SetTextureWhiteTexel(unsigned int texture, float u, float v) { s_whiteTexels[texture] = {u, v}; }
+
+void ForgetTexture(unsigned int texture)
+{
+    s_whiteTexels.erase(texture);
+    s_regions.erase(texture);
+    s_offered.erase(texture);
+}
+
+void OfferToSharedSheet(unsigned int texture)
+{
+    if (texture != 0)
+        s_offered.insert(texture);
+}
+
+void ForgetSharedTextures()
+{
+    s_whiteTexels.clear();
+    s_regions.clear();
+    s_offered.clear();
+    s_sheets.clear();
+    s_sheetsFull = false;
+}
+
+namespace {
+// A new sheet: empty but for a white block in its corner (with a white rim) that boxes sample.
+bool AddSharedSheet()
+{
+    if (s_sheets.size() >= kMostSheets) {
+        if (!s_sheetsFull)
+            Log("Shared picture sheets full: pictures first drawn from now on keep their own textures\n");
+        s_sheetsFull = true;
+        return false;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    ForgetTexture(id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SetFilters(false, false, GL_TEXTURE_2D);
+    std::vector<uint8_t> empty(static_cast<size_t>(kSheetSide) * kSheetSide * 4, 0);
+    for (int row = 0; row < 5; ++row)
+        std::fill_n(empty.begin() + static_cast<ptrdiff_t>(row) * kSheetSide * 4, 5 * 4, uint8_t{255});
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    SetTextureWhiteTexel(id, 2.5f / kSheetSide, 2.5f / kSheetSide);
+    Log("Shared picture sheet %d made\n", static_cast<int>(s_sheets.size()) + 1);
+    SharedSheet sheet;
+    sheet.id = id;
+    sheet.x = 5;
+    sheet.shelf = 5;
+    s_sheets.push_back(sheet);
+    return true;
+}
+
+// Finds room for a w x h piece (its rim included) on the last sheet's shelves, or a new sheet.
+SharedSheet* RoomFor(int w, int h)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!s_sheets.empty()) {
+            SharedSheet& s = s_sheets.back();
+            if (s.x + w > kSheetSide) {
+                s.x = 0;
+                s.y += s.shelf;
+                s.shelf = 0;
+            }
+            if (s.y + h <= kSheetSide)
+                return &s;
+        }
+        if (!AddSharedSheet())
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Copies an offered texture into a sheet with a one-pixel rim repeating its edge (as its own
+// clamped or mirrored edge samples); the texture bound before is bound again.
+SheetRegion CopyIntoSheet(unsigned int id)
+{
+    SheetRegion region;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, id);
+    GLint w = 0, h = 0, format = 0, filter = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    SharedSheet* sheet = nullptr;
+    if (w > 0 && h > 0 && w <= kSheetLargestPiece && h <= kSheetLargestPiece && (format == GL_RGBA || format == GL_RGBA8))
+        sheet = RoomFor(w + 2, h + 2);
+    if (sheet) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        std::vector<uint8_t> piece(static_cast<size_t>(w + 2) * (h + 2) * 4);
+        for (int row = 0; row < h + 2; ++row) {
+            const int sy = std::clamp(row - 1, 0, h - 1);
+            for (int col = 0; col < w + 2; ++col) {
+                const int sx = std::clamp(col - 1, 0, w - 1);
+                std::memcpy(&piece[(static_cast<size_t>(row) * (w + 2) + col) * 4],
+                            &pixels[(static_cast<size_t>(sy) * w + sx) * 4], 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, sheet->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, sheet->x, sheet->y, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, piece.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        region.sheet = sheet->id;
+        region.uOffset = static_cast<float>(sheet->x + 1) / kSheetSide;
+        region.vOffset = static_cast<float>(sheet->y + 1) / kSheetSide;
+        region.uScale = static_cast<float>(w) / kSheetSide;
+        region.vScale = static_cast<float>(h) / kSheetSide;
+        region.smooth = filter == GL_LINEAR;
+        sheet->x += w + 2;
+        sheet->shelf = std::max(sheet->shelf, h + 2);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return region;
+}
+
+// The sheet rectangle a texture is drawn from, copying an offered one at its first draw; null
+// when it is drawn from its own (images on the rectangle target keep theirs).
+const SheetRegion* SheetRegionOf(unsigned int id)
+{
+    if (id == 0 || g_TextureTarget != GL_TEXTURE_2D)
+        return nullptr;
+    auto at = s_regions.find(id);
+    if (at == s_regions.end()) {
+        if (s_offered.erase(id) == 0)
+            return nullptr;
+        at = s_regions.emplace(id, CopyIntoSheet(id)).first;
+    }
+    return at->second.sheet != 0 ? &at->second : nullptr;
+}
+
+bool InUnitSquare(float u, float v) { return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f; }
+}  // namespace
+
+void FlushColoredBatch()
+{
+    if (!s_colored.empty())
+        FlushImageBatch();
+}
+
 size_t GetPendingImageVertices() { return s_run.vertices.size() + s_colored.size(); }
+
+namespace {
+// Makes the run ready to take `count` more vertices of the texture: a run of another texture,
+// filter or target, or a full one, is drawn first; boxes waiting are drawn first too, unless the
+// texture has a white block, when they begin its run. Answers whether the run begins here.
+bool OpenRunFor(unsigned int id, unsigned int target, bool smooth, bool keepFilters, size_t count)
+{
+    if (!s_run.vertices.empty() &&
+        (s_run.texture != id || s_run.target != target || s_run.smooth != smooth ||
+         s_run.keepFilters != keepFilters || s_run.vertices.size() + count > kMaxRunVertices))
+        FlushImageBatch();
+    const auto found = id != 0 ? s_whiteTexels.find(id) : s_whiteTexels.end();
+    const bool white = found != s_whiteTexels.end();
+    std::vector<ColoredVertex> boxes;
+    if (!s_colored.empty()) {
+        if (white && s_coloredArea <= kMostJoiningArea && s_colored.size() + count <= kMaxRunVertices) {
+            boxes.swap(s_colored);
+            s_coloredArea = 0.0f;
+        }
+        else
+            FlushImageBatch();
+    }
+    if (!s_run.vertices.empty())
+        return false;
+    // The program is bound now, as a picture drawn at once would leave it.
+    if (IsOpenGL2Path())
+        UseShader(SHADER_VCOLOR_TEXTURE);
+    s_run.texture = id;
+    s_run.target = target;
+    s_run.smooth = smooth;
+    s_run.keepFilters = keepFilters;
+    s_run.hasWhiteTexel = white;
+    s_run.whiteU = white ? found->second.first : 0.0f;
+    s_run.whiteV = white ? found->second.second : 0.0f;
+    for (const ColoredVertex& p : boxes)
+        s_run.vertices.push_back({p.x, p.y, s_run.whiteU, s_run.whiteV, p.r, p.g, p.b, p.a});
+    // The swapped-out buffer keeps its room for the next boxes.
+    boxes.clear();
+    s_colored.swap(boxes);
+    return true;
+}
+}  // namespace
 
 bool GatherColoredTriangles(const ColoredVertex* vertices, int count)
 {
     const Matrix4& m = GetModelViewMatrix();
     if (!s_gathering || s_flushing || !KeepsScreenPlane(m) || static_cast<size_t>(count) > kMaxRunVertices)
         return false;
+    const float area = CoveredArea(vertices, count, m);
+    if (!s_run.vertices.empty() && s_run.hasWhiteTexel && area <= kMostJoiningArea &&
+        s_run.vertices.size() + static_cast<size_t>(count) <= kMaxRunVertices) {
+        for (int i = 0; i < count; ++i) {
+            const ColoredVertex& p = vertices[i];
+            s_run.vertices.push_back({m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13], s_run.whiteU,
+                                      s_run.whiteV, p.r, p.g, p.b, p.a});
+        }
+        return true;
+    }
     if (!s_run.vertices.empty() || s_colored.size() + static_cast<size_t>(count) > kMaxRunVertices)
         FlushImageBatch();
     if (s_colored.empty()) {
@@ -181,6 +440,7 @@ bool GatherColoredTriangles(const ColoredVertex* vertices, int count)
         p.y = m[1] * px + m[5] * py + m[13];
         s_colored.push_back(p);
     }
+    s_coloredArea += area;
     return true;
 }
 
@@ -245,21 +505,17 @@ void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y
         DrawTexturedColored(v, 6);
         return;
     }
-    if (!s_colored.empty())
-        FlushImageBatch();
-    if (!s_run.vertices.empty() && (s_run.texture != id || s_run.target != g_TextureTarget || s_run.smooth != smooth ||
-                                    s_run.vertices.size() + 6 > kMaxRunVertices))
-        FlushImageBatch();
-    if (s_run.vertices.empty()) {
-        if (texture)
-            CheckTexture(id);
-        // The program is bound now, as a picture drawn at once would leave it.
-        if (IsOpenGL2Path())
-            UseShader(SHADER_VCOLOR_TEXTURE);
-        s_run.texture = id;
-        s_run.target = g_TextureTarget;
-        s_run.smooth = smooth;
+    if (texture && !texture->hasRegion && InUnitSquare(ua, va) && InUnitSquare(ub, vb)) {
+        if (const SheetRegion* region = SheetRegionOf(id)) {
+            id = region->sheet;
+            for (TexturedColoredVertex& p : v) {
+                p.u = p.u * region->uScale + region->uOffset;
+                p.v = p.v * region->vScale + region->vOffset;
+            }
+        }
     }
+    if (OpenRunFor(id, g_TextureTarget, smooth, false, 6) && texture)
+        CheckTexture(id);
     for (TexturedColoredVertex p : v) {
         const float px = p.x, py = p.y;
         p.x = m[0] * px + m[4] * py + m[12];
@@ -397,32 +653,36 @@ namespace {
 bool GatherTexturedBatch(const MultiImage* batch, unsigned int target, const GL_Color& c)
 {
     const Matrix4& m = GetModelViewMatrix();
-    if (!s_gathering || s_flushing || batch->mode != GL_TRIANGLES || !batch->textured || batch->keepFilters ||
-        !batch->indices.empty() || batch->texture.id == 0 || target != g_TextureTarget ||
-        (g_bSmoothImages && !batch->smooth) || static_cast<size_t>(batch->vertexCount) > kMaxRunVertices ||
+    // A batch keeping its filters (a font page) may live on the plain 2D target while pictures use
+    // another; its smoothing is the texture's own.
+    const bool keep = batch->keepFilters;
+    if (!s_gathering || s_flushing || batch->mode != GL_TRIANGLES || !batch->textured ||
+        !batch->indices.empty() || batch->texture.id == 0 || (target != g_TextureTarget && !keep) ||
+        (g_bSmoothImages && !batch->smooth && !keep) || static_cast<size_t>(batch->vertexCount) > kMaxRunVertices ||
         !KeepsScreenPlane(m))
         return false;
-    if (IsOpenGL2Path()) {
-        // A batch drawn at once leaves the program's colour at the text colour, and a run is drawn
-        // with that colour under its own: only a plain white one joins.
-        const GL_Color text = GetTextColor();
-        if (text.r != 1.0f || text.g != 1.0f || text.b != 1.0f || text.a != 1.0f)
-            return false;
-        SetShaderColor(text);
+    // A batch drawn at once leaves the program's colour at the text colour; the run's program
+    // does not read it, so setting it leaves the run open.
+    if (IsOpenGL2Path())
+        SetShaderColor(GetTextColor());
+    // From a shared sheet when the batch stays inside its texture.
+    const SheetRegion* region = nullptr;
+    if (target == GL_TEXTURE_2D && !batch->texture.hasRegion) {
+        bool inside = true;
+        for (int i = 0; i < batch->vertexCount && inside; ++i) {
+            const float* uv = batch->vertices.data() + static_cast<size_t>(i) * static_cast<size_t>(batch->floatsPerVertex) +
+                              batch->texCoordOffset;
+            inside = InUnitSquare(uv[0], uv[1]);
+        }
+        if (inside)
+            region = SheetRegionOf(batch->texture.id);
     }
-    const bool smooth = batch->smooth;
-    if (!s_colored.empty() ||
-        (!s_run.vertices.empty() &&
-         (s_run.texture != batch->texture.id || s_run.target != target || s_run.smooth != smooth ||
-          s_run.vertices.size() + static_cast<size_t>(batch->vertexCount) > kMaxRunVertices)))
-        FlushImageBatch();
-    if (s_run.vertices.empty()) {
-        if (IsOpenGL2Path())
-            UseShader(SHADER_VCOLOR_TEXTURE);
-        s_run.texture = batch->texture.id;
-        s_run.target = target;
-        s_run.smooth = smooth;
-    }
+    if (region)
+        OpenRunFor(region->sheet, target, keep ? region->smooth : batch->smooth, false,
+                   static_cast<size_t>(batch->vertexCount));
+    else
+        OpenRunFor(batch->texture.id, target, keep ? false : batch->smooth, keep,
+                   static_cast<size_t>(batch->vertexCount));
     for (int i = 0; i < batch->vertexCount; ++i) {
         const float* f = batch->vertices.data() + static_cast<size_t>(i) * static_cast<size_t>(batch->floatsPerVertex);
         TexturedColoredVertex p;
@@ -430,6 +690,10 @@ bool GatherTexturedBatch(const MultiImage* batch, unsigned int target, const GL_
         p.y = m[1] * f[0] + m[5] * f[1] + m[13];
         p.u = f[batch->texCoordOffset];
         p.v = f[batch->texCoordOffset + 1];
+        if (region) {
+            p.u = p.u * region->uScale + region->uOffset;
+            p.v = p.v * region->vScale + region->vOffset;
+        }
         const float* col = batch->vertexColors ? f + batch->colorOffset : nullptr;
         p.r = col ? col[0] * c.r : c.r;
         p.g = col ? col[1] * c.g : c.g;
@@ -571,6 +835,7 @@ RenderTarget* CreateRenderTarget()
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
 
     glGenTextures(1, &target->colorTexture);
+    ForgetTexture(target->colorTexture);
     glBindTexture(g_TextureTarget, target->colorTexture);
     glTexImage2D(g_TextureTarget, 0, GL_RGB, target->width, target->height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -581,6 +846,7 @@ RenderTarget* CreateRenderTarget()
 
     // Both attachments get the render size, so the whole canvas can be masked.
     glGenTextures(1, &target->stencilTexture);
+    ForgetTexture(target->stencilTexture);
     glBindTexture(g_TextureTarget, target->stencilTexture);
     glTexImage2D(g_TextureTarget, 0, GL_DEPTH24_STENCIL8, target->width, target->height, 0, GL_DEPTH_STENCIL,
                  GL_UNSIGNED_INT_24_8, nullptr);
@@ -723,6 +989,8 @@ unsigned int PixelBuffer::CreateTexture() const
 {
     GLuint id = 0;
     glGenTextures(1, &id);
+    // A name GL hands out again may have been a texture with a white block.
+    ForgetTexture(id);
     glBindTexture(g_TextureTarget, id);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(g_TextureTarget, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -795,6 +1063,15 @@ int PackPictures(const std::vector<TextureRecord*>& pictures)
     glBindTexture(GL_TEXTURE_2D, 0);
     if (pieces.size() < 2)
         return 0;
+    // A white block packed with the pictures (its rim white too): boxes drawn among them sample
+    // its centre and join their run.
+    {
+        Piece white;
+        white.w = 3;
+        white.h = 3;
+        white.pixels.assign(3 * 3 * 4, 255);
+        pieces.push_back(std::move(white));
+    }
     // Shelves, tallest first.
     std::vector<Piece*> order;
     for (Piece& p : pieces)
@@ -832,6 +1109,7 @@ int PackPictures(const std::vector<TextureRecord*>& pictures)
     }
     GLuint sheetId = 0;
     glGenTextures(1, &sheetId);
+    ForgetTexture(sheetId);
     glBindTexture(GL_TEXTURE_2D, sheetId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -840,9 +1118,12 @@ int PackPictures(const std::vector<TextureRecord*>& pictures)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
+    const Piece& white = pieces.back();
+    SetTextureWhiteTexel(sheetId, (static_cast<float>(white.x) + 1.5f) / static_cast<float>(kSide),
+                         (static_cast<float>(white.y) + 1.5f) / static_cast<float>(height));
     int packed = 0;
     for (TextureRecord* t : pictures) {
-        if (!t || t->hasRegion)
+        if (!t || t->hasRegion || t->id == 0)
             continue;
         for (const Piece& p : pieces) {
             if (p.id != t->id)

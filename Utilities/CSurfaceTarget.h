@@ -26,6 +26,11 @@ void DrawColoredVerticesNow(unsigned int mode, const ColoredVertex* vertices, in
 // right after them; false when they must be drawn at once (gathering off, a matrix that leaves
 // the screen plane, too many).
 bool GatherColoredTriangles(const ColoredVertex* vertices, int count);
+// Draws waiting boxes that have not joined a run of pictures (the material colour reaches them).
+void FlushColoredBatch();
+// Forgets every texture's white block, shared sheet and copy there (the textures went with their
+// context).
+void ForgetSharedTextures();
 // Forgets waiting pictures without drawing them (resets; the context may be gone).
 void DiscardImageBatch();
 // Hands GL the stacks' current matrix, scissor, stencil mode and text colour (after drawing that

@@ -16,6 +16,8 @@ struct FontPagePixels {
     int width = 0;
     int height = 0;
     bool linear = false;
+    int whiteX = -1;  // the centre of the page's white block (FontTexture)
+    int whiteY = -1;
 };
 
 struct RasterisedFace {

@@ -79,6 +79,15 @@ FontPagePixels PagePixels(const GlyphAtlas& atlas, bool linear)
     page.pixels.assign(static_cast<size_t>(page.width) * page.height * 2, 0);
     size_t used = static_cast<size_t>(std::min(page.height, atlas.Height())) * atlas.Width() * 2;
     std::memcpy(page.pixels.data(), atlas.Pixels().data(), used);
+    // A 3 x 3 white block below the last shelf (its padding apart from the glyphs), when the
+    // rounded height leaves room: its centre texel samples white under either filter.
+    const int y = atlas.UsedHeight();
+    if (page.width >= 3 && y + 3 <= page.height) {
+        for (int row = y; row < y + 3; ++row)
+            std::fill_n(page.pixels.begin() + static_cast<ptrdiff_t>(row) * page.width * 2, 6, uint8_t{255});
+        page.whiteX = 1;
+        page.whiteY = y + 1;
+    }
     return page;
 }
 
@@ -251,6 +260,8 @@ unsigned int UploadFontTexture(const uint8_t* luminanceAlpha, int width, int hei
         return 0;
     GLuint id = 0;
     glGenTextures(1, &id);
+    // A name GL hands out again may have been a texture with a white block.
+    ForgetTexture(id);
     glBindTexture(GL_TEXTURE_2D, id);
     GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -269,6 +280,7 @@ void DeleteFontTexture(unsigned int id)
 {
     if (id != 0 && SDL_GL_GetCurrentContext()) {
         FlushImageBatch();
+        ForgetTexture(id);
         GLuint name = id;
         glDeleteTextures(1, &name);
     }
@@ -384,6 +396,10 @@ void PlaceRasterisedFace(RasterisedFace face, Font& font)
         texture.width = page.width;
         texture.height = page.height;
         texture.id = UploadFontTexture(page.pixels.data(), page.width, page.height, page.linear, true);
+        OfferToSharedSheet(texture.id);
+        if (texture.id != 0 && page.whiteX >= 0)
+            SetTextureWhiteTexel(texture.id, (static_cast<float>(page.whiteX) + 0.5f) / static_cast<float>(page.width),
+                                 (static_cast<float>(page.whiteY) + 0.5f) / static_cast<float>(page.height));
         texture.bytes = page.width * page.height * 4;
         s_FontTextureMemoryUsage += texture.bytes;
         font.textures.push_back(texture);

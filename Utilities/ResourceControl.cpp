@@ -1,4 +1,5 @@
 #include "Utilities/ResourceControl.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ImageRef.h"
 #include "Utilities/ImageRefsByKey.h"
 
@@ -113,6 +114,7 @@ ResourceHooks RealHooks()
         glGetIntegerv(g_TextureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_RECTANGLE_ARB,
                       &bound);
         const unsigned int id = buffer.CreateTexture();
+        OfferToSharedSheet(id);
         glBindTexture(g_TextureTarget, static_cast<GLuint>(bound));
         return id;
     };

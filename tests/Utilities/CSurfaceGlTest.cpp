@@ -672,10 +672,20 @@ void DrawBoxes(const TextureRecord& picture)
 TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDrawnOneByOne)
 {
     const uint8_t quarters[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
-    for (bool gl2 : {true, false}) {
-        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+    const uint8_t other[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
+    for (bool gl2 : {true, false})
+    for (bool packed : {false, true}) {
+        const std::string path = std::string(gl2 ? "OpenGL 2.0" : "OpenGL 1") + (packed ? ", packed" : "");
         ASSERT_TRUE(UsePath(gl2));
-        const TextureRecord picture = MakeQuarters(quarters);
+        const TextureRecord own = MakeQuarters(quarters), beside = MakeQuarters(other);
+        TextureRecord picture = own, besidePacked = beside;
+        // A shared sheet holds a white block: the boxes take it and join the picture's run.
+        if (packed && PackPictures({&picture, &besidePacked}) != 2) {
+            GLuint ids[2] = {own.id, beside.id};
+            glDeleteTextures(2, ids);
+            ReleaseShaderProgram();
+            continue;
+        }
         unsigned long long draws[2] = {};
         std::vector<uint8_t> frames[2];
         for (int gathered = 0; gathered < 2; ++gathered) {
@@ -688,9 +698,10 @@ TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDraw
             frames[gathered] = ReadFrame();
         }
         // Seven box draws (the outlined box is two) and a picture; gathered: the four before the
-        // picture, the picture, the box over it, the clipped one, the last.
+        // picture, the picture, the box over it, the clipped one, the last. From a sheet the box
+        // over the picture is the picture's draw (the four before it cover more than a run takes).
         EXPECT_EQ(draws[0], 8u) << path;
-        EXPECT_EQ(draws[1], 5u) << path;
+        EXPECT_EQ(draws[1], packed ? 4u : 5u) << path;
         size_t differing = 0;
         for (size_t p = 0; p < frames[1].size(); ++p)
             differing += frames[1][p] != frames[0][p];
@@ -705,9 +716,10 @@ TEST_F(CSurfaceGlTest, BoxesDrawnOneAfterAnotherGoToGlAsOneDrawAndLookAsWhenDraw
                       {"clipped box inside the scissor", 420, 20, 0, 255, 0},
                       {"clipped box outside the scissor", 390, 20, 0, 0, 0},
                       {"last box", 510, 20, 255, 255, 255}},
-                     path);
+                     path.c_str());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
-        glDeleteTextures(1, &picture.id);
+        GLuint ids[3] = {own.id, beside.id, picture.id};
+        glDeleteTextures(packed ? 3 : 2, ids);
         ReleaseShaderProgram();
     }
 }
@@ -748,10 +760,15 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
 {
     const uint8_t quartersA[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
     const uint8_t quartersB[4][3] = {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}, {128, 64, 32}};
-    for (bool gl2 : {true, false}) {
-        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+    for (bool gl2 : {true, false})
+    for (bool offered : {false, true}) {
+        const std::string path = std::string(gl2 ? "OpenGL 2.0" : "OpenGL 1") + (offered ? ", offered" : "");
         ASSERT_TRUE(UsePath(gl2));
         const TextureRecord a = MakeQuarters(quartersA), b = MakeQuarters(quartersB);
+        if (offered) {
+            OfferToSharedSheet(a.id);
+            OfferToSharedSheet(b.id);
+        }
         unsigned long long draws[2] = {};
         std::vector<uint8_t> frames[2];
         for (int gathered = 0; gathered < 2; ++gathered) {
@@ -763,9 +780,10 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
             draws[gathered] = GetGlDrawCount() - before;
             frames[gathered] = ReadFrame();
         }
-        // Gathered: the four of a, the one of b, the font page's, the last of a.
+        // Gathered: the four of a, the one of b, the font page's, the last of a; copied into a
+        // shared sheet at their first draw, all of them are one.
         EXPECT_EQ(draws[0], 7u) << path;
-        EXPECT_EQ(draws[1], 4u) << path;
+        EXPECT_EQ(draws[1], offered && g_TextureTarget == GL_TEXTURE_2D ? 1u : 4u) << path;
         size_t differing = 0;
         for (size_t p = 0; p < frames[1].size(); ++p)
             differing += frames[1][p] != frames[0][p];
@@ -774,7 +792,7 @@ TEST_F(CSurfaceGlTest, SheetBatchesDrawnInTurnJoinThePicturesRunAndLookAsWhenDra
                       {"tinted batch: green quarter, halved", 95, 25, 0, 128, 0},
                       {"batch of b", 215, 15, 255, 255, 0},
                       {"font page's batch", 295, 45, 128, 64, 32}},
-                     path);
+                     path.c_str());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
         GLuint ids[2] = {a.id, b.id};
         glDeleteTextures(2, ids);
@@ -819,7 +837,7 @@ TEST_F(CSurfaceGlTest, WaitingPicturesAreDrawnBeforeAnyStateTheyDependOnChanges)
         {"another program", [] { UseShader(SHADER_VCOLOR); }, true},
         {"a program flag", [] { EnableShaderFlags(SHADER_FLAG_ALPHA_TEST); DisableShaderFlags(SHADER_FLAG_ALPHA_TEST); }, true},
         {"a shader constant", [] { SetShaderConstant(SHADER_CONST_ALPHA_TEST, 0, 0, 0, 0); }, true},
-        {"another text colour", [] { PushTextColor(GL_Color(0.5f, 0.5f, 0.5f, 1)); PopTextColor(); }, true},
+        {"another text colour (the run's colours are its vertices')", [] { PushTextColor(GL_Color(0.5f, 0.5f, 0.5f, 1)); PopTextColor(); }, false},
         {"the projection", [] { SetOrtho(0, 1280, 720, 0, -50, 50); }, true},
         {"blending", [] { EnableAlphaBlend(); }, true},
         {"the frame's end", [] { EndFrameScissor(); }, true},

@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include "Utilities/GlTestWindow.h"
+#include "Utilities/PictureBatch.h"
 #include "Utilities/ResourceArchive.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/TextBox.h"
@@ -179,6 +180,53 @@ TEST_F(TextDrawGlTest, TextDrawsTheSameOnTheRectangleTextureTarget)
         }
     }
     currentLanguage = 1;
+}
+
+// Texts of one font page in colours of their own, a faded one, a bar before them and one between
+// them: with programs they go to GL as one draw (the bars sample the page's white block); without,
+// each text colour is handed to GL apart. Either way they look byte for byte as each drawn alone.
+TEST_F(TextDrawGlTest, TextsOfOnePageInTheirOwnColoursGoToGlTogetherAndLookAsDrawnOneByOne)
+{
+    for (bool gl2 : {true, false}) {
+        SCOPED_TRACE(gl2 ? "OpenGL 2.0" : "OpenGL 1");
+        ASSERT_TRUE(UsePath(gl2));
+        FontControl::Reset();
+        ClearTextLayoutCache();
+        test_support::LogCapture logged;
+        ASSERT_TRUE(LoadFontResource("fonts/"));
+        logged.Take();
+        unsigned long long draws[2] = {};
+        std::vector<uint8_t> frames[2];
+        for (int gathered = 0; gathered < 2; ++gathered) {
+            SetPictureGathering(gathered == 1);
+            BeginFrame(nullptr, false);
+            // Drawn once before counting, so that no glyph is still being made.
+            DrawText(16, 0, 0, "Grid power 7/7 Move 3 Armor 2", GL_Color(255, 255, 255, 1.0f));
+            EndFrameScissor();
+            BeginFrame(nullptr, false);
+            const unsigned long long before = GetGlDrawCount();
+            DrawRect(90, 90, 200, 2, GL_Color(0, 255, 0, 1.0f));
+            DrawText(16, 100, 100, "Grid power 7/7", GL_Color(255, 255, 255, 1.0f));
+            DrawText(16, 100, 140, "Move 3", GL_Color(255, 255, 0, 1.0f));
+            DrawRect(90, 170, 200, 4, GL_Color(255, 0, 0, 1.0f));
+            DrawText(16, 100, 180, "Armor 2", GL_Color(0, 160, 255, 1.0f));
+            PushColor(GL_Color(1.0f, 1.0f, 1.0f, 0.5f));
+            DrawText(16, 100, 220, "Move 3", GL_Color(255, 255, 0, 1.0f));
+            PopColor();
+            EndFrameScissor();
+            draws[gathered] = GetGlDrawCount() - before;
+            frames[gathered] = ReadFrame();
+        }
+        EXPECT_EQ(draws[0], 6u);
+        EXPECT_EQ(draws[1], gl2 ? 1u : 6u);
+        EXPECT_GT(LitPixels(frames[1], kWidth, kHeight).lit, 300);
+        size_t differing = 0;
+        for (size_t p = 0; p < frames[1].size(); ++p)
+            differing += frames[1][p] != frames[0][p];
+        EXPECT_EQ(differing, 0u) << "bytes that differ between the gathered and the single draws";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        ReleaseShaderProgram();
+    }
 }
 
 // The archive's bitmap fonts are read, and the preload's TrueType fonts rasterised, when a text
