@@ -2,6 +2,7 @@
 // and squad panels, the hover tooltip and the custom squad editor.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "Utilities/DrawAttached.h"
@@ -220,6 +221,9 @@ void Hangar::DrawScene()
     // blended fill. Not while the scene fades in (the copy is opaque) nor when the calls are
     // recorded (a test reads them all).
     const bool still = !IsDrawRecording() && SceneOpacity() >= 1.0f;
+    const int left = std::max(0, x0), top = std::max(0, y0);
+    const Rect2D shown(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
+                       std::max(0, std::min(y0 + hs, ScreenSizeY()) - top));
     if (still) {
         const std::string look =
             hangarImage + " " + LayerCache::PictureLook(image) + " " +
@@ -231,9 +235,6 @@ void Hangar::DrawScene()
         // copy costs as much per pixel as a picture); the kept picture is copied only where it
         // shows the hangar and the band does not draw over it.
         FillScreen(sx, sy, letterbox);
-        const int left = std::max(0, x0), top = std::max(0, y0);
-        const Rect2D shown(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
-                           std::max(0, std::min(y0 + hs, ScreenSizeY()) - top));
         for (const Rect2D& part : PartsAround(shown, band)) {
             PushScissor(part.x, part.y, part.w, part.h, true);
             backdropLayer.Draw(look, [&] {
@@ -261,6 +262,25 @@ void Hangar::DrawScene()
         // whole screen hides them (and tells the layout check that what is drawn before it lies
         // under it).
         DrawRect(0.0f, 0.0f, sx, sy, letterbox);
+    }
+    // Over the kept picture the stencil is written only in the band (the sky's window) and the
+    // bays' pits (their masks): emptied there after the scene, the next frame need not clear it
+    // over the whole screen.
+    std::optional<ScopedStencilArea> masks;
+    if (still) {
+        const ImageData* mask = ResourceControl::GetImage("strategy/hangar_platform_mask.png");
+        int ax0 = band.x, ay0 = band.y, ax1 = band.x + band.w, ay1 = band.y + band.h;
+        for (const Point& bay : kBayA) {
+            ax0 = std::min(ax0, x0 + bay.x * s);
+            ay0 = std::min(ay0, y0 + (bay.y - 2) * s);
+            ax1 = std::max(ax1, x0 + (bay.x + mask->GetWidth()) * s);
+            ay1 = std::max(ay1, y0 + (bay.y - 2 + mask->GetHeight()) * s);
+        }
+        ax0 = std::max(ax0, shown.x);
+        ay0 = std::max(ay0, shown.y);
+        ax1 = std::min(ax1, shown.x + shown.w);
+        ay1 = std::min(ay1, shown.y + shown.h);
+        masks.emplace(ax0, ay0, ax1 - ax0, ay1 - ay0);
     }
     // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
     ScopedDrawScenery scenery;

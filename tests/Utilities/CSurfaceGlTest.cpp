@@ -1182,6 +1182,65 @@ TEST_F(CSurfaceGlTest, TheFrameClearsTheStencilOnlyOnceTheDrawingHasWrittenIt)
     }
 }
 
+TEST_F(CSurfaceGlTest, MasksWrittenInsideTheirAreaAreEmptiedThereAndSpareTheNextFramesClear)
+{
+    // A mask inside the area, and maybe one outside it drawn before or after: the next frame must
+    // find the stencil empty wherever it was written.
+    struct Case {
+        const char* what;
+        bool before, after;
+        bool wholeClear;  // the next frame clears all of the stencil
+    };
+    const Case cases[] = {
+        {"masks inside the area only", false, false, false},
+        {"a mask outside it drawn before", true, false, true},
+        {"a mask outside it drawn after", false, true, true},
+    };
+    auto mask = [](float x, float y) {
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 2, 2, GL_ALWAYS);
+        DrawRect(x, y, 50, 50, COLOR_WHITE);
+        PopStencilMode();
+    };
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        for (const Case& c : cases) {
+            BeginFrame(nullptr, false);
+            if (c.before)
+                mask(400, 400);
+            {
+                ScopedStencilArea area(100, 100, 100, 100);
+                mask(120, 120);
+            }
+            if (c.after)
+                mask(400, 400);
+            EndFrameScissor();
+            // Marked behind the drawing's back, away from every mask: only a whole clear empties it.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(600, 100, 50, 50);
+            glClearStencil(2);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glClearStencil(0);
+            glDisable(GL_SCISSOR_TEST);
+            // Red shows wherever the stencil holds 2.
+            BeginFrame(nullptr, false);
+            PushStencilMode();
+            SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+            DrawRect(0, 0, 1280, 720, kRed);
+            PopStencilMode();
+            EndFrameScissor();
+            const std::string where = std::string(path) + ", " + c.what;
+            ExpectProbes({{"the area's mask is emptied", 140, 140, 0, 0, 0}, {"the outer mask too", 420, 420, 0, 0, 0}},
+                         where.c_str());
+            const int red = c.wholeClear ? 0 : 255;
+            ExpectProbes({{"the mark away from the masks", 620, 590, red, 0, 0}}, where.c_str());
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << where;
+        }
+        ReleaseShaderProgram();
+    }
+}
+
 TEST_F(CSurfaceGlTest, AWholeScreenFillIsAClearWhereItCanBeAndLooksAsTheRectangle)
 {
     const GL_Color backdrop(28, 40, 52, 1.0f);
