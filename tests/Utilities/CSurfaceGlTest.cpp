@@ -995,13 +995,15 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
         LayerCache cache;
         ShownUnder shown;
         shown.otherRow = &groundOtherRow;
+        // What the caller adds to the recorded look (its pictures' textures).
+        std::string given = "textures 1";
         // Each frame is drawn through the cache and afresh: the two must be the same picture (a
         // stale one keeps an old value, an old hover or an old size).
         auto frame = [&](const std::string& what) {
             auto read = [&] { return ReadFrame(kWidth, renderH); };
             const auto fresh = DrawSlidFrame([&] { DrawUnderWindow(ground, shown); }, 0.0f, read);
             const auto cached =
-                DrawSlidFrame([&] { cache.DrawAsRecorded([&] { DrawUnderWindow(ground, shown); }); }, 0.0f, read);
+                DrawSlidFrame([&] { cache.DrawAsRecorded(given, [&] { DrawUnderWindow(ground, shown); }); }, 0.0f, read);
             size_t differing = 0;
             for (size_t p = 0; p < fresh.size(); ++p)
                 differing += fresh[p] != cached[p];
@@ -1019,13 +1021,14 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             {"the words changed (another language)", [&] { shown.words = "Insel"; }, 2, 3},
             {"the label is hovered", [&] { shown.hovered = true; }, 3, 4},
             {"the ground's sheet row changed", [&] { shown.row = 1; }, 4, 5},
+            {"the caller's part of the look changed", [&] { given = "textures 2"; }, 5, 6},
             {"the window was resized",
              [&] {
                  renderH = 600;
                  SetScreen(kWidth, renderH, kWidth, renderH);
              },
-             5, 6},
-            {"nothing changed again", [] {}, 6, 6},
+             6, 7},
+            {"nothing changed again", [] {}, 7, 7},
         };
         for (const Step& step : steps) {
             step.change();
@@ -1039,7 +1042,7 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             shown.value = v;
             frame("moving value " + std::to_string(v));
         }
-        EXPECT_EQ(cache.GetPaintCount(), 6) << path << ": a moving layer is painted";
+        EXPECT_EQ(cache.GetPaintCount(), 7) << path << ": a moving layer is painted";
         // Recorded drawing keeps every call of the layer.
         DrawRecorder recorder;
         recorder.texts = true;
