@@ -125,20 +125,16 @@ public:
     // The sky, the bays' lights and the launch's stages, a frame on.
     void StepScene();
     void DrawScene();
-    // The parts of `outer` outside every hole (each clipped to `outer`), as rectangles that do not
-    // overlap. The kept picture of the scene is copied only there: the sky's band is drawn afresh
-    // in its hole, and the opaque panels cover theirs.
-    static std::vector<Rect2D> PartsAround(const Rect2D& outer, const std::vector<Rect2D>& holes);
+    // The parts of `outer` outside `hole` (clipped to `outer`), as at most four rectangles that do
+    // not overlap: above, below, left and right of it. The kept picture of the scene is copied
+    // only there; the sky's band is drawn afresh in the hole.
+    static std::vector<Rect2D> PartsAround(const Rect2D& outer, const Rect2D& hole);
     void BeginLaunch();
     void ResetLaunch();
 
     // Panels.
     void DrawButtons();
     int GetPilotPanelX() const;
-    // The pilot's and the squad's panels' frames, each filled opaque (the pilot's is empty while
-    // it is not shown).
-    Rect2D PilotPanelRect() const;
-    Rect2D SquadPanelRect() const;
     void DrawPilotPanel();
     void DrawSquadPanel();
     void DrawSquadButtons(int px, int wy, int h, bool focused, bool hasMechs);

@@ -165,9 +165,7 @@ void Hangar::StepScene()
     }
 }
 
-namespace {
-// The parts of `outer` outside `hole`: at most four, above, below, left and right of it.
-void AddHangarPartsAround(const Rect2D& outer, const Rect2D& hole, std::vector<Rect2D>& kept)
+std::vector<Rect2D> Hangar::PartsAround(const Rect2D& outer, const Rect2D& hole)
 {
     const int left = std::clamp(hole.x, outer.x, outer.x + outer.w);
     const int right = std::clamp(hole.x + hole.w, left, outer.x + outer.w);
@@ -177,21 +175,10 @@ void AddHangarPartsAround(const Rect2D& outer, const Rect2D& hole, std::vector<R
                              Rect2D(outer.x, bottom, outer.w, outer.y + outer.h - bottom),
                              Rect2D(outer.x, top, left - outer.x, bottom - top),
                              Rect2D(right, top, outer.x + outer.w - right, bottom - top)};
+    std::vector<Rect2D> kept;
     for (const Rect2D& r : parts)
         if (r.w > 0 && r.h > 0)
             kept.push_back(r);
-}
-}  // namespace
-
-std::vector<Rect2D> Hangar::PartsAround(const Rect2D& outer, const std::vector<Rect2D>& holes)
-{
-    std::vector<Rect2D> kept = {outer};
-    for (const Rect2D& hole : holes) {
-        std::vector<Rect2D> around;
-        for (const Rect2D& part : kept)
-            AddHangarPartsAround(part, hole, around);
-        kept = std::move(around);
-    }
     return kept;
 }
 
@@ -311,12 +298,7 @@ void Hangar::DrawScene()
         // copy costs as much per pixel as a picture); the kept picture is copied only where it
         // shows the hangar and the band does not draw over it.
         FillScreen(sx, sy, letterbox);
-        // Under the panels (opaque once the interface has faded in, and not drawn while the
-        // hangar closes) the picture would only be covered again.
-        std::vector<Rect2D> holes = {band};
-        if (interfaceOpacity >= 1.0f && !(openTimer.reverse && openTimer.running))
-            holes.insert(holes.end(), {PilotPanelRect(), SquadPanelRect()});
-        for (const Rect2D& part : PartsAround(shown, holes)) {
+        for (const Rect2D& part : PartsAround(shown, band)) {
             PushScissor(part.x, part.y, part.w, part.h, true);
             backdropLayer.DrawAsRecorded(look, [&] {
                 DrawRect(0.0f, 0.0f, sx, sy, letterbox);
@@ -463,21 +445,24 @@ void Hangar::DrawButtons()
     backButton.Render();
 }
 
-Rect2D Hangar::PilotPanelRect() const
+void Hangar::DrawPilotPanel()
 {
     if (pilots.empty())
-        return Rect2D(0, 0, 0, 0);
-    if (!currentSquad.mechs.empty() && currentSquad.mechs[static_cast<size_t>(pilotSlot)]->IsTechnoVek() &&
-        !launchRequest)
-        return Rect2D(0, 0, 0, 0);
+        return;
+    const bool hasMechs = !currentSquad.mechs.empty();
+    if (hasMechs && currentSquad.mechs[static_cast<size_t>(pilotSlot)]->IsTechnoVek() && !launchRequest)
+        return;
     const int s = GetImageFitScale(hangarImage);
+    Pilot& pilot = *pilots[static_cast<size_t>(pilotSlot)];
+    const bool traveller = pilotList.GetFirstPilot() == pilots[static_cast<size_t>(pilotSlot)];
+    const int x = GetPilotPanelX();
     int y = ScreenSizeY() / 2 + 121 + (s > 2 ? 50 * (s - 2) : 0);
     int h = 209;
+    randomPilotButton.SetEnabled(pilotList.CountAvailablePilots() > 1);
     if (IsGamepad()) {
         h = 125;
         y += 40;
-    } else if (pilotList.CountAvailablePilots() <= 1) {
-        // No random pilot button.
+    } else if (!randomPilotButton.IsEnabled()) {
         h = 165;
         y += 44;
     }
@@ -489,19 +474,6 @@ Rect2D Hangar::PilotPanelRect() const
         h += 4;
         y -= 4;
     }
-    return Rect2D(GetPilotPanelX(), y, 420, h);
-}
-
-void Hangar::DrawPilotPanel()
-{
-    const Rect2D frame = PilotPanelRect();
-    if (frame.w <= 0)
-        return;
-    const bool hasMechs = !currentSquad.mechs.empty();
-    Pilot& pilot = *pilots[static_cast<size_t>(pilotSlot)];
-    const bool traveller = pilotList.GetFirstPilot() == pilots[static_cast<size_t>(pilotSlot)];
-    const int x = frame.x, y = frame.y, h = frame.h;
-    randomPilotButton.SetEnabled(pilotList.CountAvailablePilots() > 1);
     const GL_Color outline = IsPilotColumnFocused() ? COLOR_GOLD : COLOR_BLUE_LIGHT;
     DrawRectOutline(x, y, 420, h, 2, outline, kWindowFill);
     randomPilotButton.SetPosition(x + 4, y + h - 88);
@@ -592,27 +564,25 @@ void Hangar::DrawPilotPanel()
         randomPilotButton.Render();
 }
 
-Rect2D Hangar::SquadPanelRect() const
-{
-    const int s = GetImageFitScale(hangarImage);
-    const int px = ScreenSizeX() / 2 + 50 + (s > 2 ? 75 * (s - 2) : 0);
-    const int py = (ScreenSizeY() - 720) / 2 + 209 + (s > 2 ? 50 * (s - 2) : 0);
-    if (IsGamepad())
-        return Rect2D(px, py + 16, kSquadPanelW, 420);
-    if (squadIndex == 8 || squadIndex == 9)
-        return Rect2D(px, py - 13, kSquadPanelW, 493);
-    return Rect2D(px, py, kSquadPanelW, 480);
-}
-
 void Hangar::DrawSquadPanel()
 {
     const int s = GetImageFitScale(hangarImage);
-    const Rect2D frame = SquadPanelRect();
-    const int px = frame.x, wy = frame.y, h = frame.h;
-    int py = (ScreenSizeY() - 720) / 2 + 209 + (s > 2 ? 50 * (s - 2) : 0);
+    int px = ScreenSizeX() / 2 + 50;
+    int py = (ScreenSizeY() - 720) / 2 + 209;
+    if (s > 2) {
+        px += 75 * (s - 2);
+        py += 50 * (s - 2);
+    }
+    int wy = py, h = 480;
     const bool randomOrCustom = squadIndex == 8 || squadIndex == 9;
-    if (IsGamepad())
+    if (IsGamepad()) {
+        wy = py + 16;
+        h = 420;
         py += 40;
+    } else if (randomOrCustom) {
+        wy = py - 13;
+        h = 493;
+    }
     const bool focused = IsSquadColumnFocused();
     DrawUiWindow(focused ? 2 : 0, 0, 0, Rect2D(px, wy, kSquadPanelW, h), currentSquad.GetName(), "");
     const bool hasMechs = !currentSquad.mechs.empty();

@@ -1276,42 +1276,6 @@ TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
     EXPECT_GE(rows, 27) << "every squad shows three mechs";
 }
 
-// The kept picture of the scene is left out under the pilot's and the squad's panels: each panel
-// fills that frame opaque, or the screen's black would show through it.
-TEST_F(HangarTest, ThePanelsFillTheFramesThePictureIsLeftOutUnder)
-{
-    UnlockAll();
-    Hangar hangar{g_ActiveLua};
-    hangar.Open();
-    hangar.openTimer.time = hangar.openTimer.duration;
-    hangar.openTimer.running = false;
-    int panels = 0;
-    for (void (*mode)() : {SetMouseInputMode, SetGamepadInputMode}) {
-        mode();
-        for (int squad : {0, 8, 9}) {
-            hangar.SelectSquad(squad);
-            Draw(hangar);
-            const std::string where = std::string(IsGamepad() ? "controller" : "mouse") + ", squad " + std::to_string(squad);
-            for (const auto& [what, r] : {std::make_pair("pilot", hangar.PilotPanelRect()),
-                                          std::make_pair("squad", hangar.SquadPanelRect())}) {
-                if (r.w <= 0)
-                    continue;
-                ++panels;
-                const bool filled = std::any_of(rec.calls.begin(), rec.calls.end(), [&r](const DrawCall& c) {
-                    return c.kind == DRAWCALL_RECT && c.colour.a >= 1.0f && std::abs(c.sx - static_cast<float>(r.x)) < 1.0f &&
-                           std::abs(c.sy - static_cast<float>(r.y)) < 1.0f &&
-                           std::abs(c.ex - static_cast<float>(r.x + r.w)) < 1.0f &&
-                           std::abs(c.ey - static_cast<float>(r.y + r.h)) < 1.0f;
-                });
-                EXPECT_TRUE(filled) << where << ": the " << what << " panel's frame " << r.x << "," << r.y << " " << r.w
-                                    << "x" << r.h << " is not filled opaque";
-            }
-        }
-    }
-    SetMouseInputMode();
-    EXPECT_GE(panels, 10) << "the pilot's panel shows beside most squads";
-}
-
 // The kept picture of the scene holds the bays' pits and the crane; the lights, which pulse, are
 // drawn over it after them. That looks the same only while no light touches anything drawn after
 // it in the scene: a pit's mask (all a pit draws lies inside it), a shadow or the crane.
@@ -1639,38 +1603,29 @@ TEST_F(HangarTest, TheMechRowsClassNamesShareOneFont)
 }
 }  // namespace
 
-// The kept picture of the scene is copied only around the sky's band, which is drawn afresh, and
-// the panels, which cover it: the parts and the holes (as far as they lie on the picture) cover
-// each pixel of the picture once, so no strip shows black and none is copied twice, wherever the
-// band stands and however the holes overlap.
-TEST(HangarPartsAroundTest, ThePartsAndTheHolesCoverThePictureOnce)
+// The kept picture of the scene is copied only around the sky's band, which is drawn afresh: the
+// parts and the band (as far as it lies on the picture) cover each pixel of the picture once, so
+// no strip shows black and none is copied twice, wherever the band stands.
+TEST(HangarPartsAroundTest, ThePartsAndTheBandCoverThePictureOnce)
 {
     const Rect2D outer(2, 3, 12, 9);
     const struct {
         const char* name;
-        std::vector<Rect2D> holes;
+        Rect2D hole;
     } cases[] = {
-        {"inside", {Rect2D(5, 6, 4, 3)}},
-        {"at the left edge", {Rect2D(2, 5, 5, 2)}},
-        {"past the right edge", {Rect2D(9, 4, 9, 3)}},
-        {"across the top", {Rect2D(0, 0, 20, 5)}},
-        {"the whole picture", {Rect2D(0, 0, 20, 20)}},
-        {"beside it", {Rect2D(20, 4, 3, 3)}},
-        {"empty", {Rect2D(6, 6, 0, 0)}},
-        {"none", {}},
-        {"two apart", {Rect2D(3, 4, 3, 3), Rect2D(9, 8, 4, 5)}},
-        {"two overlapping", {Rect2D(4, 4, 6, 4), Rect2D(7, 6, 5, 5)}},
-        {"one inside another", {Rect2D(3, 4, 9, 6), Rect2D(5, 5, 2, 2)}},
-        {"a band and two panels", {Rect2D(0, 5, 20, 2), Rect2D(1, 9, 6, 5), Rect2D(8, 6, 7, 8)}},
+        {"inside", Rect2D(5, 6, 4, 3)},        {"at the left edge", Rect2D(2, 5, 5, 2)},
+        {"past the right edge", Rect2D(9, 4, 9, 3)}, {"across the top", Rect2D(0, 0, 20, 5)},
+        {"the whole picture", Rect2D(0, 0, 20, 20)}, {"beside it", Rect2D(20, 4, 3, 3)},
+        {"empty", Rect2D(6, 6, 0, 0)},
     };
     for (const auto& c : cases) {
-        const std::vector<Rect2D> parts = Hangar::PartsAround(outer, c.holes);
+        const std::vector<Rect2D> parts = Hangar::PartsAround(outer, c.hole);
+        EXPECT_LE(parts.size(), 4u) << c.name;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 24; ++x) {
                 auto in = [x, y](const Rect2D& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; };
-                const bool holed = std::any_of(c.holes.begin(), c.holes.end(), in);
                 const int covered = static_cast<int>(std::count_if(parts.begin(), parts.end(), in)) +
-                                    (holed && in(outer) ? 1 : 0);
+                                    (in(c.hole) && in(outer) ? 1 : 0);
                 ASSERT_EQ(covered, in(outer) ? 1 : 0) << c.name << " at " << x << "," << y;
             }
     }
