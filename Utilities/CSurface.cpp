@@ -675,6 +675,28 @@ void PopStencilMode()
 
 StencilMode GetStencilMode() { return s_gl.draw.stencil.Current(); }
 
+ScopedStencilArea::ScopedStencilArea(int areaX, int areaY, int areaW, int areaH)
+    : x(areaX), y(areaY), w(areaW), h(areaH), writtenBefore(s_gl.draw.stencilWritten)
+{
+}
+
+ScopedStencilArea::~ScopedStencilArea()
+{
+    // Nothing reaches GL while recording; an empty rectangle would turn the scissor off and clear
+    // all of it: the frame's start clears it then, as for any other mask.
+    DrawingState& d = s_gl.draw;
+    if (!d.stencilWritten || writtenBefore || IsDrawRecording() || w <= 0 || h <= 0)
+        return;
+    FlushImageBatch();
+    PushScissor(x, y, w, h, true);
+    glStencilMask(0xFF);
+    // The depth bits are never used: cleared with the stencil, the whole word is written at once
+    // instead of read and masked.
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    PopScissor();
+    d.stencilWritten = false;
+}
+
 // --- the frame ---
 
 void BeginFrame(RenderTarget* target, bool stretched)

@@ -98,6 +98,22 @@ void SetStencilMode(int mode, int reference, int mask, int function);
 void PushStencilMode();
 void PopStencilMode();
 StencilMode GetStencilMode();
+// Masks a screen writes only inside one rectangle (virtual units from the top) while this lives:
+// at its end the stencil there is emptied again, so the next frame need not clear all of it. On
+// the software rasteriser the stencil shares each pixel's word with the depth bits and a clear of
+// it rewrites the whole screen under a mask, a sixth of a small screen's frame. Every mask drawn
+// meanwhile must lie inside the rectangle.
+class ScopedStencilArea {
+public:
+    ScopedStencilArea(int areaX, int areaY, int areaW, int areaH);
+    ~ScopedStencilArea();
+    ScopedStencilArea(const ScopedStencilArea&) = delete;
+    ScopedStencilArea& operator=(const ScopedStencilArea&) = delete;
+
+private:
+    int x, y, w, h;
+    bool writtenBefore;
+};
 
 // --- images ---
 void GL_LowBlitImage(const TextureRecord* texture, bool smooth, float x, float y, float w, float h, float ua, float va,

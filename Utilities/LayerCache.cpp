@@ -203,7 +203,7 @@ void AppendRecordedCall(std::string& look, const DrawCall& c)
 }
 }  // namespace
 
-void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
+void LayerCache::DrawAsRecorded(const std::string& given, const std::function<void()>& paint)
 {
     if (IsDrawRecording() || !GLEW_ARB_framebuffer_object) {
         paint();
@@ -216,8 +216,8 @@ void LayerCache::DrawAsRecorded(const std::function<void()>& paint)
     BeginHiddenDrawing();
     StartDrawRecording(&recorder);
     paint();
-    std::string look;
-    look.reserve(recorder.calls.size() * 96);
+    std::string look = given;
+    look.reserve(given.size() + recorder.calls.size() * 96);
     // A sprite's sheet row (a unit's colours) is kept beside its call, not in it, and only while
     // the recording lasts: a recolouring that changes only the row must change the look too.
     for (size_t i = 0; i < recorder.calls.size(); ++i) {

@@ -31,7 +31,10 @@ public:
     // look that changes from one frame to the next (something in the layer moves) is drawn straight
     // to the screen, as without the cache, until it stands still again. `paint` may run twice in a
     // frame: it must only draw, never step a timer or change what it shows.
-    void DrawAsRecorded(const std::function<void()>& paint);
+    void DrawAsRecorded(const std::function<void()>& paint) { DrawAsRecorded(std::string(), paint); }
+    // As above, with `look` (what the recording does not tell: the pictures' textures) joined to
+    // the recorded one.
+    void DrawAsRecorded(const std::string& look, const std::function<void()>& paint);
 
     // Draws a panel that stands still over things that move (a tooltip over the board): `paint`
     // draws it afresh, when `look` (everything its pixels depend on) or the render size changed,

@@ -2,6 +2,7 @@
 // and squad panels, the hover tooltip and the custom squad editor.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "Utilities/DrawAttached.h"
@@ -211,6 +212,69 @@ void Hangar::DrawScene()
         PopStencilMode();
         DrawImageAt(hangarImage, 0, 0, COLOR_WHITE);
     };
+    // The bays (in the picture's pixels): each one's light, then its pit (the platform, the mech
+    // and its shadow, cut out by the pit's mask), then the crane. A light touches nothing of the
+    // pits: the lights alone may be drawn after them.
+    auto drawBays = [&](bool lamps, bool pits) {
+        Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
+        for (int i = 0; i < 3; ++i)
+            shadows[i].SetPosition(static_cast<float>(kBayShadow[i].x), static_cast<float>(kBayShadow[i].y));
+        if (currentSquad.mechs.size() == 3) {
+            for (int i = 0; i < 3; ++i) {
+                Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
+                float d = sceneTimer.duration;
+                float pulse = d > 0.0f ? (d / 2 - std::fabs(sceneTimer.time - d / 2)) / (d / 2) : 1.0f;
+                float alpha = i <= launchStage ? 1.0f : std::max(0.25f, pulse);
+                GL_Color light = launchStage == -2 ? GL_Color(255, 184, 31, alpha) : GL_Color(255, 31, 31, alpha);
+                if (lamps)
+                    DrawImageAt("strategy/hangar_lights.png", kBayLight[i].x, kBayLight[i].y, light);
+                if (!pits)
+                    continue;
+
+                PushStencilMode();
+                SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_GREATER);
+                DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, COLOR_WHITE);
+                SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
+                const AnimTracker& t = dropTimers[static_cast<size_t>(i)];
+                float p = t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 0.0f;
+                int opening = p > 0.0f ? static_cast<int>(std::min(p, 0.25f) * 4 * 30) : 0;
+                int descent = p >= 0.25f ? static_cast<int>((p - 0.25f) * 75) : 0;
+                int y = kBayA[i].y + dropAnims[static_cast<size_t>(i)].currentFrame + descent;
+                DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, COLOR_WHITE);
+                DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, COLOR_WHITE);
+                if (mech) {
+                    std::string spriteName = CallLuaGetter<std::string>(*lua, mech->GetType(), "Image");
+                    Animation offsetAnim(spriteName + "a");
+                    float ox = 0.0f, oy = 0.0f;
+                    offsetAnim.GetPosition(ox, oy);
+                    int mx = kBayA[i].x + static_cast<int>(ox) + 29;
+                    int my = y + 14 + static_cast<int>(oy) + (spriteName == "MechHornet" ? 4 : 0);
+                    Animation sprite(Pawn::GetImage(*mech->lua, mech->GetType()));
+                    sprite.scale = 1.0f;
+                    if (mech->GetImageOffset() < sprite.definition.rowCount)
+                        sprite.SetRow(mech->GetImageOffset());
+                    sprite.posX = mx;
+                    sprite.posY = my;
+                    sprite.Draw(COLOR_WHITE);
+                    std::string path = sprite.definition.imageName;
+                    size_t at = path.find("_ns.png");
+                    std::string hangarPicture = at == std::string::npos ? std::string() : path.substr(0, at) + "_h.png" +
+                                                                                              path.substr(at + 7);
+                    if (path.rfind("img/", 0) == 0 && !hangarPicture.empty())
+                        hangarPicture = hangarPicture.substr(4);
+                    if (!hangarPicture.empty() && ResourceControl::ImageExists(hangarPicture))
+                        DrawImageAt(hangarPicture, mx, my, COLOR_WHITE);
+                    else
+                        DrawTextOutlinedCentered(FONT_BOLD, mx, my, "Missing _h.png file?", GL_Color(255, 50, 50, 1.0f),
+                                                 GL_Color(0, 0, 0, 1.0f));
+                }
+                PopStencilMode();
+                shadows[i].DrawFrame(dropAnims[static_cast<size_t>(i)].currentFrame);
+            }
+        }
+        if (pits)
+            DrawImageAt("strategy/hangar_crane.png", 243, 163, COLOR_WHITE);
+    };
     // Only the clouds move: the band they take on the screen is drawn afresh every frame.
     const int bx0 = std::max(0, static_cast<int>(skyOffset) - skyW + 33);
     const int bx1 = std::min(w, static_cast<int>(skyOffset) + 33 + skyW);
@@ -222,6 +286,9 @@ void Hangar::DrawScene()
     // blended fill. Not while the scene fades in (the copy is opaque) nor when the calls are
     // recorded (a test reads them all).
     const bool still = !IsDrawRecording() && SceneOpacity() >= 1.0f;
+    const int left = std::max(0, x0), top = std::max(0, y0);
+    const Rect2D shown(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
+                       std::max(0, std::min(y0 + hs, ScreenSizeY()) - top));
     if (still) {
         const std::string look =
             hangarImage + " " + LayerCache::PictureLook(image) + " " +
@@ -233,12 +300,9 @@ void Hangar::DrawScene()
         // copy costs as much per pixel as a picture); the kept picture is copied only where it
         // shows the hangar and the band does not draw over it.
         FillScreen(sx, sy, letterbox);
-        const int left = std::max(0, x0), top = std::max(0, y0);
-        const Rect2D shown(left, top, std::max(0, std::min(x0 + ws, ScreenSizeX()) - left),
-                           std::max(0, std::min(y0 + hs, ScreenSizeY()) - top));
         for (const Rect2D& part : PartsAround(shown, band)) {
             PushScissor(part.x, part.y, part.w, part.h, true);
-            backdropLayer.Draw(look, [&] {
+            backdropLayer.DrawAsRecorded(look, [&] {
                 DrawRect(0.0f, 0.0f, sx, sy, letterbox);
                 ScopedDrawScenery picture;
                 PushMatrix();
@@ -250,6 +314,7 @@ void Hangar::DrawScene()
                 DrawRect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), COLOR_WHITE);
                 PopStencilMode();
                 drawSkyAndPicture(false);
+                drawBays(false, true);
                 PopMatrix();
             });
             PopScissor();
@@ -264,6 +329,25 @@ void Hangar::DrawScene()
         // under it).
         DrawRect(0.0f, 0.0f, sx, sy, letterbox);
     }
+    // Over the kept picture the stencil is written only in the band (the sky's window) and the
+    // bays' pits (their masks): emptied there after the scene, the next frame need not clear it
+    // over the whole screen.
+    std::optional<ScopedStencilArea> masks;
+    if (still) {
+        const ImageData* mask = ResourceControl::GetImage("strategy/hangar_platform_mask.png");
+        int ax0 = band.x, ay0 = band.y, ax1 = band.x + band.w, ay1 = band.y + band.h;
+        for (const Point& bay : kBayA) {
+            ax0 = std::min(ax0, x0 + bay.x * s);
+            ay0 = std::min(ay0, y0 + (bay.y - 2) * s);
+            ax1 = std::max(ax1, x0 + (bay.x + mask->GetWidth()) * s);
+            ay1 = std::max(ay1, y0 + (bay.y - 2 + mask->GetHeight()) * s);
+        }
+        ax0 = std::max(ax0, shown.x);
+        ay0 = std::max(ay0, shown.y);
+        ax1 = std::min(ax1, shown.x + shown.w);
+        ay1 = std::min(ay1, shown.y + shown.h);
+        masks.emplace(ax0, ay0, ax1 - ax0, ay1 - ay0);
+    }
     // The hangar's picture, its bays and mechs and the black around it are the screen's scenery.
     ScopedDrawScenery scenery;
     PushMatrix();
@@ -272,66 +356,19 @@ void Hangar::DrawScene()
 
     // In the band the kept picture is not copied: the screen's clear left it black, and the sky,
     // then the picture over it, are drawn on that black as when the whole scene is drawn.
-    if (still)
+    // The pits over it, in the band only (the kept picture holds them elsewhere), and the lights,
+    // which pulse, over the kept picture.
+    if (still) {
         PushScissor(band.x, band.y, band.w, band.h, true);
-    drawSkyAndPicture(true);
-    if (still)
+        drawSkyAndPicture(true);
+        drawBays(false, true);
         PopScissor();
-
-    Animation shadows[3] = {Animation("hangar_shadow"), Animation("hangar_shadow"), Animation("hangar_shadow")};
-    for (int i = 0; i < 3; ++i)
-        shadows[i].SetPosition(static_cast<float>(kBayShadow[i].x), static_cast<float>(kBayShadow[i].y));
-    if (currentSquad.mechs.size() == 3) {
-        for (int i = 0; i < 3; ++i) {
-            Pawn* mech = currentSquad.mechs[static_cast<size_t>(i)];
-            float d = sceneTimer.duration;
-            float pulse = d > 0.0f ? (d / 2 - std::fabs(sceneTimer.time - d / 2)) / (d / 2) : 1.0f;
-            float alpha = i <= launchStage ? 1.0f : std::max(0.25f, pulse);
-            GL_Color light = launchStage == -2 ? GL_Color(255, 184, 31, alpha) : GL_Color(255, 31, 31, alpha);
-            DrawImageAt("strategy/hangar_lights.png", kBayLight[i].x, kBayLight[i].y, light);
-
-            PushStencilMode();
-            SetStencilMode(STENCIL_WRITE, 4, 4, STENCIL_GREATER);
-            DrawImageAt("strategy/hangar_platform_mask.png", kBayA[i].x, kBayA[i].y - 2, COLOR_WHITE);
-            SetStencilMode(STENCIL_TEST, 4, 4, STENCIL_EQUAL);
-            const AnimTracker& t = dropTimers[static_cast<size_t>(i)];
-            float p = t.duration > 0.0f ? std::clamp(t.time / t.duration, 0.0f, 1.0f) : 0.0f;
-            int opening = p > 0.0f ? static_cast<int>(std::min(p, 0.25f) * 4 * 30) : 0;
-            int descent = p >= 0.25f ? static_cast<int>((p - 0.25f) * 75) : 0;
-            int y = kBayA[i].y + dropAnims[static_cast<size_t>(i)].currentFrame + descent;
-            DrawImageAt("strategy/hangar_platform_L.png", kBayA[i].x - opening, y + opening, COLOR_WHITE);
-            DrawImageAt("strategy/hangar_platform_R.png", kBayA[i].x + opening, y + opening, COLOR_WHITE);
-            if (mech) {
-                std::string spriteName = CallLuaGetter<std::string>(*lua, mech->GetType(), "Image");
-                Animation offsetAnim(spriteName + "a");
-                float ox = 0.0f, oy = 0.0f;
-                offsetAnim.GetPosition(ox, oy);
-                int mx = kBayA[i].x + static_cast<int>(ox) + 29;
-                int my = y + 14 + static_cast<int>(oy) + (spriteName == "MechHornet" ? 4 : 0);
-                Animation sprite(Pawn::GetImage(*mech->lua, mech->GetType()));
-                sprite.scale = 1.0f;
-                if (mech->GetImageOffset() < sprite.definition.rowCount)
-                    sprite.SetRow(mech->GetImageOffset());
-                sprite.posX = mx;
-                sprite.posY = my;
-                sprite.Draw(COLOR_WHITE);
-                std::string path = sprite.definition.imageName;
-                size_t at = path.find("_ns.png");
-                std::string hangarPicture = at == std::string::npos ? std::string() : path.substr(0, at) + "_h.png" +
-                                                                                          path.substr(at + 7);
-                if (path.rfind("img/", 0) == 0 && !hangarPicture.empty())
-                    hangarPicture = hangarPicture.substr(4);
-                if (!hangarPicture.empty() && ResourceControl::ImageExists(hangarPicture))
-                    DrawImageAt(hangarPicture, mx, my, COLOR_WHITE);
-                else
-                    DrawTextOutlinedCentered(FONT_BOLD, mx, my, "Missing _h.png file?", GL_Color(255, 50, 50, 1.0f),
-                                             GL_Color(0, 0, 0, 1.0f));
-            }
-            PopStencilMode();
-            shadows[i].DrawFrame(dropAnims[static_cast<size_t>(i)].currentFrame);
-        }
+        drawBays(true, false);
+    } else {
+        drawSkyAndPicture(true);
+        drawBays(true, true);
     }
-    DrawImageAt("strategy/hangar_crane.png", 243, 163, COLOR_WHITE);
+
     PopMatrix();
     if (still) {
         PopScissor();

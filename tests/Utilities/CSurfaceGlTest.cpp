@@ -1013,13 +1013,15 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
         LayerCache cache;
         ShownUnder shown;
         shown.otherRow = &groundOtherRow;
+        // What the caller adds to the recorded look (its pictures' textures).
+        std::string given = "textures 1";
         // Each frame is drawn through the cache and afresh: the two must be the same picture (a
         // stale one keeps an old value, an old hover or an old size).
         auto frame = [&](const std::string& what) {
             auto read = [&] { return ReadFrame(kWidth, renderH); };
             const auto fresh = DrawSlidFrame([&] { DrawUnderWindow(ground, shown); }, 0.0f, read);
             const auto cached =
-                DrawSlidFrame([&] { cache.DrawAsRecorded([&] { DrawUnderWindow(ground, shown); }); }, 0.0f, read);
+                DrawSlidFrame([&] { cache.DrawAsRecorded(given, [&] { DrawUnderWindow(ground, shown); }); }, 0.0f, read);
             size_t differing = 0;
             for (size_t p = 0; p < fresh.size(); ++p)
                 differing += fresh[p] != cached[p];
@@ -1037,13 +1039,14 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             {"the words changed (another language)", [&] { shown.words = "Insel"; }, 2, 3},
             {"the label is hovered", [&] { shown.hovered = true; }, 3, 4},
             {"the ground's sheet row changed", [&] { shown.row = 1; }, 4, 5},
+            {"the caller's part of the look changed", [&] { given = "textures 2"; }, 5, 6},
             {"the window was resized",
              [&] {
                  renderH = 600;
                  SetScreen(kWidth, renderH, kWidth, renderH);
              },
-             5, 6},
-            {"nothing changed again", [] {}, 6, 6},
+             6, 7},
+            {"nothing changed again", [] {}, 7, 7},
         };
         for (const Step& step : steps) {
             step.change();
@@ -1057,7 +1060,7 @@ TEST_F(CSurfaceGlTest, RecordedLayerIsPaintedWhenWhatItDrawsStandsStillAndAgainO
             shown.value = v;
             frame("moving value " + std::to_string(v));
         }
-        EXPECT_EQ(cache.GetPaintCount(), 6) << path << ": a moving layer is painted";
+        EXPECT_EQ(cache.GetPaintCount(), 7) << path << ": a moving layer is painted";
         // Recorded drawing keeps every call of the layer.
         DrawRecorder recorder;
         recorder.texts = true;
@@ -1196,6 +1199,65 @@ TEST_F(CSurfaceGlTest, TheFrameClearsTheStencilOnlyOnceTheDrawingHasWrittenIt)
         frame(false);
         ExpectProbes({{"cleared after a write", 150, 150, 0, 0, 0}, {"all of it", 300, 300, 0, 0, 0}}, path);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << path;
+        ReleaseShaderProgram();
+    }
+}
+
+TEST_F(CSurfaceGlTest, MasksWrittenInsideTheirAreaAreEmptiedThereAndSpareTheNextFramesClear)
+{
+    // A mask inside the area, and maybe one outside it drawn before or after: the next frame must
+    // find the stencil empty wherever it was written.
+    struct Case {
+        const char* what;
+        bool before, after;
+        bool wholeClear;  // the next frame clears all of the stencil
+    };
+    const Case cases[] = {
+        {"masks inside the area only", false, false, false},
+        {"a mask outside it drawn before", true, false, true},
+        {"a mask outside it drawn after", false, true, true},
+    };
+    auto mask = [](float x, float y) {
+        PushStencilMode();
+        SetStencilMode(STENCIL_WRITE, 2, 2, GL_ALWAYS);
+        DrawRect(x, y, 50, 50, COLOR_WHITE);
+        PopStencilMode();
+    };
+    for (bool gl2 : {true, false}) {
+        const char* path = gl2 ? "OpenGL 2.0" : "OpenGL 1";
+        ASSERT_TRUE(UsePath(gl2));
+        for (const Case& c : cases) {
+            BeginFrame(nullptr, false);
+            if (c.before)
+                mask(400, 400);
+            {
+                ScopedStencilArea area(100, 100, 100, 100);
+                mask(120, 120);
+            }
+            if (c.after)
+                mask(400, 400);
+            EndFrameScissor();
+            // Marked behind the drawing's back, away from every mask: only a whole clear empties it.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(600, 100, 50, 50);
+            glClearStencil(2);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glClearStencil(0);
+            glDisable(GL_SCISSOR_TEST);
+            // Red shows wherever the stencil holds 2.
+            BeginFrame(nullptr, false);
+            PushStencilMode();
+            SetStencilMode(STENCIL_TEST, 2, 2, GL_EQUAL);
+            DrawRect(0, 0, 1280, 720, kRed);
+            PopStencilMode();
+            EndFrameScissor();
+            const std::string where = std::string(path) + ", " + c.what;
+            ExpectProbes({{"the area's mask is emptied", 140, 140, 0, 0, 0}, {"the outer mask too", 420, 420, 0, 0, 0}},
+                         where.c_str());
+            const int red = c.wholeClear ? 0 : 255;
+            ExpectProbes({{"the mark away from the masks", 620, 590, red, 0, 0}}, where.c_str());
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << where;
+        }
         ReleaseShaderProgram();
     }
 }

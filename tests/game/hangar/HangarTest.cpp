@@ -1276,6 +1276,37 @@ TEST_F(HangarTest, TheSquadPanelsMechRowsStayInsideThePanel)
     EXPECT_GE(rows, 27) << "every squad shows three mechs";
 }
 
+// The kept picture of the scene holds the bays' pits and the crane; the lights, which pulse, are
+// drawn over it after them. That looks the same only while no light touches anything drawn after
+// it in the scene: a pit's mask (all a pit draws lies inside it), a shadow or the crane.
+TEST_F(HangarTest, TheBaysLightsTouchNothingDrawnAfterThemInTheScene)
+{
+    Hangar hangar{g_ActiveLua};
+    hangar.Open();
+    hangar.openTimer.time = hangar.openTimer.duration;
+    hangar.openTimer.running = false;
+    Draw(hangar);
+    auto meets = [](const DrawCall& a, const DrawCall& b) {
+        return a.sx < b.ex && b.sx < a.ex && a.sy < b.ey && b.sy < a.ey;
+    };
+    int lights = 0;
+    for (size_t i = 0; i < rec.calls.size(); ++i) {
+        if (rec.calls[i].image != "strategy/hangar_lights.png")
+            continue;
+        ++lights;
+        for (size_t j = i + 1; j < rec.calls.size(); ++j) {
+            const DrawCall& later = rec.calls[j];
+            const bool scene = later.image == "strategy/hangar_platform_mask.png" ||
+                               later.image.find("hangar_shadow") != std::string::npos ||
+                               later.image == "strategy/hangar_crane.png";
+            EXPECT_FALSE(scene && meets(rec.calls[i], later))
+                << "light " << lights << " at " << rec.calls[i].sx << "," << rec.calls[i].sy << " touches "
+                << later.image << " at " << later.sx << "," << later.sy;
+        }
+    }
+    EXPECT_EQ(lights, 3);
+}
+
 // The squad editor's buttons act on the release over the button that was pressed, with either
 // mouse button (the right one removes); dragging off cancels, and only a press and release outside
 // the editor close it.
