@@ -48,7 +48,7 @@ bool ResearchControl::IsGamepadFocus(int id) const
 
 void ResearchControl::FocusToUpgrade(int f, int& slot, int& upgrade)
 {
-    if (f < 6) {
+    if (f < 6 || f >= FOCUS_ABILITY) {
         slot = -1;
         upgrade = -1;
         return;
@@ -202,6 +202,8 @@ void ResearchControl::ControllerButton(int action, int button)
         const int firstSkill = PilotHasAbility() ? FOCUS_ABILITY : FOCUS_SKILL1;
         if (InPilotArea(f))
             next = f == firstSkill ? FOCUS_PILOT : f == FOCUS_PILOT ? f : f - 1;
+        else if (rowUpgrade >= 0)
+            next = FOCUS_WEAPON0 + rowSlot;  // from either upgrade of the row, up to its weapon
         else
             next = f >= 4 ? f - 2 : f;
     } else if (button == 20) {
@@ -210,9 +212,9 @@ void ResearchControl::ControllerButton(int action, int button)
         if (InPilotArea(f)) {
             if (GetOwnPilot())
                 next = f == FOCUS_PILOT ? firstSkill : f == FOCUS_SKILL2 ? f : f + 1;
-        } else {
+        } else if (rowUpgrade < 0) {
             next = f >= 2 ? f + 2 : f;
-        }
+        }  // nothing stands below a weapon's upgrades
     }
     if (moved) {
         if (IsValidFocus(next) && next != f) {

@@ -172,10 +172,12 @@ TEST_F(UpgradeInputTest, TheControllerStepsAlongAWeaponsUpgradeRow)
     Frame();
     ASSERT_EQ(screen->items[0]->GetWeapon()->GetUpgradeCount(), 2);
     ASSERT_GE(screen->items[1]->GetWeapon()->GetUpgradeCount(), 1);
-    // The focus ids: 6 and 8 the first weapon's two upgrades, 7 the second weapon's first.
+    // The focus ids: 6 and 8 the first weapon's two upgrades, 7 the second weapon's first. Up from
+    // either upgrade goes to its weapon, down from one stays (no step sideways along the row).
     const struct {
         int from, button, to;
-    } cases[] = {{6, 22, 8}, {8, 22, 7}, {7, 21, 8}, {8, 21, 6}, {6, 21, FOCUS_PILOT}, {8, 19, 6}, {6, 19, FOCUS_WEAPON0}};
+    } cases[] = {{6, 22, 8}, {8, 22, 7}, {7, 21, 8}, {8, 21, 6}, {6, 21, FOCUS_PILOT}, {8, 19, FOCUS_WEAPON0},
+                 {6, 19, FOCUS_WEAPON0}, {7, 19, FOCUS_WEAPON1}, {6, 20, 6}, {7, 20, 7}, {FOCUS_WEAPON0, 20, 6}};
     for (int language : {1, LANGUAGE_ARABIC}) {
         currentLanguage = language;
         for (const auto& c : cases) {
