@@ -106,9 +106,9 @@ struct SharedSheet {
 };
 std::vector<SharedSheet> s_sheets;
 bool s_sheetsFull = false;
-constexpr int kSheetSide = 2048;
+constexpr int kSheetSide = 1024;
 constexpr int kSheetLargestPiece = 512;
-constexpr size_t kMostSheets = 2;
+constexpr size_t kMostSheets = 4;
 // Untextured triangles drawn one after another, waiting the same way (their corners through the
 // model-view matrix), unless a run with a white block is open. Only one of the two runs waits at
 // a time, so the order of draws is kept; waiting boxes join a run that opens next on a texture
@@ -255,11 +255,12 @@ bool AddSharedSheet()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SetFilters(false, false, GL_TEXTURE_2D);
-    std::vector<uint8_t> empty(static_cast<size_t>(kSheetSide) * kSheetSide * 4, 0);
-    for (int row = 0; row < 5; ++row)
-        std::fill_n(empty.begin() + static_cast<ptrdiff_t>(row) * kSheetSide * 4, 5 * 4, uint8_t{255});
+    // Made without pixels: only what is copied in is ever sampled (each piece brings its rim), and
+    // a sheet given its 16 MB of zeros up front would hold them in memory from the first text on.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const std::vector<uint8_t> white(5 * 5 * 4, uint8_t{255});
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSheetSide, kSheetSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, empty.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 5, 5, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     SetTextureWhiteTexel(id, 2.5f / kSheetSide, 2.5f / kSheetSide);
     Log("Shared picture sheet %d made\n", static_cast<int>(s_sheets.size()) + 1);
