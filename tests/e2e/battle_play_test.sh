@@ -42,8 +42,6 @@ shot 2b_pilot_panel
 # The unit box stands at the layout's "mech_box" (20, 720 - 236), 128 higher for a unit with a
 # portrait (top 356); its name bar starts 49 above that, 25 high (307..331), and the first status
 # icon stands 50 right of the bar's end, at about x 270. Its middle row, y 319, is inside the bar.
-xdotool mousemove --window "$win" 270 319; sleep 0.6
-shot 2c_status_list
 # The status list is a titled window right of the unit box; the band behind its title, in
 # (35, 42, 59), is drawn nowhere else there.
 title_band_pixels() {
@@ -51,6 +49,14 @@ title_band_pixels() {
     -fill white -opaque "#232A3B" -format "%[fx:round(mean*w*h)]" info:
 }
 [ "$(title_band_pixels 2_selected)" -eq 0 ] || fail "the title band's colour shows without the status list"
+# The list opens after the pointer has rested a moment: on a loaded machine that can take a few
+# slow frames longer, so it is looked for again for a while.
+xdotool mousemove --window "$win" 270 319; sleep 0.6
+for _ in 1 2 3 4 5 6 7 8; do
+  shot 2c_status_list
+  [ "$(title_band_pixels 2c_status_list)" -gt 1000 ] && break
+  sleep 0.5
+done
 [ "$(title_band_pixels 2c_status_list)" -gt 1000 ] || fail "pointing at the status icons did not open the status list"
 no_magenta() {
   local n
