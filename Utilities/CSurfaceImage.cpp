@@ -272,19 +272,21 @@ bool AddSharedSheet()
     return true;
 }
 
-// Finds room for a w x h piece (its rim included) on the last sheet's shelves, or a new sheet.
+// Finds room for a w x h piece (its rim included) on the sheets' shelves, the earliest sheet that
+// has it first (a tall piece that opens a new sheet leaves room on the earlier ones for the small
+// pieces after it), or on a new sheet.
 SharedSheet* RoomFor(int w, int h)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!s_sheets.empty()) {
-            SharedSheet& s = s_sheets.back();
-            if (s.x + w > kSheetSide) {
+        for (SharedSheet& s : s_sheets) {
+            if (s.x + w <= kSheetSide && s.y + h <= kSheetSide)
+                return &s;
+            if (w <= kSheetSide && s.y + s.shelf + h <= kSheetSide) {
                 s.x = 0;
                 s.y += s.shelf;
                 s.shelf = 0;
-            }
-            if (s.y + h <= kSheetSide)
                 return &s;
+            }
         }
         if (!AddSharedSheet())
             return nullptr;

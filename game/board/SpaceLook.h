@@ -109,6 +109,9 @@ struct SpaceLook {
     std::string fireName;
     Animation animWater;
     Animation animQueuedShot;
+    // The frame the queued shot's mark last stepped in: the ground may be drawn twice a frame (a
+    // kept picture records it, then paints it), and the mark steps once.
+    unsigned queuedShotFrame = ~0u;
     Animation animSelectedEdge[4];
     Animation animEmerge;
     Animation animAcidTile;

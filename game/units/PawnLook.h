@@ -72,4 +72,6 @@ struct PawnLook {
     std::pair<float, float> screenPos{0.0f, 0.0f};
     // A charge's afterimages: the last points drawn, as screen offsets from the destination.
     std::vector<std::pair<float, float>> flightTrail;
+    // The frame the trail last took a point in (a unit may be drawn twice a frame).
+    unsigned flightTrailFrame = ~0u;
 };

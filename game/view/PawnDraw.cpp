@@ -13,6 +13,7 @@
 #include "Utilities/PictureBatch.h"
 #include "Utilities/ImageData.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/FrameNumber.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -333,9 +334,12 @@ bool MoveAlongFlight(Pawn& unit)
     std::pair<float, float> at = unit.GetFlightOffset();
     std::vector<std::pair<float, float>>& trail = unit.look.flightTrail;
     if (!unit.flightAnim.bArc) {
-        trail.push_back(at);
-        if (trail.size() > 8)
-            trail.erase(trail.begin());
+        if (unit.look.flightTrailFrame != GetFrameNumber()) {
+            unit.look.flightTrailFrame = GetFrameNumber();
+            trail.push_back(at);
+            if (trail.size() > 8)
+                trail.erase(trail.begin());
+        }
         const float count = static_cast<float>(trail.size());
         for (size_t i = 0; i < trail.size(); ++i) {
             PushMatrix();

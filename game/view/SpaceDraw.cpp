@@ -12,6 +12,7 @@
 #include "Utilities/ImageData.h"
 #include "Utilities/PictureBatch.h"
 #include "Utilities/ResourceControl.h"
+#include "engine/core/FrameNumber.h"
 #include "engine/core/GameOptions.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Settings.h"
@@ -565,7 +566,10 @@ void DrawQueuedMarks(BoardSpace& space, const std::string& tileset, int sink)
             mark.a = 0.25f;
         Animation& shot = space.look.animQueuedShot;
         Use(shot, "QueuedShot");
-        shot.Update();
+        if (space.look.queuedShotFrame != GetFrameNumber()) {
+            space.look.queuedShotFrame = GetFrameNumber();
+            shot.Update();
+        }
         shot.Draw(Norm(mark));
     }
     PopMatrix();

@@ -2,6 +2,8 @@
 // is there, that a unit stands at its space, that previews and fire show, and that nothing lands
 // outside the ending's stencil. Each frame is kept as a PNG under build/screens/ for a look by eye.
 #include <gtest/gtest.h>
+
+#include <set>
 #include <stb_image_write.h>
 
 #include <sys/stat.h>
@@ -268,6 +270,49 @@ TEST_F(BoardDrawGlTest, TheSampleEndingShowsItsWholeIsland)
 // again only once a change to either stands still: every frame looks as the board drawn afresh
 // over the backdrop, whether the picture was just painted or copied, and while a unit walks (its
 // colour on the ground goes with it) or a space is marked.
+// A queued shot's mark plays at its pace however often the ground is drawn in a frame: kept, the
+// ground is drawn once to see whether it stands and again to show or paint it.
+TEST_F(BoardDrawGlTest, AQueuedShotsMarkStepsOnceAFrameWhenTheGroundIsKept)
+{
+    if (!GLEW_ARB_framebuffer_object)
+        GTEST_SKIP() << "no framebuffer objects";
+    struct View : BoardManager {
+        Board* shown = nullptr;
+        Board* GetBoard() const override { return shown; }
+    } view;
+    view.shown = &f->board;
+    f->board.scale = 1.0f;
+    BoardSpace& space = f->board.GetSpace(Point(3, 4));
+    space.markedDamage = SpaceDamage(1);
+    space.markedDamage.bSimpleMark = true;
+    const auto play = [&](bool kept) {
+        space.look.animQueuedShot = Animation();
+        space.look.queuedShotFrame = ~0u;
+        std::vector<int> shown;
+        for (int i = 1; i <= 24; ++i) {
+            UpdateFrameTimerAt(16.0 * i, 16.0 * i);
+            g_fFrameDelta = 1.0f;
+            BeginFrame(nullptr, false);
+            if (kept) {
+                view.DrawGridOver([] {});
+            } else {
+                PushMatrix();
+                const Point o = view.GetOrigin();
+                TranslateInt(o.x, o.y);
+                f->board.Render(0);
+                PopMatrix();
+            }
+            EndFrameScissor();
+            shown.push_back(space.look.animQueuedShot.currentFrame);
+        }
+        return shown;
+    };
+    const std::vector<int> once = play(false);
+    ASSERT_GT(std::set<int>(once.begin(), once.end()).size(), 1u) << "the mark did not play at all";
+    EXPECT_EQ(play(true), once);
+    ResetFrameTimer();
+}
+
 TEST_F(BoardDrawGlTest, TheKeptGroundLooksAsTheBoardDrawnAfreshAndIsPaintedOnlyWhenItChanges)
 {
     if (!GLEW_ARB_framebuffer_object)

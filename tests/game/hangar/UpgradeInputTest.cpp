@@ -248,9 +248,10 @@ TEST_F(UpgradeInputTest, ATappedStatUpgradeKeepsItsLabelOverTheDimming)
             if (rec.calls[i].kind == DRAWCALL_RECT && rec.calls[i].w >= ScreenSizeX() && rec.calls[i].h >= ScreenSizeY())
                 dim = i;
         ASSERT_LT(dim, rec.calls.size()) << label << ": no dimming";
+        const std::string labelText = GetText(label);
         const bool labelled = std::any_of(rec.calls.begin() + static_cast<std::ptrdiff_t>(dim), rec.calls.end(),
                                           [&](const DrawCall& c) {
-                                              return c.kind == DRAWCALL_TEXT && c.image == GetText(label);
+                                              return c.kind == DRAWCALL_TEXT && c.image == labelText;
                                           });
         EXPECT_TRUE(labelled) << label << ": the tapped upgrade has no label over the dimming";
         Tap(Point(5, 5));
